@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Appends the chosen attachment to files 2 and 3; nothing for an empty name.
+void AttachFile(RunContext& ctx, const std::string& file_name, const std::string& note,
+                bool delete_after);
+
+}  // namespace velnor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+/// The program-wide settings, filled from "VELNOR.CFG". Texts read from the
+/// file are held in capitals.
+struct Settings {
+  int Margin = 0;
+  int Phazer = 0;
+  int TemplateMargin = 0;
+  std::string TmNiceLocation;
+  std::string TerMailLocation;
+  std::string TerMailFile;
+  std::string TmNiceFile;
+  std::string OldFile;
+  std::string NoRejectFile;
+  std::string TagId;
+  std::string DefaultTagFile;
+  std::string SearchDir;
+  int LookLevel = 0;
+  int MaxQuote = 0;
+  bool SingleArrow = false;
+  bool ForceLeft = false;
+  bool ForceBlank = false;
+  bool ChompLong = false;
+  bool NoTmNice = false;
+  bool NoRunTmNice = false;
+  bool NoStuff = false;
+  bool NoBackup = false;
+  bool PreScan = false;
+  bool PostScan = false;
+};
+
+/// The reject patterns, indices 0 to `highest()`; an empty entry is a free slot.
+class RejectList {
+ public:
+  RejectList() { Resize(15); }
+  /// Re-creates the list with indices 0..highest, every entry empty.
+  void Resize(int highest) { entries_.assign(highest < 0 ? 0 : highest + 1, std::string()); }
+  int highest() const { return static_cast<int>(entries_.size()) - 1; }
+  int size() const { return static_cast<int>(entries_.size()); }
+  std::string& operator[](int i) { return entries_[i]; }
+  const std::string& operator[](int i) const { return entries_[i]; }
+  const std::vector<std::string>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::string> entries_;
+};
+
+}  // namespace velnor

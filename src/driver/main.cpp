@@ -1,0 +1,4 @@
+// Placeholder until the driver lands.
+int main() {
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace velnor {
+
+/// Flags shared across the run.
+struct RunFlags {
+  /// The recoverable trap's flag: -1 after a trapped failure, never cleared by the trap.
+  int ErrorFlag = 0;
+  bool QuoteHeaderMissing = false;
+  bool OrgWindowOpen = false;
+  /// The addressee from a "~TO" header field; empty when there was none.
+  std::string ToName;
+};
+
+/// The PC text attributes every screen draws with.
+struct Colours {
+  int WindowColour = 0;
+  int HeadingColour = 0;
+  int MenuColour = 0;
+  int WarningColour = 0;
+  int HighlightColour = 0;
+  int BackdropColour = 0;
+  int TitleRuleColour = 0;
+};
+
+}  // namespace velnor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace velnor {
+
+/// The engine's carried state from one line to the next.
+struct EngineState {
+  std::string LineBuffer;
+  bool InQuote = false;
+  std::string QuoteInitials;
+  int ActiveMargin = 0;
+  std::string LinePrefix;
+  std::string ParagraphPrefix;
+  std::string OutputPrefix;
+  int Indent = 0;
+  int PrevIndent = 0;
+  int ParagraphIndent = 0;
+  bool LineStartMark = false;
+  bool AddQuoteSpace = false;
+  bool BufferRejected = false;
+  bool PrevBufferRejected = false;
+  bool InUuencode = false;
+  bool LastOutputBlank = false;
+  int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
+  bool PostEditPass = false;
+};
+
+/// The clean-up options of the Special Message Handling dialog, for this run.
+/// `ForceLeft` lives in `Settings`.
+struct EngineOptions {
+  bool ReWrap = false;
+  bool ReSpace = false;
+  bool ReCapital = false;
+  bool FceEmptBuf = false;
+  bool ShortDetc = false;
+};
+
+}  // namespace velnor

@@ -1,0 +1,299 @@
+#include "platform/fakes/memory_file_system.h"
+
+#include <algorithm>
+
+namespace velnor::platform {
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool IsNul(std::string_view name) {
+  return Upper(std::string(name)) == "NUL";
+}
+
+std::string Parent(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+/// A file held in memory. Writes go to the entry at once, so a test sees them
+/// while the file is open; a closed or deleted entry is left alone.
+class MemoryTextFile final : public TextFile {
+ public:
+  MemoryTextFile(MemoryFileSystem* fs, std::string path, bool nul)
+      : fs_(fs), path_(std::move(path)), nul_(nul) {}
+
+  bool ReadLine(std::string& line) override {
+    const std::string& b = Bytes();
+    line.clear();
+    if (pos_ >= b.size()) return false;
+    auto lf = b.find('\n', pos_);
+    size_t end = lf == std::string::npos ? b.size() : lf;
+    size_t stop = end;
+    if (stop > pos_ && b[stop - 1] == '\r' && lf != std::string::npos) --stop;
+    line.assign(b, pos_, stop - pos_);
+    pos_ = lf == std::string::npos ? b.size() : lf + 1;
+    return true;
+  }
+  bool WriteLine(std::string_view line) override { return Write(line) && Write("\r\n"); }
+  bool Write(std::string_view bytes) override {
+    if (nul_) return true;
+    auto it = fs_->files_.find(path_);
+    if (it == fs_->files_.end()) {
+      error_ = "No such file or directory";
+      return false;
+    }
+    it->second.bytes.append(bytes);
+    it->second.archive = true;
+    return true;
+  }
+  bool AtEnd() override { return pos_ >= Bytes().size(); }
+  std::int64_t Length() override { return static_cast<std::int64_t>(Bytes().size()); }
+  std::int64_t Position() override { return static_cast<std::int64_t>(pos_); }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+  const std::string& Error() const override { return error_; }
+
+ private:
+  const std::string& Bytes() {
+    static const std::string kEmpty;
+    if (nul_) return kEmpty;
+    auto it = fs_->files_.find(path_);
+    return it == fs_->files_.end() ? kEmpty : it->second.bytes;
+  }
+
+  MemoryFileSystem* fs_;
+  std::string path_;
+  bool nul_;
+  size_t pos_ = 0;
+  std::string error_;
+};
+
+MemoryFileSystem::MemoryFileSystem() {
+  dirs_.insert("/");
+}
+
+std::string MemoryFileSystem::Resolve(std::string_view name) const {
+  std::string n(name);
+  std::replace(n.begin(), n.end(), '\\', '/');
+  if (n.size() >= 2 && n[1] == ':') n.erase(0, 2);
+  std::string path = !n.empty() && n[0] == '/' ? "" : (cwd_ == "/" ? "" : cwd_);
+  size_t i = 0;
+  while (i <= n.size()) {
+    size_t j = n.find('/', i);
+    if (j == std::string::npos) j = n.size();
+    std::string part = n.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      path = Parent(path.empty() ? "/" : path);
+      if (path == "/") path.clear();
+      continue;
+    }
+    std::string exact = path + "/" + part;
+    if (!files_.count(exact) && !dirs_.count(exact)) {
+      // Look for the component without regard to case, first match in order.
+      std::string want = Upper(exact);
+      for (const auto& [p, e] : files_)
+        if (Upper(p) == want) {
+          exact = p;
+          break;
+        }
+      for (const auto& d : dirs_)
+        if (Upper(d) == want) {
+          exact = d;
+          break;
+        }
+    }
+    path = exact;
+  }
+  return path.empty() ? "/" : path;
+}
+
+bool MemoryFileSystem::Broken(const std::string& path, std::string* err) const {
+  auto it = broken_.find(path);
+  if (it == broken_.end()) return false;
+  if (err) *err = it->second;
+  return true;
+}
+
+void MemoryFileSystem::Put(std::string_view name, std::string_view bytes) {
+  std::string path = Resolve(name);
+  for (std::string d = Parent(path); d != "/"; d = Parent(d)) dirs_.insert(d);
+  files_[path] = Entry{std::string(bytes), true, 0644};
+}
+
+std::string MemoryFileSystem::Get(std::string_view name) const {
+  auto it = files_.find(Resolve(name));
+  return it == files_.end() ? std::string() : it->second.bytes;
+}
+
+bool MemoryFileSystem::Exists(std::string_view name) const {
+  return files_.count(Resolve(name)) != 0;
+}
+
+void MemoryFileSystem::MakeDir(std::string_view name) {
+  std::string path = Resolve(name);
+  for (std::string d = path; d != "/"; d = Parent(d)) dirs_.insert(d);
+}
+
+void MemoryFileSystem::Break(std::string_view name, std::string reason) {
+  broken_[Resolve(name)] = std::move(reason);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
+  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  std::string path = Resolve(name);
+  if (Broken(path, err)) return nullptr;
+  if (!files_.count(path)) {
+    if (err) *err = "No such file or directory";
+    return nullptr;
+  }
+  return std::make_unique<MemoryTextFile>(this, path, false);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenWrite(std::string_view name, std::string* err) {
+  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  std::string path = Resolve(name);
+  if (Broken(path, err)) return nullptr;
+  if (!dirs_.count(Parent(path))) {
+    if (err) *err = "No such file or directory";
+    return nullptr;
+  }
+  auto& e = files_[path];
+  e.bytes.clear();
+  e.archive = true;
+  return std::make_unique<MemoryTextFile>(this, path, false);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenAppend(std::string_view name, std::string* err) {
+  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  std::string path = Resolve(name);
+  if (Broken(path, err)) return nullptr;
+  if (!dirs_.count(Parent(path))) {
+    if (err) *err = "No such file or directory";
+    return nullptr;
+  }
+  files_[path].archive = true;
+  return std::make_unique<MemoryTextFile>(this, path, false);
+}
+
+bool MemoryFileSystem::Delete(std::string_view name, std::string* err) {
+  std::string path = Resolve(name);
+  log.push_back("delete " + path);
+  if (Broken(path, err)) return false;
+  if (!files_.erase(path)) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  return true;
+}
+
+bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  std::string a = Resolve(from), b = Resolve(to);
+  log.push_back("rename " + a + " " + b);
+  if (Broken(a, err) || Broken(b, err)) return false;
+  auto it = files_.find(a);
+  if (it == files_.end() || !dirs_.count(Parent(b))) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  Entry e = std::move(it->second);
+  files_.erase(it);
+  files_[b] = std::move(e);
+  return true;
+}
+
+bool MemoryFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
+  std::string a = Resolve(from), b = Resolve(to);
+  if (Broken(a, err) || Broken(b, err)) return false;
+  auto it = files_.find(a);
+  if (it == files_.end() || !dirs_.count(Parent(b))) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  files_[b] = Entry{it->second.bytes, true, it->second.mode};
+  return true;
+}
+
+bool MemoryFileSystem::ChangeDir(std::string_view name, std::string* err) {
+  std::string path = Resolve(name);
+  log.push_back("cd " + path);
+  if (Broken(path, err)) return false;
+  if (!dirs_.count(path)) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  cwd_ = path;
+  return true;
+}
+
+FileInfo MemoryFileSystem::Stat(std::string_view name) {
+  std::string path = Resolve(name);
+  FileInfo info;
+  if (dirs_.count(path)) {
+    info.exists = info.directory = true;
+    info.mode = 0755;
+    return info;
+  }
+  auto it = files_.find(path);
+  if (it == files_.end()) return info;
+  info.exists = true;
+  info.size = static_cast<std::int64_t>(it->second.bytes.size());
+  info.mode = it->second.mode;
+  info.read_only = (it->second.mode & 0200) == 0;
+  return info;
+}
+
+bool MemoryFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::string* err) {
+  auto it = files_.find(Resolve(name));
+  if (it == files_.end()) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  it->second.mode = mode;
+  return true;
+}
+
+std::vector<std::string> MemoryFileSystem::List(std::string_view dir) {
+  std::string path = Resolve(dir);
+  std::string prefix = path == "/" ? "/" : path + "/";
+  std::vector<std::string> names;
+  for (const auto& [p, e] : files_)
+    if (p.rfind(prefix, 0) == 0 && p.find('/', prefix.size()) == std::string::npos)
+      names.push_back(p.substr(prefix.size()));
+  return names;
+}
+
+int MemoryFileSystem::FileAttributes(std::string_view name) {
+  std::string path = Resolve(name);
+  if (dirs_.count(path)) return 16;
+  auto it = files_.find(path);
+  if (it == files_.end()) return -1;
+  int attr = it->second.archive ? 32 : 0;
+  if ((it->second.mode & 0200) == 0) attr |= 1;
+  return attr;
+}
+
+bool MemoryFileSystem::SetArchive(std::string_view name, bool set, std::string* err) {
+  auto it = files_.find(Resolve(name));
+  if (it == files_.end()) {
+    if (err) *err = "No such file or directory";
+    return false;
+  }
+  it->second.archive = set;
+  return true;
+}
+
+}  // namespace velnor::platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace velnor::platform {
+
+/// An in-memory file system for tests: DOS names, case-insensitive lookup, an
+/// archive flag set by every write, and a log of what was deleted and renamed.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  MemoryFileSystem();
+
+  /// Sets a file's bytes directly (creating its folders); the archive flag is set.
+  void Put(std::string_view name, std::string_view bytes);
+  /// The file's bytes; empty when missing.
+  std::string Get(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+  void MakeDir(std::string_view name);
+  /// Makes every later open, delete or rename of the name fail.
+  void Break(std::string_view name, std::string reason = "Permission denied");
+
+  std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) override;
+  bool Delete(std::string_view name, std::string* err) override;
+  bool Rename(std::string_view from, std::string_view to, std::string* err) override;
+  bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool ChangeDir(std::string_view name, std::string* err) override;
+  std::string CurrentDir() override { return cwd_; }
+  FileInfo Stat(std::string_view name) override;
+  bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) override;
+  std::vector<std::string> List(std::string_view dir) override;
+  int FileAttributes(std::string_view name) override;
+  bool SetArchive(std::string_view name, bool set, std::string* err) override;
+
+  /// Operations in order, as "delete NAME", "rename A B", "cd DIR".
+  std::vector<std::string> log;
+
+  struct Entry {
+    std::string bytes;
+    bool archive = true;
+    std::uint32_t mode = 0644;
+  };
+
+ private:
+  friend class MemoryTextFile;
+  /// The absolute path a DOS name resolves to (existing spelling when found).
+  std::string Resolve(std::string_view name) const;
+  bool Broken(const std::string& path, std::string* err) const;
+
+  std::string cwd_ = "/";
+  std::map<std::string, Entry> files_;
+  std::set<std::string> dirs_;
+  std::map<std::string, std::string> broken_;
+};
+
+}  // namespace velnor::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/window_kit.h"
+
+namespace velnor::platform {
+
+/// A window kit for tests of code above the screen: keeps an 80 x 25 cell
+/// screen for `PrintAt`, records every call, answers `ReadKey` from a script
+/// (Enter when the script is empty) and collects reported lines.
+class RecordingWindowKit final : public WindowKit {
+ public:
+  struct Window {
+    int top, left, height, width, colour, frame, shadow;
+  };
+
+  RecordingWindowKit();
+
+  int OpenWindow(int top, int left, int height, int width, int colour, int frame, int shadow,
+                 int speed) override;
+  void CloseWindow(int speed) override;
+  void StatusBox(int action, std::string_view message, int colour, int percent) override;
+  void AlertLine(std::string_view message) override;
+  void PrintAt(int row, int column, std::string_view text, int attribute) override;
+  void ExplodeClear(int top, int left, int bottom, int right, int attribute, int speed) override;
+  void WipeScreen(int speed, int attribute) override;
+  void ClearScreen() override;
+  void SetCursor(int row, int column) override;
+  void DosOutputWindow(bool on, int top, int left, int bottom, int right, int colour) override;
+  void DosOutputLine(std::string_view line) override;
+  int ReadKey() override;
+  bool KeyPressed() override { return !keys.empty(); }
+  int VideoAdapter() override { return adapter; }
+  Cell At(int row, int column) const override;
+  bool Headless() const override { return headless; }
+  void ReportLine(std::string_view line) override { reported.emplace_back(line); }
+  void SuspendTerminal() override { calls.push_back("suspend"); }
+  void ResumeTerminal() override { calls.push_back("resume"); }
+  void Shutdown() override { calls.push_back("shutdown"); }
+
+  /// The text of a screen row, columns 1 to 80.
+  std::string Row(int row) const;
+
+  std::deque<int> keys;        ///< scripted answers to ReadKey
+  std::vector<Window> open;    ///< the window stack
+  std::vector<Window> opened;  ///< every window ever opened
+  std::vector<std::string>
+      calls;  ///< "open 7 28 3 25", "close", "status 1 Processing file...", ...
+  std::vector<std::string> reported;  ///< lines given to ReportLine
+  std::vector<int> progress;          ///< every percent set on the status box
+  bool status_open = false;
+  bool headless = true;
+  int adapter = 8;
+
+ private:
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+};
+
+}  // namespace velnor::platform

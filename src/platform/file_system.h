@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velnor::platform {
+
+/// An open text file. Reading splits at CR LF or a lone LF; a last line without
+/// an ending is still a line. Writing ends every line with CR LF. Failures are
+/// reported as false with the system's reason in `Error()`.
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+
+  /// Reads the next line without its ending; false at end of file or on error.
+  virtual bool ReadLine(std::string& line) = 0;
+  virtual bool WriteLine(std::string_view line) = 0;
+  /// Writes raw bytes (no line ending added).
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool AtEnd() = 0;
+  /// Length of the file in bytes.
+  virtual std::int64_t Length() = 0;
+  /// Bytes consumed so far by reading (what DOS's SEEK reports, less one).
+  virtual std::int64_t Position() = 0;
+  virtual bool Rewind() = 0;
+  /// Pushes written data to the disk (fsync for real files).
+  virtual bool Sync() = 0;
+  virtual bool Close() = 0;
+  /// The reason of the last failure, as the system words it.
+  virtual const std::string& Error() const = 0;
+};
+
+/// What a directory entry is, for the attribute emulation and the help viewer.
+struct FileInfo {
+  bool exists = false;
+  bool directory = false;
+  bool read_only = false;
+  std::int64_t size = 0;
+  std::uint32_t mode = 0;  ///< permission bits
+};
+
+/// The DOS file services. Every name is a DOS name: "\" separators, an optional
+/// drive letter that is dropped, components found without regard to case when
+/// the exact spelling is missing, and "NUL" as the null device.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) = 0;
+  /// Creates the file or truncates it.
+  virtual std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) = 0;
+  virtual std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) = 0;
+
+  virtual bool Delete(std::string_view name, std::string* err) = 0;
+  /// Renames, replacing an existing target (POSIX rename semantics).
+  virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
+  virtual bool Copy(std::string_view from, std::string_view to, std::string* err) = 0;
+  virtual bool ChangeDir(std::string_view name, std::string* err) = 0;
+  /// The current directory as a host path.
+  virtual std::string CurrentDir() = 0;
+  virtual FileInfo Stat(std::string_view name) = 0;
+  virtual bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) = 0;
+  /// Names of the entries of a directory, sorted.
+  virtual std::vector<std::string> List(std::string_view dir) = 0;
+
+  /// The DOS attribute word: 32 archive, 16 directory, 1 read-only; -1 when the
+  /// file cannot be read.
+  virtual int FileAttributes(std::string_view name) = 0;
+  /// ATTRIB -A (clear = true) records the file's identity; +A drops the record.
+  virtual bool SetArchive(std::string_view name, bool set, std::string* err) = 0;
+};
+
+/// -1 when `bit` of `value` is set, else 0.
+inline int BitTest(int value, int bit) {
+  return (value >> bit) & 1 ? -1 : 0;
+}
+
+}  // namespace velnor::platform

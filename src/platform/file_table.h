@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace velnor::platform {
+
+/// A file operation that failed where no trap guards it: the run must end with
+/// a message naming the file and the reason.
+struct FileFailure {
+  std::string file;
+  std::string reason;
+};
+
+/// The open files by their small numbers (1 the reply, 2 "temp2", 3 the complete
+/// output, 5 the TmNice request file, otherwise the lowest free number).
+///
+/// Reading and writing through the table never throws: an untrapped failure is
+/// remembered in `failure()` (the first one wins) and the driver ends the run.
+class FileTable {
+ public:
+  explicit FileTable(FileSystem& fs) : fs_(fs) {}
+
+  /// Opens for reading as `number`, closing what had that number. False with
+  /// `err` set when it cannot be opened; nothing is remembered as a failure.
+  bool OpenRead(int number, std::string_view name, std::string* err = nullptr);
+  /// Creates or truncates the file as `number`.
+  bool OpenWrite(int number, std::string_view name, std::string* err = nullptr);
+  bool OpenAppend(int number, std::string_view name, std::string* err = nullptr);
+  int LowestFree() const;
+  bool IsOpen(int number) const { return files_.count(number) != 0; }
+
+  /// Reads a line; false at end of file (or when the file is not open).
+  bool ReadLine(int number, std::string& line);
+  /// Writes a line with CR LF; a failure is remembered.
+  void WriteLine(int number, std::string_view line);
+  bool AtEnd(int number);
+  std::int64_t Length(int number);
+  std::int64_t Position(int number);
+  void Rewind(int number);
+  /// Syncs a written file to disk; false (and remembered) on failure.
+  bool Sync(int number);
+  void Close(int number);
+  void CloseAll();
+
+  /// The name a number was opened with, or empty.
+  std::string NameOf(int number) const;
+  const std::optional<FileFailure>& failure() const { return failure_; }
+  void Fail(std::string_view file, std::string_view reason);
+  void ClearFailure() { failure_.reset(); }
+
+ private:
+  struct Open {
+    std::string name;
+    std::unique_ptr<TextFile> file;
+  };
+  TextFile* Get(int number);
+
+  FileSystem& fs_;
+  std::map<int, Open> files_;
+  std::optional<FileFailure> failure_;
+};
+
+}  // namespace velnor::platform

@@ -1,0 +1,32 @@
+#include "postedit/hand_back.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velnor {
+
+void ShowProgress(RunContext& ctx) {
+  std::int64_t length = ctx.files.Length(1);
+  std::int64_t position = ctx.files.Position(1) / 128 * 128;
+  int percent = 100;
+  if (length > 0) {
+    double share = std::floor(static_cast<double>(position) / static_cast<double>(length) * 100.0);
+    percent = static_cast<int>(std::min(share, 100.0));
+  }
+  ctx.kit().StatusBox(platform::kStatusSet, "", ctx.colours.WindowColour, percent);
+}
+
+void TryDelete(RunContext& ctx, const std::string& name) {
+  std::string err;
+  if (!ctx.fs().Delete(name, &err)) ctx.flags.ErrorFlag = -1;
+}
+
+RunEnd ExitProgram(RunContext& ctx, int code) {
+  auto& kit = ctx.kit();
+  kit.WipeScreen(40, 0);
+  kit.ClearScreen();
+  kit.Shutdown();
+  return RunEnd{code};
+}
+
+}  // namespace velnor

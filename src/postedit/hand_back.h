@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Sets the status box's bar from the read position of file 1, in whole
+/// 128-byte records, at most 100 percent; an empty reply shows 100.
+void ShowProgress(RunContext& ctx);
+/// Deletes a file; a failure only sets `ErrorFlag` (never cleared here).
+void TryDelete(RunContext& ctx, const std::string& name);
+/// The common end of a run: wipes the screen, clears it, restores the terminal.
+RunEnd ExitProgram(RunContext& ctx, int code = kExitOk);
+
+}  // namespace velnor

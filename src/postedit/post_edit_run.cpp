@@ -1,0 +1,12 @@
+#include "postedit/post_edit_run.h"
+
+#include "postedit/hand_back.h"
+
+namespace velnor {
+
+// Not built yet: the reply is left exactly as the editor saved it.
+RunEnd PostEditRun(RunContext& ctx) {
+  return ExitProgram(ctx);
+}
+
+}  // namespace velnor

@@ -1,0 +1,110 @@
+#include "ui/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/credits.h"
+
+namespace velnor {
+
+namespace {
+constexpr int kEnter = 13;
+int Len(const std::string& s) {
+  return static_cast<int>(s.size());
+}
+}  // namespace
+
+void DrawTitleScreen(RunContext& ctx) {
+  auto& kit = ctx.kit();
+  kit.ClearScreen();
+  kit.PrintAt(1, 1, "Velnor 2, Version 1.11 \xE0", ctx.colours.HighlightColour);
+  kit.PrintAt(2, 1, std::string(80, '\xC4'), ctx.colours.TitleRuleColour);
+  for (int row = 3; row <= 25; ++row)
+    kit.PrintAt(row, 1, std::string(80, '\xB1'), ctx.colours.BackdropColour);
+  kit.SetCursor(3, 1);
+}
+
+void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string& text,
+                  int colour) {
+  ctx.kit().PrintAt(row, centre_column - Len(text) / 2, text, colour);
+}
+
+void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
+                       int colour) {
+  int l = Len(text);
+  ctx.kit().OpenWindow(row - 1, centre_column - (l + 4) / 2, 3, l + 4, colour,
+                       platform::kSingleFrame, platform::kShadowRight, 20);
+  PrintCentred(ctx, row, centre_column, text, colour);
+}
+
+void ShowMessageBox(RunContext& ctx, int count, int centre_row, int centre_column, int colour) {
+  auto& kit = ctx.kit();
+  int n = std::clamp(count, 0, static_cast<int>(ctx.message_lines.size()) - 1);
+  int longest = 0;
+  for (int i = 1; i <= n; ++i) longest = std::max(longest, Len(ctx.message_lines[i]));
+  if (kit.Headless())
+    for (int i = 1; i <= n; ++i) kit.ReportLine(ctx.message_lines[i]);
+  int top = centre_row - n / 2 - 1;
+  // Halves go to the even neighbour: L = 21 at column 40 gives 28, L = 23 gives 26.
+  int left = static_cast<int>(std::nearbyint(centre_column - longest / 2.0 - 2));
+  kit.OpenWindow(top, left, n + 2, longest + 4, colour, platform::kSingleFrame,
+                 platform::kShadowRight, 20);
+  for (int i = 1; i <= n; ++i)
+    kit.PrintAt(centre_row - n / 2 + i - 1, centre_column - Len(ctx.message_lines[i]) / 2,
+                ctx.message_lines[i], colour);
+  kit.AlertLine("");
+  kit.CloseWindow(60);
+}
+
+void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
+                 int centre_column, int colour) {
+  int n = std::min(static_cast<int>(lines.size()), static_cast<int>(ctx.message_lines.size()) - 1);
+  for (int i = 1; i <= n; ++i) ctx.message_lines[i] = lines[i - 1];
+  ShowMessageBox(ctx, n, centre_row, centre_column, colour);
+}
+
+int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int top, int left,
+                   const std::string& title, const std::string& escape_key, int& count) {
+  auto& kit = ctx.kit();
+  int escape = escape_key.empty() ? -1 : static_cast<unsigned char>(escape_key[0]);
+  if (count == 0) count = std::max(0, static_cast<int>(choices.size()) - 1);
+  count = std::min(count, std::max(0, static_cast<int>(choices.size()) - 1));
+  if (count < 1) return -1;
+  int width = Len(title);
+  for (int i = 1; i <= count; ++i) width = std::max(width, Len(choices[i]));
+  int height = count + 2 + (title.empty() ? 0 : 2);
+  kit.OpenWindow(top, left, height, width + 4, ctx.colours.WindowColour, platform::kDoubleFrame,
+                 platform::kShadowRight, 20);
+  int centre = left + 2 + width / 2;
+  int first_row = top + 1;
+  if (!title.empty()) {
+    PrintCentred(ctx, top + 1, centre, title, ctx.colours.HeadingColour);
+    kit.PrintAt(top + 2, left, "\xC7" + std::string(width + 2, '\xC4') + "\xB6",
+                ctx.colours.WindowColour);
+    first_row = top + 3;
+  }
+  int selected = 1;
+  for (;;) {
+    for (int i = 1; i <= count; ++i)
+      PrintCentred(ctx, first_row + i - 1, centre, choices[i],
+                   i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour);
+    int key = kit.ReadKey();
+    int k = key < 0 ? -key : key;  // the last character of the key text
+    if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+    if (k == 68) {
+      ShowCredits(ctx);
+    } else if (k == 72 || k == 75) {
+      selected = selected == 1 ? count : selected - 1;
+    } else if (k == 80 || k == 77) {
+      selected = selected == count ? 1 : selected + 1;
+    } else if (k == kEnter) {
+      kit.CloseWindow(30);
+      return selected;
+    } else if (k == escape) {
+      kit.CloseWindow(30);
+      return -1;
+    }
+  }
+}
+
+}  // namespace velnor

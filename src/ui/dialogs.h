@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Clears the screen and draws the title line, its rule and the backdrop.
+void DrawTitleScreen(RunContext& ctx);
+/// Writes text centred on a column (start = centre - length div 2).
+void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string& text, int colour);
+/// Opens a three-row framed window around the text; the caller closes it.
+void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
+                       int colour);
+/// Shows `MessageLines` 1..count in a framed box, waits for a key, closes it.
+/// Headless, the lines go to standard error instead.
+void ShowMessageBox(RunContext& ctx, int count, int centre_row, int centre_column, int colour);
+/// Stores the lines in `MessageLines` and shows them.
+void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
+                 int centre_column, int colour);
+/// The chosen item (1..count), or -1 for the escape key. `choices` is indexed
+/// from 1 (element 0 unused); a `count` of 0 becomes the array's upper bound.
+int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int top, int left,
+                   const std::string& title, const std::string& escape_key, int& count);
+
+}  // namespace velnor
