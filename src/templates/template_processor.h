@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// The template language as the engine's line hooks.
+class TemplateProcessor final : public LineHooks {
+ public:
+  explicit TemplateProcessor(RunContext& ctx) : ctx_(ctx) {}
+  bool TemplateStep(std::string& line) override;
+  bool ParseHeaderLine(const std::string& line, bool& org_seen) override;
+
+ private:
+  RunContext& ctx_;
+};
+
+}  // namespace velnor
