@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace velnor::platform {
+
+/// Where `SetArchive(name, false)` keeps the identity it records.
+enum class ArchiveStore {
+  kAuto,        ///< an extended attribute, else the record file of the folder
+  kRecordFile,  ///< always the record file (file systems without xattrs, tests)
+};
+
+/// The DOS file services on a POSIX file system.
+class PosixFileSystem final : public FileSystem {
+ public:
+  explicit PosixFileSystem(ArchiveStore store = ArchiveStore::kAuto) : store_(store) {}
+
+  std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) override;
+  bool Delete(std::string_view name, std::string* err) override;
+  bool Rename(std::string_view from, std::string_view to, std::string* err) override;
+  bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool ChangeDir(std::string_view name, std::string* err) override;
+  std::string CurrentDir() override;
+  FileInfo Stat(std::string_view name) override;
+  bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) override;
+  std::vector<std::string> List(std::string_view dir) override;
+  int FileAttributes(std::string_view name) override;
+  bool SetArchive(std::string_view name, bool set, std::string* err) override;
+
+  /// The host path a DOS name stands for: the existing spelling of every
+  /// component that matches without regard to case, else the name as given.
+  std::string HostPath(std::string_view name) const;
+
+ private:
+  ArchiveStore store_;
+};
+
+}  // namespace velnor::platform
