@@ -1,0 +1,33 @@
+#include "platform/terminal_kit.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/screen_kit.h"
+
+namespace velnor::platform {
+
+namespace {
+
+void ReportToStderr(std::string_view line) {
+  std::string text = Cp437ToUtf8(line);
+  text.push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::unique_ptr<WindowKit> MakeWindowKit() {
+  std::unique_ptr<Terminal> terminal;
+  // Headless unless both ends are a terminal: a script or a pipe never waits.
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    // The terminal back end comes next; until then every run is headless.
+  }
+  return std::make_unique<ScreenKit>(std::move(terminal), ReportToStderr, true);
+}
+
+}  // namespace velnor::platform
