@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Shows a failure of the finishing steps in a warning box. Lines are cut so
+/// that the box always fits the screen, however long a path or reason is.
+void ReportFinishFailure(RunContext& ctx, const std::vector<std::string>& lines);
+
+}  // namespace velnor

@@ -1,0 +1,135 @@
+#include "postedit/request_tagline.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "postedit/finish_report.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr std::string_view kTaglineMark = ".!.";
+constexpr const char* kFillerText = "This is a fake file, solely to get a tagline";
+// Enough of TmNice's own output to explain a failure.
+constexpr size_t kKeptOutputLines = 2;
+
+std::string TrimBlanks(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+void ReportTmNice(RunContext& ctx, const std::string& what, const std::string& reason) {
+  ReportFinishFailure(ctx, {what, reason, "", "The reply goes on without a TmNice tagline."});
+}
+
+/// Writes the request file; false (reported) when it cannot be written.
+bool WriteRequest(RunContext& ctx, const std::string& name) {
+  const std::string& file = ctx.settings.TmNiceFile;
+  std::string err;
+  auto out = ctx.fs().OpenWrite(file, &err);
+  bool ok = out != nullptr;
+  if (ok) ok = out->WriteLine(TmNiceRequestLine(name));
+  if (ok && !ctx.settings.NoRunTmNice) ok = out->WriteLine("") && out->WriteLine(kFillerText);
+  if (out) {
+    if (!ok) err = out->Error();
+    if (!out->Close() && ok) {
+      ok = false;
+      err = out->Error();
+    }
+  }
+  if (ok) return true;
+  // A half-written request is of no use to anyone.
+  if (out) ctx.fs().Delete(file, nullptr);
+  ReportTmNice(ctx, "Unable to write the TmNice request file " + file, err);
+  return false;
+}
+
+/// Runs TmNice on the request file and takes back its ".!." line, if any.
+std::optional<std::string> AskTmNice(RunContext& ctx) {
+  const std::string& file = ctx.settings.TmNiceFile;
+  std::vector<std::string> output;
+  platform::CommandInterpreter::OutputSink sink = [&output](std::string_view line) {
+    output.emplace_back(line);
+    if (output.size() > kKeptOutputLines) output.erase(output.begin());
+  };
+  std::string err;
+  int status = ctx.platform.shell.Run("TMNICE " + file + " NOWAIT /70", &sink, &err);
+  if (status != 0) {
+    std::string reason = status < 0 ? err : "it ended with status " + std::to_string(status);
+    if (status > 0 && !output.empty()) reason += ": " + output.back();
+    ReportTmNice(ctx, "TmNice could not give a tagline", reason);
+    ctx.fs().Delete(file, nullptr);
+    return std::nullopt;
+  }
+
+  auto in = ctx.fs().OpenRead(file, &err);
+  if (!in) {
+    ReportTmNice(ctx, "TmNice left no request file " + file, err);
+    return std::nullopt;
+  }
+  std::string line;
+  bool found = false;
+  while (!found && in->ReadLine(line))
+    found = line.compare(0, kTaglineMark.size(), kTaglineMark) == 0;
+  std::string read_error = found ? std::string() : in->Error();
+  in->Close();
+  if (!ctx.fs().Delete(file, &err))
+    ReportTmNice(ctx, "Unable to remove the TmNice request file " + file, err);
+  if (!read_error.empty()) {
+    ReportTmNice(ctx, "Unable to read the TmNice request file " + file, read_error);
+    return std::nullopt;
+  }
+  if (!found) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+std::string TmNiceRequestLine(const std::string& name) {
+  size_t blank = name.find(' ');
+  std::string first = TrimBlanks(std::string_view(name).substr(0, blank));
+  std::string last = blank == std::string::npos
+                         ? std::string()
+                         : TrimBlanks(std::string_view(name).substr(blank + 1));
+  return "~TO" + name + " ~F" + first + " ~L" + last;
+}
+
+bool ReturnToTerMailLocation(RunContext& ctx, std::string* err) {
+  auto& fs = ctx.fs();
+  std::string reason;
+  // A relative location is taken from the folder the run started in.
+  bool home = ctx.start_dir.empty() || fs.ChangeDir(ctx.start_dir, &reason);
+  const std::string& location = ctx.settings.TerMailLocation;
+  if (!location.empty() && fs.Stat(location).directory && fs.ChangeDir(location, &reason))
+    return true;
+  if (home) return true;
+  if (err) *err = reason;
+  return false;
+}
+
+bool RequestTagline(RunContext& ctx, const std::string& name) {
+  std::optional<std::string> tagline;
+  std::string err;
+  const std::string& location = ctx.settings.TmNiceLocation;
+  if (!ctx.fs().ChangeDir(location, &err)) {
+    ReportTmNice(ctx, "Unable to change to the TmNice folder " + location, err);
+  } else if (WriteRequest(ctx, name) && !ctx.settings.NoRunTmNice) {
+    tagline = AskTmNice(ctx);
+  }
+
+  if (!ReturnToTerMailLocation(ctx, &err)) {
+    ReportFinishFailure(ctx, {"Unable to return to the folder of the reply", ctx.start_dir, err});
+    return false;
+  }
+  if (tagline) {
+    ctx.files.WriteLine(2, *tagline);
+    ctx.files.WriteLine(3, *tagline);
+  }
+  return true;
+}
+
+}  // namespace velnor

@@ -1,0 +1,136 @@
+#include "postedit/request_tagline.h"
+
+#include <gtest/gtest.h>
+
+#include "postedit/finish_test_support.h"
+
+namespace velnor {
+namespace {
+
+TEST(TmNiceRequestLineTest, SplitsTheNameAtItsFirstBlank) {
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  for (const Case& c : {Case{"A B", "~TOA B ~FA ~LB"}, Case{"Jane Doe", "~TOJane Doe ~FJane ~LDoe"},
+                        Case{"Mary Ann  Smith", "~TOMary Ann  Smith ~FMary ~LAnn  Smith"},
+                        Case{"Sysop", "~TOSysop ~FSysop ~L"}})
+    EXPECT_EQ(TmNiceRequestLine(c.name), c.line) << c.name;
+}
+
+struct RequestTaglineTest : ::testing::Test, testing::FinishingRun {
+  std::string ran_in;
+
+  RequestTaglineTest() {
+    tmnice = [this](const std::string&, std::string*) {
+      ran_in = fp.fs.CurrentDir();
+      fp.fs.Put(
+          "TMAIL.MSG",
+          "~TOJane Doe ~FJane ~LDoe\r\n\r\n.!. Cheers, Jane!\r\nmore\r\n.!. not this one\r\n");
+      return 0;
+    };
+  }
+  std::string Reply() { return fp.fs.Get("/mail/temp2"); }
+};
+
+TEST_F(RequestTaglineTest, AppendsTheFirstTaglineLineOnceToEachOutput) {
+  ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+  EXPECT_EQ(fp.shell.commands, std::vector<std::string>{"TMNICE TMAIL.MSG NOWAIT /70"});
+  EXPECT_EQ(ran_in, "/tmnice");
+  EXPECT_EQ(Reply(), "new reply\r\n.!. Cheers, Jane!\r\n");
+  EXPECT_EQ(fp.fs.Get("/mail/TM.NRJ"), "new reply\r\n.!. Cheers, Jane!\r\n");
+  EXPECT_FALSE(fp.fs.Exists("/tmnice/TMAIL.MSG"));
+  EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(RequestTaglineTest, WritesTheRequestTmNiceIsGiven) {
+  std::string request;
+  tmnice = [&](const std::string&, std::string*) {
+    request = fp.fs.Get("TMAIL.MSG");
+    return 0;
+  };
+  ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+  EXPECT_EQ(request,
+            "~TOJane Doe ~FJane ~LDoe\r\n\r\nThis is a fake file, solely to get a tagline\r\n");
+  EXPECT_EQ(Reply(), "new reply\r\n") << "no .!. line, nothing added";
+  EXPECT_TRUE(fp.kit.reported.empty()) << "a TmNice without a tagline is not an error";
+}
+
+TEST_F(RequestTaglineTest, NoRunTmNiceLeavesTheRequestForLater) {
+  ctx.settings.NoRunTmNice = true;
+  ASSERT_TRUE(RequestTagline(ctx, "Sysop"));
+  EXPECT_TRUE(fp.shell.commands.empty());
+  EXPECT_EQ(fp.fs.Get("/tmnice/TMAIL.MSG"), "~TOSysop ~FSysop ~L\r\n");
+  EXPECT_EQ(Reply(), "new reply\r\n");
+  EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
+}
+
+TEST_F(RequestTaglineTest, GoesBackToTerMailLocationElseToTheStart) {
+  fp.fs.MakeDir("/termail");
+  ctx.settings.TerMailLocation = "C:\\TERMAIL";
+  ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+  EXPECT_EQ(fp.fs.CurrentDir(), "/termail");
+  for (const char* location : {"C:\\NOWHERE", ".", ""}) {
+    fp.fs.ChangeDir("/mail", nullptr);
+    ctx.settings.TerMailLocation = location;
+    ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+    EXPECT_EQ(fp.fs.CurrentDir(), "/mail") << location;
+  }
+}
+
+// Each failure is reported, adds nothing, and leaves the run in its folder.
+TEST(RequestTaglineFailureTest, IsReportedAndTheRunGoesOn) {
+  using Run = testing::FinishingRun;
+  struct Case {
+    const char* name;
+    std::function<void(Run&)> arrange;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"missing location", [](Run& r) { r.ctx.settings.TmNiceLocation = "\\GONE"; },
+       "Unable to change to the TmNice folder \\GONE"},
+      {"request unwritable", [](Run& r) { r.fp.fs.Break("/tmnice/TMAIL.MSG"); },
+       "Unable to write the TmNice request file TMAIL.MSG"},
+      {"not found",
+       [](Run& r) {
+         r.tmnice = [](const std::string&, std::string* err) {
+           *err = "TMNICE: command not found";
+           return -1;
+         };
+       },
+       "TMNICE: command not found"},
+      {"failed", [](Run& r) { r.tmnice = [](const std::string&, std::string*) { return 3; }; },
+       "it ended with status 3"},
+      {"file removed",
+       [](Run& r) {
+         r.tmnice = [&r](const std::string&, std::string*) {
+           r.fp.fs.Delete("TMAIL.MSG", nullptr);
+           return 0;
+         };
+       },
+       "TmNice left no request file TMAIL.MSG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run run;
+    c.arrange(run);
+    ASSERT_TRUE(RequestTagline(run.ctx, "Jane Doe"));
+    EXPECT_EQ(run.fp.fs.Get("/mail/temp2"), "new reply\r\n");
+    EXPECT_EQ(run.fp.fs.CurrentDir(), "/mail");
+    std::string all;
+    for (const auto& l : run.fp.kit.reported) all += l + "|";
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
+    EXPECT_NE(all.find("without a TmNice tagline"), std::string::npos) << all;
+  }
+}
+
+TEST_F(RequestTaglineTest, NoFolderToGoBackToStopsTheRun) {
+  ctx.start_dir = "/vanished";
+  ctx.settings.TerMailLocation = "";
+  EXPECT_FALSE(RequestTagline(ctx, "Jane Doe"));
+  EXPECT_EQ(Reply(), "new reply\r\n");
+}
+
+}  // namespace
+}  // namespace velnor
