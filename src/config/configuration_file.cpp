@@ -1,0 +1,208 @@
+#include "config/configuration_file.h"
+
+#include <functional>
+#include <vector>
+
+#include "config/config_number.h"
+#include "config/first_run.h"
+#include "config/setting_text.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+namespace {
+
+std::string Capitals(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+void ReportFullRejectList(RunContext& ctx, int highest) {
+  ShowMessage(ctx,
+              {"Too Many reject lines!",
+               "There is sufficient space for " + NumberText(highest) + " reject lines", "",
+               "If you would like more, then please read about the RejectSpace verb ",
+               "in the documentation."},
+              15, 40, ctx.colours.WindowColour);
+}
+
+void StoreReject(RunContext& ctx, std::string value, int& fill) {
+  if (fill < 0) return;
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  ctx.rejects[fill] = std::move(value);
+  ++fill;
+  if (fill > ctx.rejects.highest()) {
+    ReportFullRejectList(ctx, ctx.rejects.highest());
+    fill = -5;
+  }
+}
+
+struct Line {
+  std::string key;
+  std::string value;  ///< in capitals
+  int number = 0;
+};
+
+std::string WithFinalBackslash(std::string dir) {
+  if (dir.empty() || dir.back() != '\\') dir.push_back('\\');
+  return dir;
+}
+
+void Apply(RunContext& ctx, const Line& l, int& fill) {
+  Settings& s = ctx.settings;
+  const std::string& k = l.key;
+  bool yes = l.value == "YES";
+  if (k == "MARGIN")
+    s.Margin = l.number;
+  else if (k == "PHAZER")
+    s.Phazer = l.number;
+  else if (k == "TEMPLATEMARGIN")
+    s.TemplateMargin = l.number;
+  else if (k == "TMNICELOCATION")
+    s.TmNiceLocation = l.value;
+  else if (k == "TERMAILLOCATION")
+    s.TerMailLocation = l.value;
+  else if (k == "TERMAILFILE")
+    s.TerMailFile = l.value;
+  else if (k == "TMNICEFILE")
+    s.TmNiceFile = l.value;
+  else if (k == "OLDFILE")
+    s.OldFile = l.value;
+  else if (k == "NOREJECTFILE")
+    s.NoRejectFile = l.value;
+  else if (k == "LOOKLEVEL")
+    s.LookLevel = l.number;
+  else if (k == "MAXQUOTE")
+    s.MaxQuote = l.number;
+  else if (k == "SINGLEARROW")
+    s.SingleArrow = yes;
+  else if (k == "CHOMPLONG")
+    s.ChompLong = yes;
+  else if (k == "FORCELEFT")
+    s.ForceLeft = yes;
+  else if (k == "FORCEBLANK")
+    s.ForceBlank = yes;
+  else if (k == "NOTMNICE")
+    s.NoTmNice = yes;
+  else if (k == "NORUNTMNICE")
+    s.NoRunTmNice = yes;
+  else if (k == "NOSTUFF")
+    s.NoStuff = yes;
+  else if (k == "NOBACKUP")
+    s.NoBackup = yes;
+  else if (k == "PRESCAN")
+    s.PreScan = yes;
+  else if (k == "POSTSCAN")
+    s.PostScan = yes;
+  else if (k == "TAGID")
+    s.TagId = l.value;
+  else if (k == "DEFAULTTAGFILE" || k == "DEFAULTTAGLINEFILE")
+    s.DefaultTagFile = l.value;
+  else if (k == "SEARCHDIR")
+    s.SearchDir = WithFinalBackslash(l.value);
+  else if (k == "REJECTSPACE") {
+    // A negative size counts as 0: a list of one entry, so the list is never
+    // without a slot and the full-list box stays truthful.
+    ctx.rejects.Resize(l.number < 0 ? 0 : l.number);
+    fill = 0;
+  } else if (k == "REJECT") {
+    StoreReject(ctx, l.value, fill);
+  }
+}
+
+/// A pattern the reader would change (outer blanks trimmed, outer quotes
+/// removed) is written inside quotes so that it reads back as it is.
+std::string RejectValueText(const std::string& pattern) {
+  bool outer_blank = pattern.front() == ' ' || pattern.back() == ' ';
+  bool outer_quotes = pattern.size() >= 2 && pattern.front() == '"' && pattern.back() == '"';
+  return outer_blank || outer_quotes ? "\"" + pattern + "\"" : pattern;
+}
+
+std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
+  const Settings& s = ctx.settings;
+  std::vector<std::string> lines = {
+      "Margin: " + NumberText(s.Margin),
+      "Phazer: " + NumberText(s.Phazer),
+      "TemplateMargin: " + NumberText(s.TemplateMargin),
+      "TmNiceLocation: " + s.TmNiceLocation,
+      "TerMailLocation: " + s.TerMailLocation,
+      "TerMailFile: " + s.TerMailFile,
+      "TmNiceFile: " + s.TmNiceFile,
+      "OldFile: " + s.OldFile,
+      "NoRejectFile: " + s.NoRejectFile,
+      "TagId: " + s.TagId,
+      "DefaultTagFile: " + s.DefaultTagFile,
+      "SearchDir: " + s.SearchDir,
+      "LookLevel: " + NumberText(s.LookLevel),
+      "MaxQuote: " + NumberText(s.MaxQuote),
+      "' Below are YES/NO settings",
+      "SingleArrow: " + YesNoText(s.SingleArrow),
+      "ForceLeft: " + YesNoText(s.ForceLeft),
+      "ForceBlank: " + YesNoText(s.ForceBlank),
+      "ChompLong: " + YesNoText(s.ChompLong),
+      "NoTmNice: " + YesNoText(s.NoTmNice),
+      "NoRunTmNice: " + YesNoText(s.NoRunTmNice),
+      "NoStuff: " + YesNoText(s.NoStuff),
+      "NoBackup: " + YesNoText(s.NoBackup),
+      "PreScan: " + YesNoText(s.PreScan),
+      "PostScan: " + YesNoText(s.PostScan),
+      "' And here begin the Reject Lines",
+  };
+  for (const std::string& pattern : ctx.rejects.entries())
+    if (!pattern.empty()) lines.push_back("Reject: " + RejectValueText(pattern));
+  return lines;
+}
+
+}  // namespace
+
+void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill) {
+  size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return;
+  std::string_view key = line.substr(0, blank);
+  if (key.empty()) return;
+  if (key.back() == ':') key.remove_suffix(1);
+
+  std::string_view value = TrimBlanks(line.substr(blank));
+  Line parsed{Capitals(key), Capitals(value), ConfigNumber(value)};
+  Apply(ctx, parsed, fill);
+}
+
+std::optional<RunEnd> ReadConfiguration(RunContext& ctx) {
+  int number = ctx.files.LowestFree();
+  if (!ctx.files.OpenRead(number, kConfigFileName)) return FirstRunSetup(ctx);
+  int fill = 0;
+  std::string line;
+  while (ctx.files.ReadLine(number, line)) ApplyConfigLine(ctx, line, fill);
+  ctx.files.CloseAll();
+  return std::nullopt;
+}
+
+bool WriteConfiguration(RunContext& ctx, std::string* err) {
+  std::string reason;
+  auto file = ctx.fs().OpenWrite(kConfigFileName, &reason);
+  bool ok = file != nullptr;
+  if (ok) {
+    for (const std::string& line : ConfigurationLines(ctx))
+      if (!(ok = file->WriteLine(line))) break;
+    ok = ok && file->Sync();
+    ok = file->Close() && ok;
+    if (!ok) {
+      reason = file->Error();
+      ctx.fs().Delete(kConfigFileName, nullptr);
+    }
+  }
+  if (!ok && err) *err = reason;
+  return ok;
+}
+
+}  // namespace velnor
