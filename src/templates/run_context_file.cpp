@@ -1,11 +1,104 @@
 #include "templates/run_context_file.h"
 
+#include <memory>
+
+#include "platform/keyboard.h"
+#include "templates/date_time.h"
+#include "templates/header_line.h"
+#include "templates/language.h"
+
 namespace velnor {
 
-// Placeholders until the template work lands.
-void PrepareRunContext(RunContext& /*ctx*/, bool /*read_state*/) {}
-bool WriteRunContext(RunContext& /*ctx*/, std::string* /*err*/) {
-  return true;
+namespace {
+
+const std::string kQuoteHeader = std::string(71, '-') + "QUOTE-";
+constexpr int kStateLines = 12;
+
+std::string* StateValue(TemplateStateData& t, int line) {
+  if (line <= 10) return &t.MacroValues[line];
+  return line == 11 ? &t.LanguageFile : &t.PostscriptFile;
+}
+
+void SetClockDefaults(RunContext& ctx) {
+  auto& t = ctx.templ;
+  platform::CalendarDate date = ctx.platform.clock.Date();
+  platform::TimeOfDay time = ctx.platform.clock.Time();
+  int year = date.year % 100;
+  t.DateFields[kYear][kCurrent] = year;
+  t.DateFields[kMonth][kCurrent] = date.month;
+  t.DateFields[kDay][kCurrent] = date.day;
+  std::string month = date.month >= 1 && date.month <= 12 ? t.MonthAbbrevs[date.month] : "";
+  t.MacroValues[1] = std::to_string(date.day) + "-" + month + "-" + std::to_string(year);
+  t.MacroValues[2] =
+      TwoDigitText(time.hour) + ":" + TwoDigitText(time.minute) + ":" + TwoDigitText(time.second);
+}
+
+// Lines missing at the end of a short file leave their values alone.
+void ReadState(RunContext& ctx) {
+  ctx.flags.ErrorFlag = 0;
+  int number = ctx.files.LowestFree();
+  if (ctx.files.OpenRead(number, kRunContextFile)) {
+    std::string line;
+    for (int i = 1; i <= kStateLines && ctx.files.ReadLine(number, line); ++i)
+      *StateValue(ctx.templ, i) = line;
+    ctx.files.Close(number);
+  }
+  ctx.flags.ErrorFlag = 0;
+}
+
+// Header fields come only from lines outside the quoted block: a "~" line in
+// a received message must not name a postscript file or change the macros.
+void PreScan(RunContext& ctx) {
+  bool in_quote = false;
+  bool org_seen = false;
+  std::string line;
+  while (ctx.files.ReadLine(1, line)) {
+    if (line == kQuoteHeader) {
+      in_quote = !in_quote;
+    } else if (!in_quote) {
+      ParseHeaderLine(ctx, line, org_seen);
+    }
+  }
+  ctx.files.Rewind(1);
+}
+
+}  // namespace
+
+void CheckShiftKeys(RunContext& ctx) {
+  if (ctx.platform.shift.Query() & (platform::kLeftShift | platform::kRightShift))
+    ctx.templ.ManualChoice = true;
+}
+
+void PrepareRunContext(RunContext& ctx, bool read_state) {
+  auto& t = ctx.templ;
+  SetBuiltInNames(t);
+  SetClockDefaults(ctx);
+  CheckShiftKeys(ctx);
+  t.TemplateState = kNormal;
+  t.CurrentInput = 1;
+  t.InsertDepth = 0;
+  if (read_state) ReadState(ctx);
+  // The date fields follow the date and time texts now in force, so dates are
+  // complete without a header line and the post-edit run formats the dates
+  // of the processing run.
+  ParseDateTime(ctx, 0, kCurrent);
+  ParseDateTime(ctx, 5, kAnswered);
+  if (!t.LanguageFile.empty()) LoadLanguage(ctx, "     " + t.LanguageFile);
+  if (ctx.settings.PreScan) PreScan(ctx);
+}
+
+bool WriteRunContext(RunContext& ctx, std::string* err) {
+  std::string reason;
+  std::unique_ptr<platform::TextFile> file = ctx.fs().OpenWrite(kRunContextFile, &reason);
+  bool ok = file != nullptr;
+  for (int i = 1; ok && i <= kStateLines; ++i) ok = file->WriteLine(*StateValue(ctx.templ, i));
+  if (file && !ok) reason = file->Error();
+  if (file && !file->Close() && ok) {
+    ok = false;
+    reason = file->Error();
+  }
+  if (!ok && err) *err = reason;
+  return ok;
 }
 
 }  // namespace velnor

@@ -6,9 +6,17 @@
 
 namespace velnor {
 
-/// The message header step before every pass over the reply (file 1 open).
+/// The state file that carries the macro values, the language file and the
+/// postscript file from the processing run to the post-edit run.
+inline constexpr const char* kRunContextFile = "VSIG.STT";
+
+/// The message header step before every pass over the reply (file 1 open):
+/// built-in names, clock defaults, the Shift keys, the state file when
+/// `read_state`, the language file, and the pre-scan of the header lines.
 void PrepareRunContext(RunContext& ctx, bool read_state);
-/// Writes the twelve-line "VSIG.STT"; false with `err` on failure.
+/// Writes the twelve-line "VSIG.STT"; false with the system's reason in `err`.
 bool WriteRunContext(RunContext& ctx, std::string* err);
+/// A Shift key held now makes template choices manual.
+void CheckShiftKeys(RunContext& ctx);
 
 }  // namespace velnor

@@ -1,13 +1,64 @@
 #include "templates/template_processor.h"
 
+#include "templates/condition_directive.h"
+#include "templates/header_line.h"
+#include "templates/insert_file.h"
+#include "templates/keyword.h"
+#include "templates/language.h"
+#include "templates/macros.h"
+#include "templates/tagline.h"
+
 namespace velnor {
 
-// Placeholders until the template work lands: nothing is consumed.
-bool TemplateProcessor::TemplateStep(std::string& /*line*/) {
+namespace {
+
+bool BeginsWith(const std::string& line, std::string_view word) {
+  return line.compare(0, word.size(), word) == 0;
+}
+
+// Carries out a directive that opens a file; false when the line is none.
+bool FileDirective(RunContext& ctx, const std::string& line) {
+  if (BeginsWith(line, "#INCLUDE")) {
+    InsertFile(ctx, line.substr(8));
+  } else if (BeginsWith(line, "#INSERT")) {
+    InsertFile(ctx, line.substr(7));
+  } else if (BeginsWith(line, "#LANG")) {
+    LoadLanguage(ctx, line);
+  } else if (BeginsWith(line, "#TAGLINE")) {
+    TaglineDirective(ctx, line);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TemplateStep(RunContext& ctx, std::string& line) {
+  auto& t = ctx.templ;
+  if (StartsWithKeyword(line, "##")) {
+    ConditionDirective(ctx, line);
+    return true;
+  }
+  if (t.TemplateState == kIgnore) {
+    if (!line.empty() && line.front() == '$') line.erase(0, 1);
+    return false;
+  }
+  if (t.TemplateState == kSkip) return true;
+  // The quoted block was written by someone else: a line there must not make
+  // the reply carry a file from this disk, so it stays text.
+  if (!ctx.engine.InQuote && FileDirective(ctx, line)) return true;
+  if (line.find('#') == std::string::npos) return false;
+  ExpandMacros(ctx, line);
   return false;
 }
-bool TemplateProcessor::ParseHeaderLine(const std::string& /*line*/, bool& /*org_seen*/) {
-  return false;
+
+bool TemplateProcessor::TemplateStep(std::string& line) {
+  return velnor::TemplateStep(ctx_, line);
+}
+
+bool TemplateProcessor::ParseHeaderLine(const std::string& line, bool& org_seen) {
+  return velnor::ParseHeaderLine(ctx_, line, org_seen);
 }
 
 }  // namespace velnor

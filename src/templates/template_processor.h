@@ -6,6 +6,11 @@
 
 namespace velnor {
 
+/// One line through the template language: true when it is consumed; in the
+/// normal state its macros are expanded in place, in the ignore state a
+/// leading "$" is dropped.
+bool TemplateStep(RunContext& ctx, std::string& line);
+
 /// The template language as the engine's line hooks.
 class TemplateProcessor final : public LineHooks {
  public:

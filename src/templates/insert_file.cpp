@@ -1,0 +1,101 @@
+#include "templates/insert_file.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/random.h"
+#include "templates/keyword.h"
+#include "templates/search_file.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+namespace {
+
+// A generous bound on random draws: a fixed or broken random source must not
+// hang the run on a list with few pickable entries.
+constexpr int kMaxDraws = 100000;
+
+bool IsEndLine(const std::string& line) {
+  return line == "#ENDINSERT" || line == "ENDINSERT";
+}
+
+bool Caret(const std::string& s) {
+  return !s.empty() && s.front() == '^';
+}
+
+// Reads the list entries from the current input up to the end line (or the
+// end of the file). Entries past the limit are read and counted, not kept.
+std::vector<std::string> ReadList(RunContext& ctx, int& count) {
+  std::vector<std::string> entries(1);  // entry 0 unused
+  count = 0;
+  std::string line;
+  while (ctx.files.ReadLine(ctx.templ.CurrentInput, line) && !IsEndLine(line)) {
+    if (++count <= kMaxListEntries) entries.push_back(line);
+  }
+  return entries;
+}
+
+std::optional<std::string> PickAtRandom(RunContext& ctx, const std::vector<std::string>& entries,
+                                        int n) {
+  bool any = false;
+  for (int i = 1; i <= n; ++i) any = any || !Caret(entries[i]);
+  if (!any) return std::nullopt;
+  for (int draws = 0; draws < kMaxDraws; ++draws) {
+    const std::string& name = entries[platform::RandomPick(ctx.platform.random, n)];
+    if (!Caret(name)) return name;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> PickByHand(RunContext& ctx, const std::vector<std::string>& entries,
+                                      int n) {
+  int count = n;
+  int k = ChooseFromMenu(ctx, entries, 7, 30, "Pick File to insert", "", count);
+  if (k < 1 || k > n) return std::nullopt;
+  const std::string& name = entries[k];
+  return Caret(name) ? name.substr(1) : name;
+}
+
+// The file name an inline list stands for; empty when none can be chosen.
+std::string ChooseFromList(RunContext& ctx, const std::string& mode) {
+  int n = 0;
+  std::vector<std::string> entries = ReadList(ctx, n);
+  if (n < 1 || n > kMaxListEntries) return {};
+  bool manual = ctx.templ.ManualChoice;
+  std::optional<std::string> name;
+  if (mode == "RANDOM" || (mode == "SWITCH" && !manual)) {
+    name = PickAtRandom(ctx, entries, n);
+  } else if (mode == "MANUAL" || mode == "MANUEL" || (mode == "SWITCH" && manual)) {
+    name = PickByHand(ctx, entries, n);
+  }
+  return name.value_or(std::string());
+}
+
+}  // namespace
+
+void InsertFile(RunContext& ctx, const std::string& argument) {
+  auto& t = ctx.templ;
+  std::string name = !argument.empty() && argument.front() == '_'
+                         ? ChooseFromList(ctx, argument.substr(1))
+                         : argument;
+  name = std::string(TrimBlanks(name));
+  int outer = t.CurrentInput;
+  int number = t.InsertDepth < kMaxInsertDepth ? OpenSearchFile(ctx, name) : 0;
+  if (number == 0) {
+    ctx.flags.ErrorFlag = -1;
+    ReportSkippedFile(ctx, name);
+    return;
+  }
+  t.CurrentInput = number;
+  ++t.InsertDepth;
+  std::string line;
+  while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
+    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+  --t.InsertDepth;
+  ctx.files.Close(number);
+  t.CurrentInput = outer;
+}
+
+}  // namespace velnor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Insertions nest at most this deep; the next open fails like a missing file.
+inline constexpr int kMaxInsertDepth = 16;
+/// An inline list holds at most this many entries.
+inline constexpr int kMaxListEntries = 150;
+
+/// Handles "#INCLUDE" and "#INSERT": `argument` (the text after the directive
+/// word) names a file, or with a leading "_" a mode for an inline list read
+/// from the current input. The file's lines go through the engine.
+void InsertFile(RunContext& ctx, const std::string& argument);
+
+}  // namespace velnor

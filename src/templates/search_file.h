@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Opens `SearchDir` followed by `name` for reading on the lowest free file
+/// number under the recoverable trap. Returns the number, or 0 with
+/// `ErrorFlag` set when there is no such readable file (an empty name or a
+/// directory counts as missing).
+int OpenSearchFile(RunContext& ctx, const std::string& name);
+
+/// The six-line "Sorry!  I cannot access the file" box for a file (or list)
+/// that is skipped.
+void ReportSkippedFile(RunContext& ctx, const std::string& name);
+
+}  // namespace velnor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// A tagline file held as its lines and the byte at which each begins, so
+/// that a random byte position can be turned into "the rest of its line".
+struct TaglineFile {
+  std::vector<std::string> lines;
+  std::vector<std::int64_t> starts;
+  std::int64_t length = 0;
+};
+
+/// Ten candidates: the full texts (name codes replaced) and the menu texts.
+/// Entry 0 is unused.
+struct TaglineCandidates {
+  std::array<std::string, 11> full;
+  std::array<std::string, 11> shown;
+};
+
+/// Handles a "#TAGLINE" line: the user picks one of ten random taglines of the
+/// named (or default) file, and it is written marked with `TagId`.
+void TaglineDirective(RunContext& ctx, const std::string& line);
+
+/// Draws ten candidates at random byte positions: each is the line after the
+/// one the position falls into. False when a draw finds no line it can take
+/// (it came to the end of the file again after going back to its start).
+bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out);
+
+/// Replaces the name codes @F, @L and @TO with parts of the addressee's name.
+std::string ExpandNameCodes(RunContext& ctx, const std::string& text);
+
+}  // namespace velnor
