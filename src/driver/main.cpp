@@ -1,4 +1,39 @@
-// Placeholder until the driver lands.
-int main() {
-  return 0;
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "driver/program.h"
+#include "driver/program_info.h"
+#include "driver/run_context.h"
+#include "platform/system_services.h"
+#include "platform/terminal_kit.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Answered before any screen set-up, so nothing on disk or screen changes.
+  if (auto info = velnor::ProgramInfo(arguments)) {
+    std::fputs(info->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
+  }
+
+  velnor::platform::SystemServices services;
+  std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();
+  velnor::platform::Platform platform{services.fs,
+                                      services.shell,
+                                      services.shift,
+                                      services.stuffer,
+                                      services.clock,
+                                      services.random,
+                                      *kit};
+  int code = velnor::kExitFailure;
+  {
+    velnor::RunContext ctx(platform);
+    ctx.command_line = velnor::CommandLineFromArguments(arguments);
+    ctx.start_dir = services.fs.CurrentDir();
+    code = velnor::RunProgram(ctx).code;
+  }
+  kit->Shutdown();
+  return code;
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Sets the screen colours: the colour values, or the monochrome ones when the
+/// display has no colours.
+void InitColours(RunContext& ctx);
+
+}  // namespace velnor

@@ -1,0 +1,28 @@
+#include "driver/command_line.h"
+
+namespace velnor {
+
+RunMode ClassifyCommandLine(std::string_view command_line, std::string_view reply_file) {
+  size_t first = command_line.find_first_not_of(' ');
+  std::string c(first == std::string_view::npos ? std::string_view() : command_line.substr(first));
+  for (char& ch : c)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+
+  bool names_reply = c.find(reply_file) != std::string::npos;
+  // Only the whole line "/FIN", or "/FIN" beside the reply's name, means the
+  // post-edit run: "OTHER /FIN" is a clean-up.
+  if (!c.empty() && !names_reply && c != "/FIN") return RunMode::kCleanUp;
+  if (c.find("/FIN") != std::string::npos) return RunMode::kPostEdit;
+  return RunMode::kPreEdit;
+}
+
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line.push_back(' ');
+    line += arguments[i];
+  }
+  return line;
+}
+
+}  // namespace velnor

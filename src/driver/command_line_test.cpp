@@ -1,0 +1,53 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/program_info.h"
+
+namespace velnor {
+namespace {
+
+TEST(ClassifyCommandLine, FollowsTheTableInOrder) {
+  const struct {
+    const char* line;
+    RunMode mode;
+  } cases[] = {
+      {"", RunMode::kPreEdit},
+      {"   ", RunMode::kPreEdit},
+      {"TM.MSG", RunMode::kPreEdit},
+      {"c:\\terminat\\termail\\tm.msg", RunMode::kPreEdit},
+      {"  tm.msg extra", RunMode::kPreEdit},
+      {"/FIN", RunMode::kPostEdit},
+      {"/fin", RunMode::kPostEdit},
+      {"   /Fin", RunMode::kPostEdit},
+      {"TM.MSG /FIN", RunMode::kPostEdit},
+      {"/fin tm.msg", RunMode::kPostEdit},
+      {"XYZ", RunMode::kCleanUp},
+      {"OTHER /FIN", RunMode::kCleanUp},
+      {"/FIN ", RunMode::kCleanUp},  // trailing blanks are kept
+      {"/FINISH", RunMode::kCleanUp},
+      {"TMAIL.MSG", RunMode::kCleanUp},  // not the configured reply
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ClassifyCommandLine(c.line, "TM.MSG"), c.mode) << '"' << c.line << '"';
+}
+
+TEST(ClassifyCommandLine, ArgumentsJoinedByBlanks) {
+  EXPECT_EQ(CommandLineFromArguments({}), "");
+  EXPECT_EQ(CommandLineFromArguments({"OTHER", "/fin"}), "OTHER /fin");
+  EXPECT_EQ(CommandLineFromArguments({"", "/FIN"}), " /FIN");
+}
+
+TEST(ProgramInfo, OnlyAnExactHelpOrVersion) {
+  EXPECT_EQ(ProgramInfo({"--version"}), "Velnor 2, Version 1.11 \xCE\xB1\n");
+  auto help = ProgramInfo({"--help"});
+  ASSERT_TRUE(help);
+  EXPECT_NE(help->find("Usage: velnor2"), std::string::npos);
+  EXPECT_FALSE(ProgramInfo({}));
+  EXPECT_FALSE(ProgramInfo({"--help", "x"}));
+  EXPECT_FALSE(ProgramInfo({"--HELP"}));
+  EXPECT_FALSE(ProgramInfo({"/FIN"}));
+}
+
+}  // namespace
+}  // namespace velnor

@@ -1,0 +1,91 @@
+#include "driver/pre_edit_run.h"
+
+#include <string>
+
+#include "driver/traps.h"
+#include "engine/engine.h"
+#include "postedit/finish_run.h"
+#include "templates/run_context_file.h"
+#include "ui/dialogs.h"
+#include "ui/special_message_dialog.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr std::string_view kWorkFile = "temp2";
+
+bool CreateOutput(RunContext& ctx, int number, std::string_view name) {
+  std::string err;
+  if (ctx.files.OpenWrite(number, name, &err)) return true;
+  ctx.files.Fail(name, err);
+  return false;
+}
+
+bool RestartKeysHeld(RunContext& ctx) {
+  return (ctx.platform.shift.Query() & (platform::kRightShift | platform::kCtrl)) != 0;
+}
+
+enum class LoopEnd { kEndOfInput, kRestart, kFailure };
+
+LoopEnd ReadLoop(RunContext& ctx) {
+  // An empty reply has no first line to read: straight to the final flush.
+  if (ctx.files.AtEnd(1)) return LoopEnd::kEndOfInput;
+  std::string line;
+  for (;;) {
+    if (!ctx.files.ReadLine(1, line))
+      return ctx.files.failure() ? LoopEnd::kFailure : LoopEnd::kEndOfInput;
+    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+    if (ctx.files.failure()) return LoopEnd::kFailure;
+    if (RestartKeysHeld(ctx)) return LoopEnd::kRestart;
+    if (ctx.files.AtEnd(1)) return LoopEnd::kEndOfInput;
+  }
+}
+
+}  // namespace
+
+std::optional<RunEnd> PreEditPass(RunContext& ctx) {
+  SpecialMessageDialog(ctx);
+  if (auto end = OpenReplyFile(ctx)) return end;
+  PrepareRunContext(ctx, false);
+  if (ctx.files.failure()) return UntrappedFailure(ctx);
+  if (!CreateOutput(ctx, 2, kWorkFile) || !CreateOutput(ctx, 3, ctx.settings.NoRejectFile))
+    return UntrappedFailure(ctx);
+  ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
+  ctx.flags.QuoteHeaderMissing = true;
+
+  switch (ReadLoop(ctx)) {
+    case LoopEnd::kRestart:
+      return std::nullopt;
+    case LoopEnd::kFailure:
+      return UntrappedFailure(ctx);
+    case LoopEnd::kEndOfInput:
+      break;
+  }
+  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  if (ctx.files.failure()) return UntrappedFailure(ctx);
+  WarnMissingQuoteStyle(ctx);
+  return FinishRun(ctx);
+}
+
+void WarnMissingQuoteStyle(RunContext& ctx) {
+  if (!ctx.flags.QuoteHeaderMissing || !ctx.flags.OrgWindowOpen) return;
+  ShowMessage(
+      ctx,
+      {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
+      6, 40, ctx.colours.WarningColour);
+}
+
+void PrepareRestart(RunContext& ctx) {
+  for (int i = 0; i < 6; ++i) ctx.kit().CloseWindow(40);
+  // The short-line threshold is an option of the run, not carried text.
+  int short_line_limit = ctx.engine.ShortLineLimit;
+  ctx.engine = EngineState{};
+  ctx.engine.ShortLineLimit = short_line_limit;
+  // The "Original from:" window is gone with the others; the new pass reopens
+  // it when it meets the header field again.
+  ctx.flags.OrgWindowOpen = false;
+  ctx.flags.ToName.clear();
+}
+
+}  // namespace velnor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// One pass of the processing run, from the options dialog to the finishing
+/// steps. No value means the user asked for a restart (Ctrl or right Shift
+/// held after a line): the caller starts over from the title screen.
+std::optional<RunEnd> PreEditPass(RunContext& ctx);
+
+/// After processing: warns when an "ORG" header field was met but no quote
+/// header line, which means the template's quote style is not 2.
+void WarnMissingQuoteStyle(RunContext& ctx);
+
+/// What a restart clears: the windows and whatever the abandoned pass left in
+/// the engine, so none of its text reaches the new outputs.
+void PrepareRestart(RunContext& ctx);
+
+}  // namespace velnor

@@ -1,0 +1,48 @@
+#include "driver/program.h"
+
+#include "config/configuration_file.h"
+#include "driver/colours.h"
+#include "driver/command_line.h"
+#include "driver/pre_edit_run.h"
+#include "driver/traps.h"
+#include "postedit/hand_back.h"
+#include "postedit/post_edit_run.h"
+#include "templates/template_processor.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+namespace {
+
+RunEnd RunModes(RunContext& ctx) {
+  for (;;) {
+    DrawTitleScreen(ctx);
+    if (auto end = ReadConfiguration(ctx)) return *end;
+    if (ctx.files.failure()) return UntrappedFailure(ctx);
+    switch (ClassifyCommandLine(ctx.command_line, ctx.settings.TerMailFile)) {
+      case RunMode::kCleanUp:
+        // A missing "RE_EDIT" is no error; the screen is not wiped.
+        TryDelete(ctx, "RE_EDIT");
+        return RunEnd{kExitOk};
+      case RunMode::kPostEdit:
+        return PostEditRun(ctx);
+      case RunMode::kPreEdit:
+        break;
+    }
+    if (auto end = PreEditPass(ctx)) return *end;
+    PrepareRestart(ctx);
+  }
+}
+
+}  // namespace
+
+RunEnd RunProgram(RunContext& ctx) {
+  InitColours(ctx);
+  TemplateProcessor processor(ctx);
+  ctx.hooks = &processor;
+  RunEnd end = RunModes(ctx);
+  ctx.hooks = nullptr;
+  return end;
+}
+
+}  // namespace velnor

@@ -1,0 +1,236 @@
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "driver/colours.h"
+#include "driver/pre_edit_run.h"
+#include "platform/fakes/fake_platform.h"
+
+namespace velnor {
+namespace {
+
+constexpr const char* kConfig =
+    "Margin: 72\r\n"
+    "TemplateMargin: 72\r\n"
+    "Phazer: 4\r\n"
+    "LookLevel: 5\r\n"
+    "TerMailFile: TM.MSG\r\n"
+    "OldFile: TM.BAK\r\n"
+    "NoRejectFile: TM.NRJ\r\n"
+    "SearchDir: VELNOR2\r\n"
+    "ForceBlank: Yes\r\n"
+    "PreScan: Yes\r\n"
+    "Reject: * Origin:\r\n"
+    "Reject: ---\r\n";
+
+constexpr const char* kReply =
+    "~OF John Q Public ~IR ~SU Lunch\r\n"
+    "Hello John,\r\n"
+    "\r\n"
+    "-----------------------------------------------------------------------QUOTE-\r\n"
+    "Are we still on for lunch tomorrow? I was thinking of the new place\r\n"
+    "down the road.\r\n"
+    "\r\n"
+    "JD> Bring the umbrella.\r\n"
+    "--- TerMail\r\n"
+    " * Origin: Somewhere (1:2/3)\r\n"
+    "-----------------------------------------------------------------------QUOTE-\r\n"
+    "\r\n"
+    "Yes, see you there.\r\n";
+
+/// The shift state, answered by the test; counts the queries made while the
+/// outputs are open (the driver's test after each line).
+class ProbeShift final : public platform::ShiftState {
+ public:
+  int Query() override { return answer ? answer() : 0; }
+  std::function<int()> answer;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  Program() {
+    fp.fs.Put("VELNOR.CFG", kConfig);
+    shift.answer = [this] {
+      if (!ctx.files.IsOpen(2)) return 0;
+      ++line_queries;
+      return on_line ? on_line(line_queries) : 0;
+    };
+  }
+  int Run(const std::string& command_line = "") {
+    ctx.command_line = command_line;
+    return RunProgram(ctx).code;
+  }
+  std::map<std::string, std::string> Files() {
+    std::map<std::string, std::string> all;
+    for (const auto& name : fp.fs.List("/")) all[name] = fp.fs.Get(name);
+    return all;
+  }
+  int Count(const std::string& call) const {
+    return static_cast<int>(std::count(fp.kit.calls.begin(), fp.kit.calls.end(), call));
+  }
+  bool Reported(const std::string& line) const {
+    return std::find(fp.kit.reported.begin(), fp.kit.reported.end(), line) != fp.kit.reported.end();
+  }
+
+  platform::FakePlatform fp;
+  ProbeShift shift;
+  platform::Platform platform{fp.fs, fp.shell, shift, fp.stuffer, fp.clock, fp.random, fp.kit};
+  RunContext ctx{platform};
+  int line_queries = 0;
+  std::function<int(int)> on_line;
+};
+
+TEST_F(Program, CleanUpDeletesReEditAndTouchesNothingElse) {
+  for (const char* line : {"XYZ", "other /fin"}) {
+    fp.fs.Put("TM.MSG", kReply);
+    fp.fs.Put("RE_EDIT", "");
+    auto before = Files();
+    before.erase("RE_EDIT");
+    EXPECT_EQ(Run(line), kExitOk);
+    EXPECT_EQ(Files(), before) << line;
+    EXPECT_EQ(Count("wipe"), 0);
+  }
+  EXPECT_EQ(Run("XYZ"), kExitOk);  // no RE_EDIT: still a normal end
+}
+
+TEST_F(Program, MissingReplyEndsBeforeAnyOutputExists) {
+  EXPECT_EQ(Run(), kExitFailure);
+  EXPECT_TRUE(Reported("Unable to locate file TM.MSG"));
+  EXPECT_FALSE(fp.fs.Exists("temp2"));
+  EXPECT_FALSE(fp.fs.Exists("TM.NRJ"));
+}
+
+TEST_F(Program, ProcessesEveryLineWithTheTemplatesInstalled) {
+  fp.fs.Put("TM.MSG", kReply);
+  bool hooks_installed = true;
+  on_line = [&](int) {
+    hooks_installed &= ctx.hooks != nullptr;
+    return 0;
+  };
+  EXPECT_EQ(Run("c:\\mail\\tm.msg"), kExitOk);
+  EXPECT_EQ(line_queries, 13);  // one restart test after each line
+  EXPECT_TRUE(hooks_installed);
+  EXPECT_EQ(ctx.hooks, nullptr);
+  EXPECT_EQ(Count("status open Processing file..."), 1);
+  EXPECT_FALSE(fp.fs.Get("TM.NRJ").empty());
+}
+
+TEST_F(Program, EmptyReplyGoesStraightToTheEnd) {
+  fp.fs.Put("TM.MSG", "");
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_EQ(line_queries, 0);
+  EXPECT_TRUE(fp.fs.Exists("TM.NRJ"));
+  EXPECT_EQ(fp.fs.Get("TM.NRJ"), "");
+}
+
+TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
+  platform::FakePlatform plain_fp;
+  plain_fp.fs.Put("VELNOR.CFG", kConfig);
+  plain_fp.fs.Put("TM.MSG", kReply);
+  RunContext plain(plain_fp.platform);
+  ASSERT_EQ(RunProgram(plain).code, kExitOk);
+
+  fp.fs.Put("TM.MSG", kReply);
+  on_line = [](int n) { return n == 7 ? static_cast<int>(platform::kCtrl) : 0; };
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_EQ(line_queries, 13 + 7);
+  std::map<std::string, std::string> expected;
+  for (const auto& name : plain_fp.fs.List("/")) expected[name] = plain_fp.fs.Get(name);
+  EXPECT_EQ(Files(), expected);
+
+  // Six windows closed, then the title screen drawn again.
+  auto six = std::search_n(fp.kit.calls.begin(), fp.kit.calls.end(), 6, std::string("close"));
+  ASSERT_NE(six, fp.kit.calls.end());
+  EXPECT_EQ(*(six + 6), "clear");
+}
+
+TEST_F(Program, RestartReadsTheConfigurationAndCreatesTheOutputsAgain) {
+  fp.fs.Put("TM.MSG", kReply);
+  on_line = [&](int n) {
+    if (n != 2) return 0;
+    fp.fs.Put("VELNOR.CFG", std::string(kConfig) + "NoRejectFile: OTHER.NRJ\r\n");
+    return static_cast<int>(platform::kRightShift);
+  };
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_EQ(line_queries, 2 + 13);
+  EXPECT_EQ(ctx.settings.NoRejectFile, "OTHER.NRJ");
+  EXPECT_FALSE(fp.fs.Get("OTHER.NRJ").empty());
+}
+
+TEST_F(Program, OutputsThatCannotBeCreatedEndTheRunNamingTheFile) {
+  for (const char* name : {"temp2", "TM.NRJ"}) {
+    platform::FakePlatform f;
+    f.fs.Put("VELNOR.CFG", kConfig);
+    f.fs.Put("TM.MSG", kReply);
+    f.fs.Break(name, "Permission denied");
+    RunContext c(f.platform);
+    EXPECT_EQ(RunProgram(c).code, kExitFailure) << name;
+    EXPECT_EQ(f.fs.Get("TM.MSG"), kReply);
+    EXPECT_FALSE(f.fs.Exists("TM.BAK"));
+    EXPECT_EQ(f.kit.reported, (std::vector<std::string>{"Error with the file " + std::string(name),
+                                                        "Permission denied"}));
+  }
+}
+
+TEST_F(Program, WriteFailureDuringTheRunLeavesTheReplyAlone) {
+  fp.fs.Put("TM.MSG", kReply);
+  on_line = [&](int n) {
+    if (n == 1) fp.fs.Delete("temp2", nullptr);  // every later write to it fails
+    return 0;
+  };
+  EXPECT_EQ(Run(), kExitFailure);
+  EXPECT_EQ(fp.fs.Get("TM.MSG"), kReply);
+  EXPECT_FALSE(fp.fs.Exists("TM.BAK"));
+  EXPECT_TRUE(Reported("Error with the file temp2"));
+}
+
+TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
+  for (bool missing : {false, true})
+    for (bool org : {false, true}) {
+      fp.kit.reported.clear();
+      ctx.flags.QuoteHeaderMissing = missing;
+      ctx.flags.OrgWindowOpen = org;
+      WarnMissingQuoteStyle(ctx);
+      EXPECT_EQ(Reported("WARNING: QUOTE STYLE IS NOT SET TO 2"), missing && org);
+    }
+  EXPECT_TRUE(Reported("This can reduce the output quality considerably.."));
+}
+
+TEST_F(Program, RestartResetsTheCarriedEngineState) {
+  ctx.engine.LineBuffer = "half a paragraph";
+  ctx.engine.InQuote = true;
+  ctx.engine.OutputPrefix = "JQP> ";
+  ctx.engine.ShortLineLimit = 30;
+  ctx.flags.OrgWindowOpen = true;
+  ctx.flags.ToName = "Joe";
+  PrepareRestart(ctx);
+  EXPECT_EQ(ctx.engine.LineBuffer, "");
+  EXPECT_FALSE(ctx.engine.InQuote);
+  EXPECT_EQ(ctx.engine.OutputPrefix, "");
+  EXPECT_EQ(ctx.engine.ShortLineLimit, 30);  // an option, kept
+  EXPECT_FALSE(ctx.flags.OrgWindowOpen);
+  EXPECT_EQ(ctx.flags.ToName, "");
+  EXPECT_EQ(Count("close"), 6);
+}
+
+TEST_F(Program, ColoursFollowTheDisplay) {
+  InitColours(ctx);
+  EXPECT_EQ(ctx.colours.WindowColour, 9);
+  EXPECT_EQ(ctx.colours.HighlightColour, 14);
+  EXPECT_EQ(ctx.colours.BackdropColour, 8);
+  EXPECT_EQ(ctx.colours.TitleRuleColour, 1);
+
+  fp.kit.adapter = 0x8001;  // monochrome adapter
+  InitColours(ctx);
+  EXPECT_EQ(ctx.colours.WindowColour, 2);
+  EXPECT_EQ(ctx.colours.WarningColour, 2);
+  EXPECT_EQ(ctx.colours.HighlightColour, 10);
+  EXPECT_EQ(ctx.colours.BackdropColour, 0);
+}
+
+}  // namespace
+}  // namespace velnor

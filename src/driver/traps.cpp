@@ -1,0 +1,51 @@
+#include "driver/traps.h"
+
+#include "postedit/hand_back.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+bool Recoverable(RunContext& ctx, bool ok) {
+  if (!ok) ctx.flags.ErrorFlag = -1;
+  return ok;
+}
+
+bool TrappedOpenRead(RunContext& ctx, int number, std::string_view name) {
+  return Recoverable(ctx, ctx.files.OpenRead(number, name));
+}
+
+bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to) {
+  return Recoverable(ctx, ctx.fs().Rename(from, to, nullptr));
+}
+
+std::optional<RunEnd> OpenReplyFile(RunContext& ctx) {
+  if (ctx.files.OpenRead(1, ctx.settings.TerMailFile)) return std::nullopt;
+  return InputMissing(ctx);
+}
+
+RunEnd InputMissing(RunContext& ctx) {
+  ShowMessage(ctx, {"Unable to locate file " + ctx.settings.TerMailFile}, 10, 40,
+              ctx.colours.MenuColour);
+  ctx.kit().CloseWindow(40);
+  return ExitProgram(ctx, kExitFailure);
+}
+
+RunEnd TmExeMissing(RunContext& ctx) {
+  ShowMessage(ctx,
+              {"Could you please be in the subdirectory holding TM.EXE",
+               "prior to attempting to make a new config?"},
+              6, 40, ctx.colours.WindowColour);
+  ctx.kit().CloseWindow(20);
+  return ExitProgram(ctx, kExitFailure);
+}
+
+RunEnd UntrappedFailure(RunContext& ctx) {
+  platform::FileFailure failure =
+      ctx.files.failure().value_or(platform::FileFailure{"(unknown file)", "unknown error"});
+  ctx.files.CloseAll();
+  ShowMessage(ctx, {"Error with the file " + failure.file, failure.reason}, 10, 40,
+              ctx.colours.WarningColour);
+  return ExitProgram(ctx, kExitFailure);
+}
+
+}  // namespace velnor

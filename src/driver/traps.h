@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+// The recoverable trap: the operation's failure sets ErrorFlag to -1 (it is
+// never cleared here) and the run goes on; the caller clears and tests it.
+
+/// Marks a failed operation; returns `ok`.
+bool Recoverable(RunContext& ctx, bool ok);
+bool TrappedOpenRead(RunContext& ctx, int number, std::string_view name);
+bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to);
+
+// The fatal traps: each shows its box and ends the run with exit code 1.
+
+/// Opens the reply file as file 1 under the input-missing trap; a value means
+/// the file could not be opened and the run has ended.
+std::optional<RunEnd> OpenReplyFile(RunContext& ctx);
+/// "Unable to locate file" and the reply's name, then the end of the run.
+RunEnd InputMissing(RunContext& ctx);
+/// The box asking to start in the folder that holds "TM.EXE", then the end.
+RunEnd TmExeMissing(RunContext& ctx);
+
+/// Ends the run after a file operation failed outside any trap: a box naming
+/// the file and the system's reason, every file closed, exit code 1.
+RunEnd UntrappedFailure(RunContext& ctx);
+
+}  // namespace velnor

@@ -1,0 +1,77 @@
+#include "driver/traps.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fakes/fake_platform.h"
+
+namespace velnor {
+namespace {
+
+class Traps : public ::testing::Test {
+ protected:
+  Traps() {
+    ctx.settings.TerMailFile = "TM.MSG";
+    ctx.colours.MenuColour = 11;
+    ctx.colours.WindowColour = 9;
+    ctx.colours.WarningColour = 12;
+  }
+  platform::FakePlatform fp;
+  RunContext ctx{fp.platform};
+};
+
+TEST_F(Traps, RecoverableOperationsOnlySetTheFlag) {
+  fp.fs.Put("A", "x");
+  EXPECT_TRUE(TrappedOpenRead(ctx, 4, "A"));
+  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
+  EXPECT_FALSE(TrappedOpenRead(ctx, 5, "MISSING"));
+  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
+  EXPECT_TRUE(TrappedRename(ctx, "A", "B"));
+  EXPECT_EQ(ctx.flags.ErrorFlag, -1);  // never cleared by the trap
+  ctx.flags.ErrorFlag = 0;
+  EXPECT_FALSE(TrappedRename(ctx, "A", "C"));
+  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
+  EXPECT_FALSE(ctx.files.failure());
+}
+
+TEST_F(Traps, InputMissingNamesTheReplyAndEnds) {
+  auto end = OpenReplyFile(ctx);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, kExitFailure);
+  EXPECT_EQ(fp.kit.reported, std::vector<std::string>{"Unable to locate file TM.MSG"});
+  ASSERT_FALSE(fp.kit.opened.empty());
+  EXPECT_EQ(fp.kit.opened[0].colour, 11);
+  EXPECT_EQ(fp.kit.opened[0].top, 9);  // one line centred on row 10
+  // Box closed, one more close, then the screen wiped.
+  std::vector<std::string> tail(fp.kit.calls.end() - 5, fp.kit.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"close", "close", "wipe", "clear", "shutdown"}));
+}
+
+TEST_F(Traps, ReplyFoundOpensFileOne) {
+  fp.fs.Put("tm.msg", "line\r\n");
+  EXPECT_FALSE(OpenReplyFile(ctx));
+  EXPECT_TRUE(ctx.files.IsOpen(1));
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(Traps, TmExeMissingShowsItsTwoLines) {
+  RunEnd end = TmExeMissing(ctx);
+  EXPECT_EQ(end.code, kExitFailure);
+  EXPECT_EQ(fp.kit.reported,
+            (std::vector<std::string>{"Could you please be in the subdirectory holding TM.EXE",
+                                      "prior to attempting to make a new config?"}));
+  EXPECT_EQ(fp.kit.opened[0].colour, 9);
+}
+
+TEST_F(Traps, UntrappedFailureNamesFileAndReasonAndClosesFiles) {
+  ASSERT_TRUE(ctx.files.OpenWrite(2, "temp2"));
+  ctx.files.Fail("temp2", "No space left on device");
+  RunEnd end = UntrappedFailure(ctx);
+  EXPECT_EQ(end.code, kExitFailure);
+  EXPECT_FALSE(ctx.files.IsOpen(2));
+  EXPECT_EQ(fp.kit.reported,
+            (std::vector<std::string>{"Error with the file temp2", "No space left on device"}));
+  EXPECT_EQ(fp.kit.opened[0].colour, 12);
+}
+
+}  // namespace
+}  // namespace velnor
