@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/ncurses_terminal.h"
 #include "platform/screen_kit.h"
 
 namespace velnor::platform {
@@ -24,9 +25,7 @@ void ReportToStderr(std::string_view line) {
 std::unique_ptr<WindowKit> MakeWindowKit() {
   std::unique_ptr<Terminal> terminal;
   // Headless unless both ends are a terminal: a script or a pipe never waits.
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    // The terminal back end comes next; until then every run is headless.
-  }
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) terminal = OpenNcursesTerminal();
   return std::make_unique<ScreenKit>(std::move(terminal), ReportToStderr, true);
 }
 

@@ -1,0 +1,422 @@
+#include "platform/ncurses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+
+namespace velnor::platform {
+
+namespace {
+
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+/// Our own key number for Ctrl+End on terminals whose description lacks it.
+constexpr int kOwnCtrlEnd = KEY_MAX + 1;
+constexpr std::string_view kTooSmall = "Terminal smaller than 80 x 25: enlarge it to see it all";
+
+// ---- Restoring the terminal from a signal handler -------------------------
+//
+// A handler gets no argument, so what it needs to put the terminal back must
+// sit where it can reach it: this one process-wide record, filled before the
+// handlers are installed and emptied when the terminal is given back. It holds
+// only plain bytes, so the handler uses nothing but write, tcsetattr and raise,
+// which are safe inside a handler.
+struct RestoreRecord {
+  volatile sig_atomic_t armed = 0;
+  termios modes{};
+  char sequence[256] = {};
+  std::size_t sequence_length = 0;
+};
+RestoreRecord g_restore;  // NOLINT: the one process-wide pointer a handler needs
+
+constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                         SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+
+void RestoreNow() {
+  if (!g_restore.armed) return;
+  g_restore.armed = 0;
+  ssize_t ignored = write(STDOUT_FILENO, g_restore.sequence, g_restore.sequence_length);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_restore.modes);
+}
+
+void OnFatalSignal(int sig) {
+  RestoreNow();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void AppendCapability(std::string& out, const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value != nullptr && value != reinterpret_cast<char*>(-1)) out += value;
+}
+
+bool UsableCapability(const char* value) {
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+/// Prefers a UTF-8 character type, which the wide-character output needs.
+void ChooseUtf8Locale() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+}
+
+class NcursesTerminal final : public Terminal {
+ public:
+  NcursesTerminal(SCREEN* screen, const termios& modes) : screen_(screen), modes_(modes) {}
+  ~NcursesTerminal() override { Shutdown(); }
+
+  bool Start();
+  void Present(const Screen& screen) override;
+  int ReadKey(const Screen& screen) override;
+  bool KeyPressed() override;
+  void DiscardTypeAhead() override {
+    flushinp();
+    pending_.clear();
+  }
+  void Beep() override { beep(); }
+  bool HasColours() const override { return colours_ >= 8; }
+  std::int64_t NowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void Pause(int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  void Suspend(Rect scroll) override;
+  void Resume(const Screen& screen) override;
+  void Shutdown() override;
+
+ private:
+  void InstallHandlers();
+  void RemoveHandlers();
+  void DefineCtrlEnd();
+  int PairFor(int fg, int bg);
+  void DrawCell(int row, int column, Cell cell);
+  void Redraw(const Screen& screen);
+  /// Reads one key: the program's code, 0 when there was none to give.
+  int Next(bool wait);
+
+  SCREEN* screen_;
+  termios modes_;
+  bool running_ = false;
+  int colours_ = 0;
+  int ctrl_end_ = kOwnCtrlEnd;
+  std::array<short, 256> pairs_{};  // pair number by fg * 16 + bg, 0 unassigned
+  short next_pair_ = 1;
+  Cells shown_{};
+  bool shown_valid_ = false;
+  const Screen* last_ = nullptr;
+  std::deque<int> pending_;
+  std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
+bool NcursesTerminal::Start() {
+  set_term(screen_);
+  cbreak();  // Ctrl+C still interrupts, and the handler puts the terminal back
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(25);
+  curs_set(0);
+  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  DefineCtrlEnd();
+
+  std::string restore;
+  AppendCapability(restore, "sgr0");
+  AppendCapability(restore, "cnorm");
+  AppendCapability(restore, "rmkx");
+  AppendCapability(restore, "rmcup");
+  restore += "\r\n";
+  if (restore.size() >= sizeof g_restore.sequence) restore = "\r\n";
+  std::memcpy(g_restore.sequence, restore.data(), restore.size());
+  g_restore.sequence_length = restore.size();
+  g_restore.modes = modes_;
+  g_restore.armed = 1;
+  InstallHandlers();
+  std::atexit(RestoreNow);
+  running_ = true;
+  return true;
+}
+
+void NcursesTerminal::InstallHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+void NcursesTerminal::RemoveHandlers() {
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+}
+
+void NcursesTerminal::DefineCtrlEnd() {
+  char* known = tigetstr(const_cast<char*>("kEND5"));
+  if (UsableCapability(known)) {
+    int code = key_defined(known);
+    if (code > 0) {
+      ctrl_end_ = code;
+      return;
+    }
+  }
+  // The xterm form and the rxvt form of Ctrl+End.
+  define_key("\033[1;5F", kOwnCtrlEnd);
+  define_key("\033[8^", kOwnCtrlEnd);
+}
+
+int NcursesTerminal::PairFor(int fg, int bg) {
+  if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
+  int index = fg * 16 + bg;
+  if (pairs_[index] == 0) {
+    if (next_pair_ >= COLOR_PAIRS) return 0;
+    init_pair(next_pair_, static_cast<short>(fg), static_cast<short>(bg));
+    pairs_[index] = next_pair_++;
+  }
+  return pairs_[index];
+}
+
+void NcursesTerminal::DrawCell(int row, int column, Cell cell) {
+  TerminalStyle style = StyleFor(cell.attr, colours_);
+  attr_t attrs = A_NORMAL;
+  if (style.bold) attrs |= A_BOLD;
+  if (style.blink) attrs |= A_BLINK;
+  if (style.reverse) attrs |= A_REVERSE;
+  if (style.underline) attrs |= A_UNDERLINE;
+  wchar_t text[2] = {static_cast<wchar_t>(style.invisible ? U' ' : Cp437ToUnicode(cell.ch)), 0};
+  short pair = colours_ >= 8 ? static_cast<short>(PairFor(style.fg, style.bg)) : 0;
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(row - 1, column - 1, &cc);
+}
+
+void NcursesTerminal::Present(const Screen& screen) {
+  if (!running_) return;
+  last_ = &screen;
+  const Cells& cells = screen.cells();
+  int visible_rows = std::min(LINES, kScreenRows), visible_columns = std::min(COLS, kScreenColumns);
+  bool small = LINES < kScreenRows || COLS < kScreenColumns;
+  int last_row = small ? visible_rows - 1 : visible_rows;  // the notice takes the last visible row
+  for (int r = 1; r <= last_row; ++r)
+    for (int c = 1; c <= visible_columns; ++c) {
+      Cell cell = cells[r - 1][c - 1];
+      if (shown_valid_ && shown_[r - 1][c - 1] == cell) continue;
+      DrawCell(r, c, cell);
+      shown_[r - 1][c - 1] = cell;
+    }
+  if (small && LINES > 0) {
+    attr_t notice = A_REVERSE;
+    mvhline(LINES - 1, 0, ' ' | notice, COLS);
+    attron(notice);
+    mvaddnstr(LINES - 1, 0, kTooSmall.data(), std::min(COLS, static_cast<int>(kTooSmall.size())));
+    attroff(notice);
+  }
+  shown_valid_ = true;
+  move(std::min(screen.cursor_row(), LINES) - 1, std::min(screen.cursor_column(), COLS) - 1);
+  refresh();
+}
+
+void NcursesTerminal::Redraw(const Screen& screen) {
+  shown_valid_ = false;
+  erase();
+  clearok(curscr, TRUE);
+  Present(screen);
+}
+
+int NcursesTerminal::Next(bool wait) {
+  nodelay(stdscr, wait ? FALSE : TRUE);
+  // A terminal that has gone away reports errors without end; give up waiting
+  // then, answering as a run without a terminal would.
+  for (int errors = 0; errors < 100;) {
+    wint_t ch = 0;
+    int kind = wget_wch(stdscr, &ch);
+    if (kind == ERR) {
+      if (!wait) return 0;
+      ++errors;
+      continue;
+    }
+    errors = 0;
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+      if (last_) Redraw(*last_);
+      continue;
+    }
+    int key = PcKey(static_cast<int>(ch), kind == KEY_CODE_YES, ctrl_end_);
+    if (key != 0) return key;
+    if (kind != KEY_CODE_YES) beep();  // a character the code page lacks
+    if (!wait) return 0;
+  }
+  return kEnter;
+}
+
+int NcursesTerminal::ReadKey(const Screen& screen) {
+  if (!running_) return kEnter;
+  last_ = &screen;
+  if (!pending_.empty()) {
+    int key = pending_.front();
+    pending_.pop_front();
+    return key;
+  }
+  return Next(true);
+}
+
+bool NcursesTerminal::KeyPressed() {
+  if (!running_) return true;
+  if (pending_.empty()) {
+    int key = Next(false);
+    if (key != 0) pending_.push_back(key);
+  }
+  return !pending_.empty();
+}
+
+void NcursesTerminal::Suspend(Rect scroll) {
+  if (!running_) return;
+  def_prog_mode();
+  endwin();
+  if (!scroll.Empty()) {
+    char* csr = tigetstr(const_cast<char*>("csr"));
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    if (UsableCapability(csr)) putp(tiparm(csr, scroll.top - 1, scroll.bottom - 1));
+    if (UsableCapability(cup)) putp(tiparm(cup, scroll.top - 1, 0));
+  }
+  std::fflush(stdout);
+}
+
+void NcursesTerminal::Resume(const Screen& screen) {
+  if (!running_) return;
+  char* csr = tigetstr(const_cast<char*>("csr"));
+  if (UsableCapability(csr)) putp(tiparm(csr, 0, LINES - 1));
+  reset_prog_mode();
+  curs_set(0);
+  Redraw(screen);
+}
+
+void NcursesTerminal::Shutdown() {
+  if (!running_) return;
+  running_ = false;
+  curs_set(1);
+  endwin();
+  g_restore.armed = 0;
+  RemoveHandlers();
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+}  // namespace
+
+TerminalStyle StyleFor(unsigned char attr, int colours) {
+  constexpr std::array<int, 8> kTerminalColour = {0, 4, 2, 6, 1, 5, 3, 7};
+  const int fg = attr & 7, bg = (attr >> 4) & 7;
+  const bool bright = (attr & 0x08) != 0, blink = (attr & 0x80) != 0;
+  TerminalStyle s;
+  if (colours >= 8) {
+    const bool sixteen = colours >= 16;
+    s.fg = kTerminalColour[fg] + (bright && sixteen ? 8 : 0);
+    s.bold = bright && !sixteen;
+    s.bg = kTerminalColour[bg] + (blink && sixteen ? 8 : 0);
+    s.blink = blink && !sixteen;
+    return s;
+  }
+  // The monochrome adapter: black on black is nothing, black on white is
+  // inverse, blue on black is underlined; intensity and blink as they are.
+  if (fg == 0 && bg == 0) {
+    s.invisible = true;
+    return s;
+  }
+  s.reverse = fg == 0 && bg == 7;
+  s.underline = fg == 1 && bg == 0;
+  s.bold = bright;
+  s.blink = blink;
+  return s;
+}
+
+int PcKey(int code, bool function_key, int ctrl_end) {
+  if (!function_key) {
+    if (code == '\n' || code == '\r') return kEnter;
+    if (code == 127) return kBackspace;
+    if (code > 0 && code < 32) return code;
+    return std::max(UnicodeToCp437(static_cast<char32_t>(code)), 0);
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return -(58 + (code - KEY_F(0)));
+  if (code == ctrl_end) return -117;
+  switch (code) {
+    case KEY_F(11):
+      return -133;
+    case KEY_F(12):
+      return -134;
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND:
+      return -71;
+    case KEY_UP:
+      return -72;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return -73;
+    case KEY_LEFT:
+      return -75;
+    case KEY_B2:
+      return -76;
+    case KEY_RIGHT:
+      return -77;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT:
+      return -79;
+    case KEY_DOWN:
+      return -80;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return -81;
+    case KEY_IC:
+      return -82;
+    case KEY_DC:
+      return -83;
+    case KEY_BTAB:
+      return -15;
+    case KEY_ENTER:
+      return kEnter;
+    case KEY_BACKSPACE:
+      return kBackspace;
+    default:
+      return 0;
+  }
+}
+
+std::unique_ptr<Terminal> OpenNcursesTerminal() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return nullptr;
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
+  ChooseUtf8Locale();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return nullptr;
+  set_term(screen);
+  if (!UsableCapability(tigetstr(const_cast<char*>("cup")))) {
+    endwin();
+    delscreen(screen);
+    return nullptr;
+  }
+  auto terminal = std::make_unique<NcursesTerminal>(screen, modes);
+  terminal->Start();
+  return terminal;
+}
+
+}  // namespace velnor::platform
