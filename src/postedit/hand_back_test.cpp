@@ -1,0 +1,63 @@
+#include "postedit/hand_back.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fakes/fake_platform.h"
+
+namespace velnor {
+namespace {
+
+class HandBack : public ::testing::Test {
+ protected:
+  platform::FakePlatform fp;
+  RunContext ctx{fp.platform};
+};
+
+TEST_F(HandBack, ProgressCountsWholeRecordsOfTheReply) {
+  // 1000 bytes: lines of 99 bytes plus CR LF.
+  std::string reply;
+  for (int i = 0; i < 10; ++i) reply += std::string(98, 'x') + "\r\n";
+  fp.fs.Put("TM.MSG", reply);
+  ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
+  std::string line;
+  std::vector<int> expected;
+  ShowProgress(ctx);
+  expected.push_back(0);
+  for (int read = 1; read <= 10; ++read) {
+    ctx.files.ReadLine(1, line);
+    ShowProgress(ctx);
+    int records = read * 100 / 128 * 128;
+    expected.push_back(records * 100 / 1000);
+  }
+  EXPECT_EQ(fp.kit.progress, expected);
+  EXPECT_EQ(fp.kit.progress[2], 12);  // 200 bytes read: one record of 128, 12.8 percent
+  EXPECT_EQ(fp.kit.progress.back(), 89);
+
+  // An empty reply has nothing left to do: full bar, no division by zero.
+  fp.fs.Put("EMPTY", "");
+  ASSERT_TRUE(ctx.files.OpenRead(1, "EMPTY"));
+  ShowProgress(ctx);
+  EXPECT_EQ(fp.kit.progress.back(), 100);
+}
+
+TEST_F(HandBack, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
+  fp.fs.Put("RE_EDIT", "");
+  TryDelete(ctx, "re_edit");
+  EXPECT_FALSE(fp.fs.Exists("RE_EDIT"));
+  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
+  TryDelete(ctx, "RE_EDIT");
+  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
+  fp.fs.Put("OTHER", "");
+  TryDelete(ctx, "OTHER");
+  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
+}
+
+TEST_F(HandBack, ExitProgramWipesClearsAndRestoresTheTerminal) {
+  EXPECT_EQ(ExitProgram(ctx).code, kExitOk);
+  EXPECT_EQ(ExitProgram(ctx, kExitRestored).code, kExitRestored);
+  std::vector<std::string> first(fp.kit.calls.begin(), fp.kit.calls.begin() + 3);
+  EXPECT_EQ(first, (std::vector<std::string>{"wipe", "clear", "shutdown"}));
+}
+
+}  // namespace
+}  // namespace velnor
