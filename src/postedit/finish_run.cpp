@@ -32,6 +32,9 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
   const std::string& backup = ctx.settings.OldFile;
   std::string err;
 
+  // Caught before anything moves, so the older backup survives too.
+  if (!fs.Stat(kWorkFileName).exists)
+    return Failure{std::string("Unable to find ") + kWorkFileName, "No such file or directory"};
   platform::FileInfo old = fs.Stat(reply);
   // The new reply keeps the permissions the user gave the old one.
   if (old.exists && !fs.SetMode(kWorkFileName, old.mode, &err))
