@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The run modes of the real binary, headless: --help and --version, the
+# clean-up mode, the missing reply and a plain processing run.
+set -euo pipefail
+: "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-driver.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+listing() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+
+config=$'TerMailFile: TM.MSG\r\nOldFile: TM.BAK\r\nNoRejectFile: TM.NRJ\r\nMargin: 72\r\nTemplateMargin: 72\r\nLookLevel: 5\r\nPhazer: 4\r\nNoRunTmNice: Yes\r\nReject: * Origin:\r\n'
+reply=$'Hello there,\r\n\r\nthis is a short reply.\r\n'
+
+# --help and --version print to standard output, end with 0 and change nothing.
+mkdir "$work/info" && cd "$work/info"
+out=$("$VELNOR_BIN" --version </dev/null)
+[ "$out" = "Velnor 2, Version 1.11 α" ] || fail "--version printed '$out'"
+"$VELNOR_BIN" --help </dev/null >help.txt || fail "--help exit code $?"
+grep -q '^Usage: velnor2' help.txt || fail "--help shows no usage"
+rm help.txt
+[ -z "$(ls -A)" ] || fail "--help or --version left files: $(ls -A)"
+
+# Clean-up mode: RE_EDIT goes, nothing else changes.
+mkdir "$work/cleanup" && cd "$work/cleanup"
+printf '%s' "$config" >VELNOR.CFG
+printf '%s' "$reply" >TM.MSG
+: >RE_EDIT
+before=$(listing . | grep -v RE_EDIT)
+for line in XYZ "OTHER /FIN"; do
+  : >RE_EDIT
+  # shellcheck disable=SC2086
+  "$VELNOR_BIN" $line </dev/null >out.txt 2>err.txt || fail "clean-up '$line' exit code $?"
+  [ ! -e RE_EDIT ] || fail "clean-up '$line' kept RE_EDIT"
+  rm out.txt err.txt
+  [ "$(listing .)" = "$before" ] || fail "clean-up '$line' changed other files"
+done
+"$VELNOR_BIN" XYZ </dev/null >/dev/null 2>&1 || fail "clean-up without RE_EDIT failed"
+
+# No reply file: the box goes to standard error, exit code 1, no outputs.
+mkdir "$work/missing" && cd "$work/missing"
+printf '%s' "$config" >VELNOR.CFG
+set +e
+"$VELNOR_BIN" </dev/null >out.txt 2>err.txt
+code=$?
+set -e
+[ "$code" -eq 1 ] || fail "missing reply: exit code $code"
+grep -qx 'Unable to locate file TM.MSG' err.txt || fail "missing reply: stderr was '$(cat err.txt)'"
+[ ! -e temp2 ] && [ ! -e TM.NRJ ] || fail "missing reply: outputs were created"
+
+# A processing run named on the command line in small letters: the reply is
+# replaced, the old one kept, the complete output written.
+mkdir "$work/process" && cd "$work/process"
+printf '%s' "$config" >VELNOR.CFG
+printf '%s' "$reply" >TM.MSG
+"$VELNOR_BIN" "$PWD/tm.msg" </dev/null >out.txt 2>err.txt || fail "processing run: exit $? ($(cat err.txt))"
+cmp -s TM.BAK <(printf '%s' "$reply") || fail "processing run: TM.BAK is not the old reply"
+[ -s TM.MSG ] && [ -s TM.NRJ ] || fail "processing run: reply or complete output missing"
+[ ! -e temp2 ] || fail "processing run: temp2 left behind"
+echo "driver modes: ok"
