@@ -47,9 +47,9 @@ class TemplateTest : public ::testing::Test {
   }
 
   /// The main output so far, as lines.
-  std::vector<std::string> Output() const { return Lines(fp.fs.Get("temp2")); }
+  std::vector<std::string> Output() const { return SplitLines(fp.fs.Get("temp2")); }
 
-  static std::vector<std::string> Lines(const std::string& bytes) {
+  static std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> out;
     size_t from = 0;
     while (from < bytes.size()) {

@@ -1,0 +1,129 @@
+#include "templates/insert_file.h"
+
+#include "templates/template_test_fixture.h"
+
+namespace velnor {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class InsertFileTest : public TemplateTest {
+ protected:
+  Lines SkippedBox(const std::string& name) {
+    return {"Sorry!  I cannot access the file",    name, "",
+            "(Searched in VELNOR2\\" + name + ")", "",   "This file will be skipped.."};
+  }
+};
+
+TEST_F(InsertFileTest, InsertsNamedFilesTrimmed) {
+  fp.fs.Put("velnor2/sig.txt", "-- \r\nJoe");
+  Feed({"a", "#INCLUDE  SIG.TXT ", "b", "#INSERTSIG.TXT", "c"});
+  EXPECT_EQ(Output(), (Lines{"a", "--", "Joe", "b", "--", "Joe", "c"}));
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(InsertFileTest, NestedInsertionsContinueInTheOuterFile) {
+  fp.fs.Put("VELNOR2/OUTER.TXT", "outer 1\r\n#INCLUDE INNER.TXT\r\nouter 2\r\n");
+  fp.fs.Put("VELNOR2/INNER.TXT", "inner #FROM\r\n");
+  ctx.templ.MacroValues[5] = "Joe";
+  Feed({"start", "#INCLUDE OUTER.TXT", "end"});
+  EXPECT_EQ(Output(), (Lines{"start", "outer 1", "inner Joe", "outer 2", "end"}));
+  EXPECT_EQ(ctx.templ.CurrentInput, 1);
+}
+
+TEST_F(InsertFileTest, SelfInclusionStopsAtTheDepthLimit) {
+  fp.fs.Put("VELNOR2/LOOP.TXT", "x\r\n#INCLUDE LOOP.TXT\r\n");
+  Feed({"#INCLUDE LOOP.TXT", "after"});
+  Lines expect(kMaxInsertDepth, "x");
+  expect.push_back("after");
+  EXPECT_EQ(Output(), expect);
+  EXPECT_EQ(fp.kit.reported, SkippedBox("LOOP.TXT"));
+  EXPECT_EQ(ctx.templ.InsertDepth, 0);
+}
+
+TEST_F(InsertFileTest, MissingFilesAreReportedAndSkipped) {
+  struct Case {
+    const char* line;
+    const char* name;
+  } cases[] = {{"#INCLUDE NONE.TXT", "NONE.TXT"},
+               {"#INSERT _RANDOM", "_RANDOM"},
+               {"#INCLUDE", ""},
+               {"#INSERT_NOSUCHMODE", ""}};
+  for (const auto& c : cases) {
+    fp.kit.reported.clear();
+    Feed({c.line, "ENDINSERT"});
+    EXPECT_EQ(fp.kit.reported, SkippedBox(c.name)) << c.line;
+  }
+  // Only the list with a blank before "_" left its end line as text.
+  EXPECT_EQ(Output(), (Lines{"ENDINSERT", "ENDINSERT", "ENDINSERT"}));
+}
+
+TEST_F(InsertFileTest, RandomListsNeverPickCaretEntries) {
+  fp.fs.Put("VELNOR2/A.TXT", "file A\r\n");
+  fp.fs.Put("VELNOR2/B.TXT", "file B\r\n");
+  fp.random.values = {0.1, 0.2, 0.7};  // entry 1, entry 1, then entry 2
+  Feed({"#INSERT_RANDOM", "^A.TXT", "B.TXT", "#ENDINSERT", "next"});
+  EXPECT_EQ(Output(), (Lines{"file B", "next"}));
+  EXPECT_EQ(fp.random.next, 3u);
+}
+
+TEST_F(InsertFileTest, SwitchListsFollowManualChoice) {
+  fp.fs.Put("VELNOR2/A.TXT", "file A\r\n");
+  fp.fs.Put("VELNOR2/B.TXT", "file B\r\n");
+  Lines list = {"#INSERT_SWITCH", "^A.TXT", "B.TXT", "ENDINSERT"};
+  fp.random.values = {0.0, 0.9};
+  Feed(list);
+  EXPECT_EQ(Output(), (Lines{"file B"}));
+
+  ctx.templ.ManualChoice = true;
+  fp.kit.keys = {13};  // Enter on the first entry
+  Feed(list);
+  EXPECT_EQ(Output(), (Lines{"file B", "file A"}));
+  EXPECT_NE(std::find(fp.kit.calls.begin(), fp.kit.calls.end(), "open 7 30 6 23"),
+            fp.kit.calls.end());
+  EXPECT_NE(fp.kit.Row(8).find("Pick File to insert"), std::string::npos);
+  EXPECT_NE(fp.kit.Row(10).find("^A.TXT"), std::string::npos);  // carets are shown
+}
+
+TEST_F(InsertFileTest, ManualListsAnswerTheArrows) {
+  fp.fs.Put("VELNOR2/A.TXT", "file A\r\n");
+  fp.fs.Put("VELNOR2/C.TXT", "file C\r\n");
+  for (const char* mode : {"#INCLUDE_MANUAL", "#INCLUDE_MANUEL"}) {
+    fp.kit.keys = {-80, -80, 13};
+    Feed({mode, "A.TXT", "B.TXT", "^C.TXT", "#ENDINSERT"});
+  }
+  EXPECT_EQ(Output(), (Lines{"file C", "file C"}));
+}
+
+TEST_F(InsertFileTest, ListsThatCannotBeUsed) {
+  fp.fs.Put("VELNOR2/A.TXT", "file A\r\n");
+  Lines too_long = {"#INSERT_RANDOM"};
+  for (int i = 0; i <= kMaxListEntries; ++i) too_long.push_back("A.TXT");
+  too_long.push_back("#ENDINSERT");
+  too_long.push_back("after");
+  const Lines cases[] = {
+      {"#INSERT_RANDOM", "#ENDINSERT", "after"},
+      {"#INSERT_RANDOM", "^A.TXT", "^B.TXT", "#ENDINSERT", "after"},
+      too_long,
+  };
+  for (const auto& c : cases) {
+    fp.kit.reported.clear();
+    Feed(c);
+    EXPECT_EQ(fp.kit.reported, SkippedBox("")) << c.size();
+  }
+  EXPECT_EQ(Output(), (Lines{"after", "after", "after"}));
+
+  // Without an end line the list runs to the end of its file.
+  Feed({"#INSERT_RANDOM", "A.TXT", "#endinsert", "after"});
+  EXPECT_EQ(Output(), (Lines{"after", "after", "after", "file A"}));
+}
+
+TEST_F(InsertFileTest, ListInsideAnInsertedFileReadsFromThatFile) {
+  fp.fs.Put("VELNOR2/PICK.TXT", "#INSERT_RANDOM\r\nB.TXT\r\n#ENDINSERT\r\ntail\r\n");
+  fp.fs.Put("VELNOR2/B.TXT", "file B\r\n");
+  Feed({"#INCLUDE PICK.TXT", "B.TXT", "#ENDINSERT"});
+  EXPECT_EQ(Output(), (Lines{"file B", "tail", "B.TXT", "#ENDINSERT"}));
+}
+
+}  // namespace
+}  // namespace velnor

@@ -1,0 +1,124 @@
+#include "templates/run_context_file.h"
+
+#include "templates/macros.h"
+#include "templates/template_test_fixture.h"
+
+namespace velnor {
+namespace {
+
+const std::string kQuote = std::string(71, '-') + "QUOTE-";
+
+class RunContextFileTest : public TemplateTest {
+ protected:
+  void Prepare(const std::string& message, bool read_state = false) {
+    fp.fs.Put("TM.MSG", message);
+    ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
+    PrepareRunContext(ctx, read_state);
+  }
+  std::string Expand(std::string line) {
+    ExpandMacros(ctx, line);
+    return line;
+  }
+  const std::string& Value(int i) { return ctx.templ.MacroValues[i]; }
+};
+
+TEST_F(RunContextFileTest, ClockDefaultsWithoutAHeader) {
+  fp.clock.date = {2005, 12, 21};
+  fp.clock.time = {9, 5, 7};
+  Prepare("");
+  EXPECT_EQ(Value(1), "21-Dec-5");
+  EXPECT_EQ(Value(2), "09:05:07");
+  EXPECT_EQ(Expand("#^4YEAR #^WDAY #^24HR:#^MIN"), "2005 Wednesday 9:5");
+  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
+}
+
+TEST_F(RunContextFileTest, PreScanReadsHeaderLinesOutsideTheQuoteOnly) {
+  Prepare("Hello #TO\r\n~MT Jane ~SU Lunch ~IR\r\n" + kQuote +
+          "\r\n~PS C:\\AUTOEXEC.BAT ~SU stolen\r\n~ORG Mallory\r\n" + kQuote +
+          "\r\nBye\r\n~FR Joe");
+  EXPECT_EQ(Value(4), "Jane");
+  EXPECT_EQ(Value(3), "Lunch");
+  EXPECT_EQ(Value(5), "Joe");
+  EXPECT_EQ(Value(10), "");
+  EXPECT_EQ(ctx.templ.PostscriptFile, "");
+  EXPECT_TRUE(ctx.templ.IsReply);
+  std::string first;
+  ASSERT_TRUE(ctx.files.ReadLine(1, first));  // back at the start
+  EXPECT_EQ(first, "Hello #TO");
+}
+
+TEST_F(RunContextFileTest, NoPreScanLeavesTheFileAlone) {
+  ctx.settings.PreScan = false;
+  Prepare("~SU Lunch\r\n");
+  EXPECT_EQ(Value(3), "");
+}
+
+TEST_F(RunContextFileTest, ShiftKeysMakeChoicesManual) {
+  struct Case {
+    int keys;
+    bool manual;
+  } cases[] = {{0, false},
+               {platform::kCtrl, false},
+               {platform::kLeftShift, true},
+               {platform::kRightShift, true}};
+  for (const auto& c : cases) {
+    ctx.templ.ManualChoice = false;
+    fp.shift.steady = c.keys;
+    Prepare("");
+    EXPECT_EQ(ctx.templ.ManualChoice, c.manual) << c.keys;
+  }
+}
+
+TEST_F(RunContextFileTest, StateFileRoundTrip) {
+  Prepare(
+      "~CD 3-Mar-97 ~CT 17:30:00 ~SU S ~MT T ~FR F ~OD 1-Feb-96 ~OM 08:00:00 ~OS OS "
+      "~OT OT ~OF OF ~PS PS.TXT\r\n");
+  ctx.templ.LanguageFile = " GERMAN.LNG";
+  std::string err;
+  ASSERT_TRUE(WriteRunContext(ctx, &err)) << err;
+  EXPECT_EQ(fp.fs.Get("VSIG.STT"),
+            "3-Mar-97\r\n17:30:00\r\nS\r\nT\r\nF\r\n1-Feb-96\r\n08:00:00\r\nOS\r\nOT\r\nOF\r\n"
+            " GERMAN.LNG\r\nPS.TXT\r\n");
+
+  // The post-edit run: a fresh process, the reply without its header.
+  platform::FakePlatform fp2;
+  fp2.clock.date = {1999, 6, 6};
+  RunContext post(fp2.platform);
+  post.settings = ctx.settings;
+  fp2.fs.Put("VSIG.STT", fp.fs.Get("VSIG.STT"));
+  fp2.fs.Put("TM.MSG", "text\r\n");
+  std::string lang;
+  for (int i = 1; i <= 40; ++i) lang += "L" + std::to_string(i) + "\r\n";
+  fp2.fs.Put("VELNOR2/ GERMAN.LNG", lang);
+  ASSERT_TRUE(post.files.OpenRead(1, "TM.MSG"));
+  PrepareRunContext(post, true);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(post.templ.MacroValues[i], Value(i)) << i;
+  EXPECT_EQ(post.templ.PostscriptFile, "PS.TXT");
+  std::string line = "#^DAY #^MONTH #^4YEAR #^AMPM #&MONTH #&2YEAR #&24HR";
+  ExpandMacros(post, line);
+  EXPECT_EQ(line, "3 L3 1997 L40 L2 96 8");
+}
+
+TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
+  fp.fs.Put("VSIG.STT", "1-Jan-99\r\n");
+  ctx.templ.MacroValues[3] = "kept";
+  Prepare("", true);
+  EXPECT_EQ(Value(1), "1-Jan-99");
+  EXPECT_EQ(Value(2), "09:05:07");  // from the clock
+  EXPECT_EQ(Value(3), "kept");
+  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
+  fp.fs.Delete("VSIG.STT", nullptr);
+  Prepare("", true);
+  EXPECT_EQ(Value(1), "5-Jan-96");
+  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
+}
+
+TEST_F(RunContextFileTest, StateFileThatCannotBeWritten) {
+  fp.fs.Break("VSIG.STT", "Read-only file system");
+  std::string err;
+  EXPECT_FALSE(WriteRunContext(ctx, &err));
+  EXPECT_EQ(err, "Read-only file system");
+}
+
+}  // namespace
+}  // namespace velnor

@@ -1,0 +1,116 @@
+#include "templates/template_processor.h"
+
+#include "templates/template_test_fixture.h"
+
+namespace velnor {
+namespace {
+
+/// Lines through `TemplateStep` alone: what goes on to the engine.
+class TemplateStepTest : public TemplateTest {
+ protected:
+  std::vector<std::string> Step(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (std::string line : lines)
+      if (!TemplateStep(ctx, line)) out.push_back(line);
+    return out;
+  }
+  using Lines = std::vector<std::string>;
+};
+
+TEST_F(TemplateStepTest, IgnoreStateAndTheDollar) {
+  ctx.templ.MacroValues[5] = "Joe";
+  EXPECT_EQ(Step({"##IGNORE", "#FROM", "$##NORMAL", "$$x", "##NORMAL", "#FROM", "$#FROM"}),
+            (Lines{"#FROM", "##NORMAL", "$x", "Joe", "$Joe"}));
+}
+
+TEST_F(TemplateStepTest, SkipStateDropsEverythingButConditionLines) {
+  fp.fs.Put("VELNOR2/X.TXT", "inserted\r\n");
+  EXPECT_EQ(Step({"##TRASH", "#INCLUDE X.TXT", "text", "##normal", "##NORMAL ", "more", "##NORMAL",
+                  "back"}),
+            (Lines{"back"}));
+  EXPECT_EQ(fp.fs.Get("temp2"), "");
+}
+
+TEST_F(TemplateStepTest, ReplyAndNewOnly) {
+  for (bool reply : {false, true}) {
+    ctx.templ.IsReply = reply;
+    Lines expect = reply ? Lines{"in a reply", "always"} : Lines{"in a new message", "always"};
+    EXPECT_EQ(Step({"##REPLYONLY", "in a reply", "##NEWONLY", "in a new message", "##NORMAL",
+                    "always", "## just a comment"}),
+              expect)
+        << reply;
+  }
+}
+
+TEST_F(TemplateStepTest, IfOnlyLists) {
+  auto& t = ctx.templ;
+  t.MacroValues[5] = "Joe Bloggs";
+  t.MacroValues[4] = "Jane";
+  struct Case {
+    int before;
+    bool reply;
+    const char* directive;
+    int after;
+  } cases[] = {
+      {kSkip, true, "##IFONLY ISREPLY", kSkip},  // reply conditions alone change nothing
+      {kNormal, false, "##IFONLY ISREPLY", kSkip},
+      {kIgnore, true, "##IFONLY REPLYONLY", kIgnore},
+      {kNormal, true, "##IFONLY NEWONLY", kSkip},
+      {kSkip, true, "##IFONLY ISREPLY & #FROM = #FROM", kNormal},
+      {kSkip, false, "##IFONLY ISREPLY & #FROM = #FROM", kSkip},
+      {kSkip, false, "##IFONLY #FROM = joe bloggs", kNormal},  // values keep their case
+      {kNormal, false, "##IFONLY #FROM <> Joe Bloggs", kSkip},
+      {kNormal, false, "##IFONLY #TO <> Joe Bloggs & #TO=JANE", kNormal},
+      {kNormal, false, "##ifonly #TO<=JANE", kSkip},  // "=" first: "JANE<" against "JANE"
+      {kSkip, false, "##IFONLY #TO=", kSkip},
+      {kSkip, false, "##IFONLY x = X", kNormal},
+  };
+  for (const auto& c : cases) {
+    t.TemplateState = c.before;
+    t.IsReply = c.reply;
+    Step({c.directive});
+    EXPECT_EQ(t.TemplateState, c.after) << c.directive;
+  }
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(TemplateStepTest, UnknownConditionIsReportedAndCountsAsTrue) {
+  ctx.templ.TemplateState = kIgnore;
+  Step({"##IFONLY SOMETHING & isreply"});
+  EXPECT_EQ(ctx.templ.TemplateState, kIgnore);
+  EXPECT_EQ(fp.kit.reported,
+            (Lines{"Urgle!  Cannot understand", "SOMETHING", "in", "##IFONLY SOMETHING & isreply",
+                   "Urgle!  Cannot understand", "isreply", "in", "##IFONLY SOMETHING & isreply"}));
+}
+
+TEST_F(TemplateStepTest, ComparisonSidesAreNeverDirectives) {
+  fp.fs.Put("VELNOR2/X.TXT", "secret\r\n");
+  Step({"##IFONLY #INCLUDE X.TXT = #INCLUDE X.TXT", "##IFONLY ##TRASH = ##TRASH"});
+  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
+  EXPECT_EQ(fp.fs.Get("temp2"), "");
+}
+
+TEST_F(TemplateStepTest, DirectiveWordsAreCaseSensitive) {
+  ctx.templ.MacroValues[4] = "Jane";
+  EXPECT_EQ(Step({"#include x", "#tagline", "#lang x", "#TOm"}),
+            (Lines{"#include x", "#tagline", "#lang x", "Janem"}));
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
+  fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
+  fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
+  fp.fs.Put("VELNOR2/GERMAN.LNG", std::string(40 * 3, 'x'));
+  ctx.templ.MacroValues[5] = "Joe";
+  ctx.engine.InQuote = true;
+  EXPECT_EQ(Step({"#INCLUDE SECRET.TXT #FROM", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
+                  "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "dropped", "##NORMAL"}),
+            (Lines{"#INCLUDE SECRET.TXT Joe", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
+                   "#LANGGERMAN.LNG", "#TAGLINE"}));
+  EXPECT_EQ(fp.fs.Get("temp2"), "");
+  EXPECT_EQ(ctx.templ.LanguageFile, "");
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+}  // namespace
+}  // namespace velnor
