@@ -5,7 +5,10 @@
 
 namespace velnor::platform {
 
-/// Runs DOS command lines as child processes, never through a shell.
+struct CommandWords;
+
+/// Runs DOS command lines as child processes, never through a shell: the words
+/// reach the program exactly as they stand in the line.
 class PosixCommandInterpreter final : public CommandInterpreter {
  public:
   /// The built-ins COPY and ATTRIB work through `fs`, so DOS names apply.
@@ -14,6 +17,11 @@ class PosixCommandInterpreter final : public CommandInterpreter {
   int Run(std::string_view command_line, const OutputSink* sink, std::string* err) override;
 
  private:
+  /// The shell to DOS: the user's shell, interactive, with PROMPT=$P$G.
+  int RunShell(const CommandWords& cmd, const OutputSink* sink, std::string* err);
+  int Copy(const CommandWords& cmd, const OutputSink* sink, std::string* err);
+  int Attrib(const CommandWords& cmd, const OutputSink* sink, std::string* err);
+
   FileSystem& fs_;
 };
 

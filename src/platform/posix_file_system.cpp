@@ -1,63 +1,188 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/errno_text.h"
+#include "platform/host_path.h"
+#include "platform/posix_text_file.h"
+
 namespace velnor::platform {
 
 namespace {
-void NotYet(std::string* err) {
-  if (err) *err = "not available yet";
+
+std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, std::string* err) {
+  if (IsNullDevice(name)) return OpenNullFile();
+  return OpenTextFile(HostPath(name), mode, err);
 }
+
+/// Copies everything readable from `in` to `out`.
+bool CopyBytes(int in, int out, std::string* err) {
+  std::vector<char> buf(1 << 20);
+  for (;;) {
+    ssize_t n = read(in, buf.data(), buf.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FailWith(errno, err);
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(out, buf.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return FailWith(errno, err);
+      }
+      done += w;
+    }
+  }
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  /// Closes now, so that a failure of the last write is seen.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
-std::unique_ptr<TextFile> PosixFileSystem::OpenRead(std::string_view, std::string* err) {
-  NotYet(err);
-  return nullptr;
+std::unique_ptr<TextFile> PosixFileSystem::OpenRead(std::string_view name, std::string* err) {
+  return Open(name, OpenMode::kRead, err);
 }
-std::unique_ptr<TextFile> PosixFileSystem::OpenWrite(std::string_view, std::string* err) {
-  NotYet(err);
-  return nullptr;
+
+std::unique_ptr<TextFile> PosixFileSystem::OpenWrite(std::string_view name, std::string* err) {
+  return Open(name, OpenMode::kWrite, err);
 }
-std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view, std::string* err) {
-  NotYet(err);
-  return nullptr;
+
+std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std::string* err) {
+  return Open(name, OpenMode::kAppend, err);
 }
-bool PosixFileSystem::Delete(std::string_view, std::string* err) {
-  NotYet(err);
-  return false;
+
+bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
+  if (IsNullDevice(name)) return FailWith(EACCES, err);
+  if (unlink(HostPath(name).c_str()) != 0) return FailWith(errno, err);
+  return true;
 }
-bool PosixFileSystem::Rename(std::string_view, std::string_view, std::string* err) {
-  NotYet(err);
-  return false;
+
+bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
+  if (rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return FailWith(errno, err);
+  return true;
 }
-bool PosixFileSystem::Copy(std::string_view, std::string_view, std::string* err) {
-  NotYet(err);
-  return false;
+
+bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
+  std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from);
+  std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to);
+  Descriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (in.get() < 0) return FailWith(errno, err);
+  struct stat src {};
+  if (fstat(in.get(), &src) != 0) return FailWith(errno, err);
+  if (S_ISDIR(src.st_mode)) return FailWith(EISDIR, err);
+  // Opening the target truncates it: a copy onto itself would empty the file.
+  struct stat dst {};
+  if (stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
+      S_ISREG(src.st_mode)) {
+    if (err) *err = "File cannot be copied onto itself";
+    return false;
+  }
+  Descriptor out(open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  if (out.get() < 0) return FailWith(errno, err);
+  bool ok = CopyBytes(in.get(), out.get(), err);
+  if (!out.Close() && ok) ok = FailWith(errno, err);
+  // An incomplete copy is no copy.
+  if (!ok && target != "/dev/null") unlink(target.c_str());
+  return ok;
 }
-bool PosixFileSystem::ChangeDir(std::string_view, std::string* err) {
-  NotYet(err);
-  return false;
+
+bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
+  if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
+  if (chdir(HostPath(name).c_str()) != 0) return FailWith(errno, err);
+  return true;
 }
+
 std::string PosixFileSystem::CurrentDir() {
-  return ".";
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return ".";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
 }
-FileInfo PosixFileSystem::Stat(std::string_view) {
-  return {};
+
+FileInfo PosixFileSystem::Stat(std::string_view name) {
+  FileInfo info;
+  if (IsNullDevice(name)) {
+    info.exists = true;
+    info.mode = 0666;
+    return info;
+  }
+  std::string path = HostPath(name);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return info;
+  info.exists = true;
+  info.directory = S_ISDIR(st.st_mode);
+  info.read_only = access(path.c_str(), W_OK) != 0;
+  info.size = static_cast<std::int64_t>(st.st_size);
+  info.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  return info;
 }
-bool PosixFileSystem::SetMode(std::string_view, std::uint32_t, std::string* err) {
-  NotYet(err);
-  return false;
+
+bool PosixFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::string* err) {
+  if (IsNullDevice(name)) return FailWith(EACCES, err);
+  if (chmod(HostPath(name).c_str(), static_cast<mode_t>(mode)) != 0) return FailWith(errno, err);
+  return true;
 }
-std::vector<std::string> PosixFileSystem::List(std::string_view) {
-  return {};
+
+std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
+  std::vector<std::string> names;
+  std::string path = dir.empty() ? "." : HostPath(dir);
+  DIR* d = opendir(path.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || name == kArchiveRecordFile) continue;
+    names.emplace_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
-int PosixFileSystem::FileAttributes(std::string_view) {
-  return -1;
+
+int PosixFileSystem::FileAttributes(std::string_view name) {
+  if (IsNullDevice(name)) return 0;
+  std::string path = HostPath(name);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  if (S_ISDIR(st.st_mode)) return 16;
+  if (access(path.c_str(), R_OK) != 0) return -1;
+  int attributes = ArchiveBitSet(path, store_) ? 32 : 0;
+  if (access(path.c_str(), W_OK) != 0) attributes |= 1;
+  return attributes;
 }
-bool PosixFileSystem::SetArchive(std::string_view, bool, std::string* err) {
-  NotYet(err);
-  return false;
-}
-std::string PosixFileSystem::HostPath(std::string_view name) const {
-  return std::string(name);
+
+bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* err) {
+  if (IsNullDevice(name)) return true;
+  std::string path = HostPath(name);
+  return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);
 }
 
 }  // namespace velnor::platform

@@ -2,17 +2,14 @@
 
 #include <string>
 
+#include "platform/archive_record.h"
 #include "platform/file_system.h"
 
 namespace velnor::platform {
 
-/// Where `SetArchive(name, false)` keeps the identity it records.
-enum class ArchiveStore {
-  kAuto,        ///< an extended attribute, else the record file of the folder
-  kRecordFile,  ///< always the record file (file systems without xattrs, tests)
-};
-
-/// The DOS file services on a POSIX file system.
+/// The DOS file services on a POSIX file system: DOS names, components found
+/// without regard to case, "NUL" as the null device, and the archive attribute
+/// emulated by recorded file identities.
 class PosixFileSystem final : public FileSystem {
  public:
   explicit PosixFileSystem(ArchiveStore store = ArchiveStore::kAuto) : store_(store) {}
@@ -30,10 +27,6 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> List(std::string_view dir) override;
   int FileAttributes(std::string_view name) override;
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
-
-  /// The host path a DOS name stands for: the existing spelling of every
-  /// component that matches without regard to case, else the name as given.
-  std::string HostPath(std::string_view name) const;
 
  private:
   ArchiveStore store_;

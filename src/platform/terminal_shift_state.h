@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/keyboard.h"
@@ -7,11 +8,13 @@
 namespace velnor::platform {
 
 /// The shift state from the first source that answers: the Linux console, the
-/// kernel's keyboard devices, then X11. The source is chosen once, on the first
-/// query; later queries cost one call to it.
+/// kernel's keyboard devices, then X11 (libX11 loaded only when present and
+/// DISPLAY is set). The source is chosen on the first query; later queries ask
+/// it alone. Without a terminal no key counts as held.
 class TerminalShiftState final : public ShiftState {
  public:
-  TerminalShiftState();
+  /// `tty` is the descriptor of the user's terminal.
+  explicit TerminalShiftState(int tty = 0);
   ~TerminalShiftState() override;
   TerminalShiftState(const TerminalShiftState&) = delete;
   TerminalShiftState& operator=(const TerminalShiftState&) = delete;
@@ -22,5 +25,13 @@ class TerminalShiftState final : public ShiftState {
   struct Sources;
   std::unique_ptr<Sources> sources_;
 };
+
+/// The console's shift-state byte (the kernel's KG_* bit numbers) as ShiftBits.
+/// A keymap that does not tell the two Shift keys apart reports plain Shift,
+/// which counts as the left one: right Shift restarts a run, and holding Shift
+/// for manual choices must not do that.
+int ShiftBitsFromConsole(unsigned char state);
+/// A key bit array indexed by key code (kernel input devices) as ShiftBits.
+int ShiftBitsFromKeyArray(const unsigned char* bits, std::size_t size);
 
 }  // namespace velnor::platform

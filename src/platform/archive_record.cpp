@@ -1,0 +1,197 @@
+#include "platform/archive_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/xattr.h>
+#endif
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/errno_text.h"
+#include "platform/host_path.h"
+
+namespace velnor::platform {
+
+namespace {
+
+constexpr const char* kAttributeName = "user.velnor.archive";
+
+struct Identity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+};
+
+std::optional<Identity> IdentityOf(const std::string& path, int* errnum) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    *errnum = errno;
+    return std::nullopt;
+  }
+  return Identity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                  static_cast<std::int64_t>(st.st_size),
+                  static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                  static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+std::string Encode(const Identity& id) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64 " %" PRId64,
+                id.device, id.inode, id.size, id.seconds, id.nanoseconds);
+  return text;
+}
+
+/// The record file of a folder: each line an encoded identity, a tab and the
+/// file's name.
+using Records = std::map<std::string, std::string>;
+
+std::string RecordFilePath(const std::string& path) {
+  std::string dir = DirectoryOf(path);
+  return (dir == "/" ? dir : dir + "/") + kArchiveRecordFile;
+}
+
+bool ReadRecords(const std::string& file, Records& records) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t lf = bytes.find('\n', pos);
+    if (lf == std::string::npos) lf = bytes.size();
+    std::string_view line = std::string_view(bytes).substr(pos, lf - pos);
+    size_t tab = line.find('\t');
+    if (tab != std::string_view::npos)
+      records[std::string(line.substr(tab + 1))] = std::string(line.substr(0, tab));
+    pos = lf + 1;
+  }
+  return true;
+}
+
+/// Replaces the record file as a whole (a new file renamed over the old), so a
+/// failure never leaves half a record; no records left removes it.
+bool WriteRecords(const std::string& file, const Records& records, std::string* err) {
+  if (records.empty()) {
+    if (unlink(file.c_str()) != 0 && errno != ENOENT) return FailWith(errno, err);
+    return true;
+  }
+  std::string bytes;
+  for (const auto& [name, identity] : records) bytes += identity + "\t" + name + "\n";
+  std::string temp = file + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return FailWith(errno, err);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    ssize_t n = write(fd, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int errnum = errno;
+      close(fd);
+      unlink(temp.c_str());
+      return FailWith(errnum, err);
+    }
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+  if (close(fd) != 0 || rename(temp.c_str(), file.c_str()) != 0) {
+    int errnum = errno;
+    unlink(temp.c_str());
+    return FailWith(errnum, err);
+  }
+  return true;
+}
+
+bool UpdateRecordFile(const std::string& path, const std::optional<Identity>& id,
+                      std::string* err) {
+  std::string name = BaseNameOf(path);
+  if (name.find('\n') != std::string::npos) return FailWith(EINVAL, err);
+  std::string file = RecordFilePath(path);
+  Records records;
+  if (!ReadRecords(file, records)) return FailWith(errno, err);
+  if (id) {
+    records[name] = Encode(*id);
+  } else if (!records.erase(name)) {
+    return true;
+  }
+  return WriteRecords(file, records, err);
+}
+
+std::optional<std::string> RecordFileEntry(const std::string& path) {
+  Records records;
+  if (!ReadRecords(RecordFilePath(path), records)) return std::nullopt;
+  auto it = records.find(BaseNameOf(path));
+  if (it == records.end()) return std::nullopt;
+  return it->second;
+}
+
+#if defined(__linux__)
+/// File systems that cannot hold a user attribute on this file.
+bool AttributeRefused(int errnum) {
+  return errnum == ENOTSUP || errnum == EOPNOTSUPP || errnum == EPERM || errnum == EACCES;
+}
+#endif
+
+}  // namespace
+
+bool RecordArchiveClear(const std::string& path, ArchiveStore store, std::string* err) {
+  int errnum = 0;
+  auto id = IdentityOf(path, &errnum);
+  if (!id) return FailWith(errnum, err);
+#if defined(__linux__)
+  if (store == ArchiveStore::kAuto) {
+    std::string value = Encode(*id);
+    if (setxattr(path.c_str(), kAttributeName, value.data(), value.size(), 0) == 0) return true;
+    if (!AttributeRefused(errno)) return FailWith(errno, err);
+  }
+#else
+  (void)store;
+#endif
+  return UpdateRecordFile(path, id, err);
+}
+
+bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string* err) {
+  int errnum = 0;
+  if (!IdentityOf(path, &errnum)) return FailWith(errnum, err);
+#if defined(__linux__)
+  if (store == ArchiveStore::kAuto && removexattr(path.c_str(), kAttributeName) != 0 &&
+      errno != ENODATA && !AttributeRefused(errno))
+    return FailWith(errno, err);
+#else
+  (void)store;
+#endif
+  return UpdateRecordFile(path, std::nullopt, err);
+}
+
+bool ArchiveBitSet(const std::string& path, ArchiveStore store) {
+  int errnum = 0;
+  auto id = IdentityOf(path, &errnum);
+  if (!id) return true;
+  std::optional<std::string> recorded;
+#if defined(__linux__)
+  if (store == ArchiveStore::kAuto) {
+    char value[128];
+    ssize_t n = getxattr(path.c_str(), kAttributeName, value, sizeof value);
+    if (n >= 0) recorded = std::string(value, static_cast<size_t>(n));
+  }
+#else
+  (void)store;
+#endif
+  if (!recorded) recorded = RecordFileEntry(path);
+  return !recorded || *recorded != Encode(*id);
+}
+
+}  // namespace velnor::platform

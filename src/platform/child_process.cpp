@@ -1,0 +1,149 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errno_text.h"
+
+extern char** environ;
+
+namespace velnor::platform {
+
+namespace {
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view entry = *e;
+    bool replaced = false;
+    for (const auto& x : extra) {
+      auto eq = x.find('=');
+      if (entry.size() > eq && entry.substr(0, eq + 1) == std::string_view(x).substr(0, eq + 1))
+        replaced = true;
+    }
+    if (!replaced) env.emplace_back(entry);
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+/// Splits the child's output into lines (a CR before the LF dropped) for the
+/// sink, the last one even without an ending.
+void Drain(int fd, const CommandInterpreter::OutputSink& sink) {
+  std::string pending;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    // Only the new bytes are searched, so one long line costs linear time.
+    size_t from = pending.size();
+    pending.append(buf, static_cast<size_t>(n));
+    size_t start = 0;
+    for (size_t lf; (lf = pending.find('\n', from)) != std::string::npos; from = start = lf + 1) {
+      size_t end = lf > start && pending[lf - 1] == '\r' ? lf - 1 : lf;
+      sink(std::string_view(pending).substr(start, end - start));
+    }
+    pending.erase(0, start);
+  }
+  if (!pending.empty()) sink(pending);
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+/// Like system(): while the child runs, the keyboard's interrupt and quit
+/// signals are the child's business.
+class IgnoreInterrupts {
+ public:
+  IgnoreInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~IgnoreInterrupts() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
+  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+}  // namespace
+
+int RunChild(const std::string& program, const std::vector<std::string>& args,
+             const ChildOptions& options, std::string* err) {
+  int pipe_fds[2] = {-1, -1};
+  if (options.sink && pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    FailWith(errno, err);
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.sink) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  }
+  if (options.output_to_null)
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::vector<std::string> argv_text = args;
+  std::vector<std::string> env_text = ChildEnvironment(options.environment);
+  std::vector<char*> argv = Pointers(argv_text);
+  std::vector<char*> envp = Pointers(env_text);
+
+  IgnoreInterrupts quiet;
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (options.sink) close(pipe_fds[1]);
+  if (rc != 0) {
+    if (options.sink) close(pipe_fds[0]);
+    if (err) *err = program + ": " + ErrnoText(rc);
+    return -1;
+  }
+  if (options.sink) {
+    Drain(pipe_fds[0], *options.sink);
+    close(pipe_fds[0]);
+  }
+  return WaitFor(pid);
+}
+
+}  // namespace velnor::platform

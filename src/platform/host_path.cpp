@@ -1,0 +1,105 @@
+#include "platform/host_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace velnor::platform {
+
+namespace {
+
+char Capital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  std::string out = dir;
+  if (out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+/// The first entry of `dir`, in sorted order, that equals `name` without
+/// regard to case.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  }
+  closedir(d);
+  return best;
+}
+
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  return true;
+}
+
+bool IsNullDevice(std::string_view name) {
+  return SameIgnoringCase(name, "NUL");
+}
+
+std::string DosToHostName(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    name.remove_prefix(2);
+  std::string out(name);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string HostPath(std::string_view dos_name) {
+  std::string path = DosToHostName(dos_name);
+  if (path.empty() || Exists(path)) return path;
+
+  std::string out = path[0] == '/' ? "/" : "";
+  bool searching = true;  // false once a folder on the way is missing
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t slash = path.find('/', pos);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string_view part = std::string_view(path).substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    std::string next = Join(out, part);
+    if (searching && part != "." && part != ".." && !Exists(next)) {
+      if (auto match = FindIgnoringCase(out, part))
+        next = Join(out, *match);
+      else
+        searching = false;
+    }
+    out = std::move(next);
+  }
+  if (path.back() == '/' && out.back() != '/') out.push_back('/');
+  return out;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace velnor::platform

@@ -1,0 +1,215 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/file_table.h"
+#include "platform/host_path.h"
+#include "platform/test_scratch_dir.h"
+
+namespace velnor::platform {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> ReadAll(TextFile& f) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (f.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(DosNames, SeparatorsAndDriveLetters) {
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\TERMINAT\\TERMAIL", "/TERMINAT/TERMAIL"},
+      {"c:tm.msg", "tm.msg"},
+      {"VELNOR2\\TAGLINES", "VELNOR2/TAGLINES"},
+      {"HELP\\", "HELP/"},
+      {"1:x", "1:x"},
+      {"/home/user/x", "/home/user/x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosToHostName(c.dos), c.host) << c.dos;
+  EXPECT_TRUE(IsNullDevice("nul"));
+  EXPECT_TRUE(IsNullDevice("NuL"));
+  EXPECT_FALSE(IsNullDevice("NUL.TXT"));
+  EXPECT_FALSE(IsNullDevice("dir\\NUL"));
+}
+
+TEST(PosixFileSystem, FindsEveryComponentWithoutRegardToCase) {
+  ScratchDir dir;
+  ScratchDir::Put("Velnor2/Taglines", "one\r\n");
+  ScratchDir::Put("exact/ABC", "upper");
+  ScratchDir::Put("exact/abc", "lower");
+  PosixFileSystem fs;
+  std::string err;
+  auto f = fs.OpenRead("VELNOR2\\TAGLINES", &err);
+  ASSERT_TRUE(f) << err;
+  EXPECT_EQ(ReadAll(*f), std::vector<std::string>{"one"});
+  // Exact spelling first; otherwise the first match in sorted order.
+  EXPECT_EQ(HostPath("EXACT\\abc"), "exact/abc");
+  EXPECT_EQ(HostPath("Exact\\Abc"), "exact/ABC");
+  EXPECT_EQ(HostPath(dir.path() + "/VELNOR2/taglines"), dir.path() + "/Velnor2/Taglines");
+  EXPECT_EQ(HostPath("missing\\New"), "missing/New");
+}
+
+TEST(PosixFileSystem, WrittenAndRenamedFilesKeepAnExistingSpelling) {
+  ScratchDir dir;
+  ScratchDir::Put("tm.msg", "old\r\n");
+  ScratchDir::Put("Temp2", "new\r\n");
+  PosixFileSystem fs;
+  std::string err;
+  auto f = fs.OpenWrite("TM.MSG", &err);
+  ASSERT_TRUE(f) << err;
+  ASSERT_TRUE(f->WriteLine("rewritten") && f->Close());
+  EXPECT_EQ(ScratchDir::Get("tm.msg"), "rewritten\r\n");
+  ASSERT_TRUE(fs.Rename("temp2", "TM.MSG", &err)) << err;
+  EXPECT_EQ(fs.List("."), std::vector<std::string>{"tm.msg"});
+  EXPECT_EQ(ScratchDir::Get("tm.msg"), "new\r\n");
+  // A new file gets the name as the program writes it.
+  ASSERT_TRUE(fs.OpenWrite("VSIG.STT", &err));
+  EXPECT_TRUE(std::filesystem::exists("VSIG.STT"));
+}
+
+TEST(PosixFileSystem, ReadsEveryLineEnding) {
+  ScratchDir dir;
+  ScratchDir::Put("mixed", "crlf\r\nlf\n\r\nin\rside\n\nbin\0ary\r\nlast"s);
+  PosixFileSystem fs;
+  auto f = fs.OpenRead("MIXED", nullptr);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Length(), 33);
+  std::vector<std::string> expected = {"crlf", "lf", "", "in\rside", "", "bin\0ary"s, "last"};
+  std::string line;
+  std::vector<std::int64_t> positions;
+  std::vector<std::string> lines;
+  while (!f->AtEnd() && f->ReadLine(line)) {
+    lines.push_back(line);
+    positions.push_back(f->Position());
+  }
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(positions, (std::vector<std::int64_t>{6, 9, 11, 19, 20, 29, 33}));
+  EXPECT_FALSE(f->ReadLine(line));
+  EXPECT_TRUE(f->Error().empty());
+  ASSERT_TRUE(f->Rewind());
+  EXPECT_EQ(f->Position(), 0);
+  EXPECT_EQ(ReadAll(*f), expected);
+}
+
+TEST(PosixFileSystem, LinesLongerThanTheBufferAndCrLfAcrossARefill) {
+  ScratchDir dir;
+  const size_t kBuffer = 256 * 1024;
+  std::string first(kBuffer - 1, 'a');  // its CR ends the first buffer, the LF starts the next
+  std::string huge(3 * kBuffer + 17, 'b');
+  ScratchDir::Put("big", first + "\r\n" + huge + "\nend\r\n");
+  PosixFileSystem fs;
+  auto f = fs.OpenRead("big", nullptr);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(ReadAll(*f), (std::vector<std::string>{first, huge, "end"}));
+  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(first.size() + huge.size() + 8));
+}
+
+TEST(PosixFileSystem, WritesCrLfAppendsAndSyncs) {
+  ScratchDir dir;
+  PosixFileSystem fs;
+  std::string err;
+  auto f = fs.OpenWrite("out", &err);
+  ASSERT_TRUE(f) << err;
+  std::string big(600 * 1024, 'x');  // more than the write buffer
+  EXPECT_TRUE(f->WriteLine("one") && f->Write("two") && f->WriteLine(big));
+  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(5 + 3 + big.size() + 2));
+  EXPECT_TRUE(f->Sync());
+  EXPECT_EQ(ScratchDir::Get("out"), "one\r\ntwo" + big + "\r\n");
+  EXPECT_TRUE(f->Close());
+  auto a = fs.OpenAppend("OUT", &err);
+  ASSERT_TRUE(a) << err;
+  EXPECT_TRUE(a->WriteLine("more") && a->Close());
+  EXPECT_EQ(ScratchDir::Get("out"), "one\r\ntwo" + big + "\r\nmore\r\n");
+}
+
+TEST(PosixFileSystem, NulIsTheNullDevice) {
+  ScratchDir dir;
+  ScratchDir::Put("src", "data\r\n");
+  PosixFileSystem fs;
+  std::string err;
+  auto w = fs.OpenWrite("nul", &err);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->WriteLine("gone") && w->Close());
+  auto r = fs.OpenRead("NUL", &err);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->AtEnd());
+  EXPECT_TRUE(fs.Copy("src", "NUL", &err)) << err;
+  EXPECT_FALSE(fs.Delete("NUL", &err));
+  EXPECT_EQ(fs.List("."), std::vector<std::string>{"src"});
+}
+
+TEST(PosixFileSystem, FailuresCarryTheSystemsReason) {
+  ScratchDir dir;
+  std::filesystem::create_directory("folder");
+  PosixFileSystem fs;
+  std::string err;
+  EXPECT_FALSE(fs.OpenRead("TM.MSG", &err));
+  EXPECT_EQ(err, "No such file or directory");
+  EXPECT_FALSE(fs.OpenRead("FOLDER", &err));
+  EXPECT_EQ(err, "Is a directory");
+  EXPECT_FALSE(fs.Rename("absent", "x", &err));
+  EXPECT_EQ(err, "No such file or directory");
+  EXPECT_FALSE(fs.Delete("absent", &err));
+  EXPECT_FALSE(fs.ChangeDir("absent", &err));
+  // A write failure held in the buffer still surfaces, at the latest on Close.
+  if (std::filesystem::exists("/dev/full")) {
+    auto full = fs.OpenWrite("/dev/full", &err);
+    ASSERT_TRUE(full) << err;
+    full->WriteLine("lost");
+    EXPECT_FALSE(full->Close());
+    EXPECT_EQ(full->Error(), "No space left on device");
+  }
+}
+
+TEST(PosixFileSystem, FileTableRemembersAnUntrappedWriteFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  PosixFileSystem fs;
+  FileTable files(fs);
+  ASSERT_TRUE(files.OpenWrite(2, "/dev/full"));
+  files.WriteLine(2, "x");
+  files.CloseAll();
+  ASSERT_TRUE(files.failure());
+  EXPECT_EQ(files.failure()->file, "/dev/full");
+  EXPECT_EQ(files.failure()->reason, "No space left on device");
+}
+
+TEST(PosixFileSystem, CopyDeleteChangeDirStatAndList) {
+  ScratchDir dir;
+  ScratchDir::Put("Code.uue", "begin 644 x\r\nend\r\n");
+  ScratchDir::Put("Sub/Help.hlp", "h");
+  PosixFileSystem fs;
+  std::string err;
+  ASSERT_TRUE(fs.Copy("CODE.UUE", "VLN2ATT.UUE", &err)) << err;
+  EXPECT_EQ(ScratchDir::Get("VLN2ATT.UUE"), "begin 644 x\r\nend\r\n");
+  // Onto itself (under another spelling) the copy must not empty the file.
+  EXPECT_FALSE(fs.Copy("code.uue", "CODE.UUE", &err));
+  EXPECT_EQ(ScratchDir::Get("Code.uue"), "begin 644 x\r\nend\r\n");
+  EXPECT_FALSE(fs.Copy("absent", "x", &err));
+  EXPECT_EQ(err, "No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists("x"));
+
+  FileInfo info = fs.Stat("vln2att.uue");
+  EXPECT_TRUE(info.exists);
+  EXPECT_FALSE(info.directory);
+  EXPECT_EQ(info.size, 18);
+  EXPECT_TRUE(fs.Stat("SUB").directory);
+  EXPECT_FALSE(fs.Stat("absent").exists);
+  EXPECT_TRUE(fs.SetMode("VLN2ATT.UUE", 0600, &err));
+  EXPECT_EQ(fs.Stat("VLN2ATT.UUE").mode, 0600u);
+
+  EXPECT_EQ(fs.List("."), (std::vector<std::string>{"Code.uue", "Sub", "VLN2ATT.UUE"}));
+  ASSERT_TRUE(fs.Delete("vln2att.uue", &err)) << err;
+  ASSERT_TRUE(fs.ChangeDir("C:SUB", &err)) << err;
+  EXPECT_EQ(fs.CurrentDir(), std::filesystem::canonical(dir.path()).string() + "/Sub");
+  EXPECT_EQ(fs.List(""), std::vector<std::string>{"Help.hlp"});
+}
+
+}  // namespace
+}  // namespace velnor::platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace velnor::platform {
+
+enum class OpenMode { kRead, kWrite, kAppend };
+
+/// Opens a host path as a buffered text file; null with the system's reason in
+/// `err` when it cannot be opened (a folder cannot be opened as a file).
+std::unique_ptr<TextFile> OpenTextFile(const std::string& path, OpenMode mode, std::string* err);
+
+/// The null device: reads nothing, swallows every write.
+std::unique_ptr<TextFile> OpenNullFile();
+
+}  // namespace velnor::platform
