@@ -12,5 +12,9 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer);
 /// rejection and indentation.
 void FlushBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
                  bool rejected, int indent);
+/// Writes one line taken from the front of the buffer (a blank line when it
+/// holds only blanks) to the complete output and, unless rejected, to "temp2".
+void EmitLine(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
+              bool rejected, int indent);
 
 }  // namespace velnor

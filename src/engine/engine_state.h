@@ -24,6 +24,8 @@ struct EngineState {
   bool LastOutputBlank = false;
   int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
   bool PostEditPass = false;
+  /// Scratch for building one output line; kept so that its capacity is reused.
+  std::string OutputLine;
 };
 
 /// The clean-up options of the Special Message Handling dialog, for this run.

@@ -1,14 +1,76 @@
+#include <algorithm>
+
+#include "engine/clean_up.h"
 #include "engine/engine.h"
+#include "engine/header_line.h"
+#include "engine/paragraph.h"
+#include "engine/quote_prefix.h"
+#include "engine/reject.h"
 
 namespace velnor {
 
-// Placeholder until the engine lands: copies lines through unchanged.
-void ProcessLine(RunContext& ctx, std::string& line, std::string& /*buffer*/) {
-  ctx.files.WriteLine(2, line);
-  ctx.files.WriteLine(3, line);
+namespace {
+
+/// Makes `line` hold `text`, a view into it, without a new allocation.
+void KeepOnly(std::string& line, std::string_view text) {
+  size_t from = static_cast<size_t>(text.data() - line.data());
+  line.resize(from + text.size());
+  line.erase(0, from);
 }
 
-void FlushBuffer(RunContext& /*ctx*/, std::string& /*buffer*/, int, const std::string&, bool, int) {
+int ShortLineLimitOf(const RunContext& ctx) {
+  return std::max(ctx.engine.ShortLineLimit, ctx.options.ShortDetc ? 30 : 0);
+}
+
+}  // namespace
+
+void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
+  EngineState& e = ctx.engine;
+  const Settings& s = ctx.settings;
+
+  e.ActiveMargin = e.InQuote ? s.Margin : s.TemplateMargin;
+  DrainBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+
+  if (CheckHeaderLine(ctx, line, e.QuoteInitials, e.InQuote)) return;
+  if (ctx.hooks && ctx.hooks->TemplateStep(line)) return;
+
+  e.PrevBufferRejected = e.BufferRejected;
+  e.BufferRejected = e.InQuote && !KeepLine(ctx, line, ctx.rejects, s.Phazer);
+  // Rejected and kept text never share an output line.
+  if (e.BufferRejected != e.PrevBufferRejected)
+    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.PrevBufferRejected, e.Indent);
+
+  if (ctx.options.ReSpace) line = ReSpaceLine(line);
+
+  if (e.InQuote)
+    e.LinePrefix = e.QuoteInitials;
+  else
+    e.LinePrefix.clear();
+  // Uuencoded lines outside the block are taken as they stand.
+  if (!e.InUuencode || e.InQuote)
+    KeepOnly(line, AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent));
+
+  // A fragment wrapped off a quoted line joins the paragraph before it.
+  if (static_cast<long long>(line.size()) < ShortLineLimitOf(ctx)) {
+    e.LinePrefix = e.ParagraphPrefix;
+    e.Indent = e.PrevIndent;
+  }
+  if (e.LineStartMark) e.ParagraphIndent = e.Indent;
+
+  if (line.starts_with("begin 644")) e.InUuencode = true;
+  if (line == "end") e.InUuencode = false;
+
+  if (e.ParagraphPrefix != e.LinePrefix) e.AddQuoteSpace = false;
+  if (e.PrevIndent < e.Indent && e.ParagraphIndent >= e.Indent) e.AddQuoteSpace = false;
+  if (e.AddQuoteSpace && e.InQuote) ++e.Indent;
+  if (e.Indent == 0 && e.InQuote && !line.empty()) {
+    e.Indent = 1;
+    e.AddQuoteSpace = true;
+  }
+  if (e.InQuote && ctx.options.ReCapital) line = ReCapitaliseLine(line);
+  if (e.InQuote && s.ForceLeft) e.Indent = 1;
+
+  ParagraphStep(ctx, line, buffer);
 }
 
 }  // namespace velnor

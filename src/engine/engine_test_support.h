@@ -1,0 +1,97 @@
+#pragma once
+
+// Shared by the engine's tests: a run context with the usual first-run
+// settings, both outputs open, and helpers to feed lines and read results.
+
+#include <string>
+#include <vector>
+
+#include "driver/line_hooks.h"
+#include "driver/run_context.h"
+#include "engine/engine.h"
+#include "platform/fakes/fake_platform.h"
+
+namespace velnor::testing {
+
+/// Header parsing as the template processor does it, reduced to the fields the
+/// engine looks at: a line starting "~OF" or "~ORG" names the author.
+class FakeHeaderHooks final : public LineHooks {
+ public:
+  explicit FakeHeaderHooks(RunContext& ctx) : ctx_(ctx) {}
+  bool TemplateStep(std::string& line) override { return line.starts_with("##"); }
+  bool ParseHeaderLine(const std::string& line, bool& org_seen) override {
+    ++parsed;
+    if (line.starts_with("~ORG")) {
+      ctx_.templ.MacroValues[10] = line.substr(4);
+      org_seen = true;
+      return true;
+    }
+    if (line.starts_with("~OF ")) {
+      ctx_.templ.MacroValues[10] = line.substr(4);
+      org_seen = true;
+      return true;
+    }
+    return false;
+  }
+  int parsed = 0;
+
+ private:
+  RunContext& ctx_;
+};
+
+inline void UseFirstRunDefaults(RunContext& ctx) {
+  Settings& s = ctx.settings;
+  s.Margin = 72;
+  s.TemplateMargin = 72;
+  s.LookLevel = 5;
+  s.Phazer = 4;
+  s.ForceBlank = true;
+  const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
+                            "...", ".!.",       "___",       "-=>"};
+  for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
+}
+
+/// Splits CR LF lines; fails loudly (a "<no CR LF>" marker) on a bare ending.
+inline std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(at) + "<no CR LF>");
+      break;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+struct EngineRun {
+  EngineRun() {
+    UseFirstRunDefaults(ctx);
+    ctx.files.OpenWrite(2, "temp2");
+    ctx.files.OpenWrite(3, "TM.NRJ");
+  }
+
+  /// Enters the quoted block with the given initials, as the header lines do.
+  EngineRun& Quoting(const std::string& initials) {
+    ctx.engine.QuoteInitials = initials;
+    ctx.engine.InQuote = true;
+    return *this;
+  }
+
+  void Line(std::string text) { ProcessLine(ctx, text, ctx.engine.LineBuffer); }
+  void Lines(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) Line(l);
+  }
+  /// The driver's final flush.
+  void End() { FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0); }
+  std::vector<std::string> Main() const { return SplitLines(fp.fs.Get("temp2")); }
+  std::vector<std::string> Complete() const { return SplitLines(fp.fs.Get("TM.NRJ")); }
+
+  platform::FakePlatform fp;
+  RunContext ctx{fp.platform};
+};
+
+}  // namespace velnor::testing

@@ -1,0 +1,164 @@
+#include "engine/paragraph.h"
+
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/quote_prefix.h"
+#include "engine/text.h"
+#include "postedit/hand_back.h"
+
+namespace velnor {
+
+namespace {
+
+/// One output line made of the prefix, the indentation and the text, without
+/// trailing blanks.
+void WriteOutputLine(RunContext& ctx, std::string_view prefix, int indent, std::string_view text,
+                     bool rejected) {
+  std::string& out = ctx.engine.OutputLine;
+  out.assign(prefix);
+  if (indent > 0) out.append(static_cast<size_t>(indent), kBlank);
+  out.append(text);
+  out.resize(TrimRightView(out).size());
+  if (!rejected) ctx.files.WriteLine(2, out);
+  ctx.files.WriteLine(3, out);
+}
+
+/// Writes one line from `buffer[start..]` and returns where the rest begins.
+/// Text is never erased from the front of the buffer here: callers that write
+/// several lines keep the offset and compact once.
+size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int margin,
+                std::string_view prefix, bool rejected, int indent) {
+  long long width = static_cast<long long>(margin) - static_cast<long long>(prefix.size()) - indent;
+  std::string_view text = TrimLeftView(buffer.substr(start));
+  size_t at = buffer.size() - text.size();
+
+  if (text.empty()) {
+    WriteBlankLine(ctx);
+  } else if (width < 2) {
+    // No room to wrap in (tiny margin, long prefix, deep indentation): the
+    // text goes out unwrapped rather than a character or none per line.
+    WriteOutputLine(ctx, prefix, indent, text, rejected);
+    at = buffer.size();
+  } else {
+    const size_t w = static_cast<size_t>(width);
+    if (text.substr(0, w).find(kBlank) == std::string_view::npos) {
+      // A word of exactly W characters at the front is split (or cut) too,
+      // although it would fit: the first W characters hold no blank.
+      if (ctx.settings.ChompLong) {
+        WriteOutputLine(ctx, prefix, indent, text.substr(0, w - 1), rejected);
+        at = buffer.size();
+      } else if (text.size() <= w - 1) {
+        WriteOutputLine(ctx, prefix, indent, text, rejected);
+        at = buffer.size();
+      } else {
+        WriteOutputLine(ctx, prefix, indent, text.substr(0, w - 1), rejected);
+        at += w - 1;
+      }
+    } else if (text.size() <= w) {
+      WriteOutputLine(ctx, prefix, indent, text, rejected);
+      at = buffer.size();
+    } else {
+      // Greedy fill: a word with its trailing blank is taken while the text so
+      // far plus the word without that blank fits. A lone blank is an empty
+      // word, so runs of blanks inside a line are kept.
+      size_t taken = 0;
+      for (;;) {
+        size_t room = w - taken;  // taken never exceeds W + 1 ...
+        if (taken > w) break;     // ... and then nothing more fits
+        size_t blank = text.substr(taken, room + 1).find(kBlank);
+        if (blank == std::string_view::npos) break;  // last word, or one too long
+        taken += blank + 1;
+      }
+      WriteOutputLine(ctx, prefix, indent, text.substr(0, taken), rejected);
+      at += taken;
+    }
+  }
+  ShowProgress(ctx);
+  return at;
+}
+
+}  // namespace
+
+void WriteBlankLine(RunContext& ctx) {
+  ctx.files.WriteLine(2, "");
+  ctx.files.WriteLine(3, "");
+}
+
+void EmitLine(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
+              bool rejected, int indent) {
+  size_t at = EmitFrom(ctx, buffer, 0, margin, prefix, rejected, indent);
+  buffer.erase(0, at);
+}
+
+void FlushBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
+                 bool rejected, int indent) {
+  size_t at = 0;
+  while (at < buffer.size()) at = EmitFrom(ctx, buffer, at, margin, prefix, rejected, indent);
+  buffer.clear();
+}
+
+void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
+                 bool rejected, int indent) {
+  size_t at = 0;
+  // Each line written consumes at least one character, so this ends even
+  // when the margin is zero or negative.
+  while (buffer.size() - at > 0 &&
+         static_cast<long long>(buffer.size() - at) > static_cast<long long>(margin))
+    at = EmitFrom(ctx, buffer, at, margin, prefix, rejected, indent);
+  buffer.erase(0, at);
+}
+
+}  // namespace velnor
+
+namespace velnor {
+
+namespace {
+
+/// The line continues or starts the buffer's text; it is written at once
+/// unless quoted text is being joined into full lines.
+void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) {
+  EngineState& e = ctx.engine;
+  buffer.append(line);
+  if (!(e.InQuote && ctx.options.ReWrap))
+    EmitLine(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+  // A rejected line leaves the flag alone, so the blank lines around it
+  // collapse to one in the main output.
+  if (!e.BufferRejected) e.LastOutputBlank = false;
+}
+
+}  // namespace
+
+void ParagraphStep(RunContext& ctx, const std::string& line, std::string& buffer) {
+  EngineState& e = ctx.engine;
+  if (line.empty()) {
+    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+    e.BufferRejected = false;
+    if (!e.LastOutputBlank) WriteBlankLine(ctx);
+    e.LastOutputBlank = true;
+    e.AddQuoteSpace = false;
+  } else if (e.ParagraphPrefix != e.LinePrefix) {
+    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+    if (QuoteDepth(e.ParagraphPrefix) < QuoteDepth(e.LinePrefix) && !e.LastOutputBlank &&
+        ctx.settings.ForceBlank)
+      WriteBlankLine(ctx);
+    e.OutputPrefix.assign(TrimRightView(e.LinePrefix));
+    if (e.InQuote) e.OutputPrefix.push_back('>');
+    e.ParagraphPrefix = e.LinePrefix;
+    AppendAndEmit(ctx, line, buffer);
+    e.ParagraphIndent = e.Indent;
+  } else if (e.Indent != e.PrevIndent && e.Indent == e.ParagraphIndent) {
+    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+    AppendAndEmit(ctx, line, buffer);
+  } else {
+    std::string_view text = buffer.empty() ? std::string_view(line) : TrimLeftView(line);
+    AppendAndEmit(ctx, text, buffer);
+  }
+  if (ctx.options.FceEmptBuf)
+    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+  if (!buffer.empty()) buffer.push_back(kBlank);
+  e.PrevIndent = e.Indent;
+  e.LineStartMark = !line.empty() || e.LastOutputBlank;
+}
+
+}  // namespace velnor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "driver/run_context.h"
+
+namespace velnor {
+
+/// Ends `ProcessLine`: puts the analysed line into the buffer, closing the
+/// paragraph in progress at a blank line, a new quote prefix or a new
+/// indentation, and writes what is due.
+void ParagraphStep(RunContext& ctx, const std::string& line, std::string& buffer);
+
+/// Writes lines while the buffer holds more than `margin` characters.
+void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
+                 bool rejected, int indent);
+
+/// An empty line to both outputs.
+void WriteBlankLine(RunContext& ctx);
+
+}  // namespace velnor

@@ -1,0 +1,95 @@
+#include "engine/paragraph.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/engine_test_support.h"
+
+namespace velnor {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+struct EmitTest : ::testing::Test {
+  /// Every line FlushBuffer writes for the text.
+  Lines Flush(std::string text, int margin, const std::string& prefix, int indent,
+              bool rejected = false) {
+    FlushBuffer(run.ctx, text, margin, prefix, rejected, indent);
+    EXPECT_TRUE(text.empty());
+    return run.Complete();
+  }
+  testing::EngineRun run;
+};
+
+TEST_F(EmitTest, FillsUpToTheMarginExactly) {
+  // Width 9 - 3 - 1 = 5: "ab cd" is exactly 5 and fits.
+  EXPECT_EQ(Flush("ab cd ef", 9, "JQ>", 1), (Lines{"JQ> ab cd", "JQ> ef"}));
+}
+
+TEST_F(EmitTest, KeepsRunsOfBlanksAndDropsTrailingOnes) {
+  EXPECT_EQ(Flush("a  b   c    d     ", 8, "", 0), (Lines{"a  b   c", "d"}));
+}
+
+TEST_F(EmitTest, LongWordsAreSplitAfterWidthLessOne) {
+  std::string word = Repeat("x", 100);
+  // Prefix "JP>", indent 1, margin 72: width 68, pieces of 67.
+  EXPECT_EQ(Flush(word + " tail", 72, "JP>", 1),
+            (Lines{"JP> " + word.substr(0, 67), "JP> " + word.substr(67) + " tail"}));
+}
+
+TEST_F(EmitTest, AWordOfExactlyTheWidthIsStillSplit) {
+  EXPECT_EQ(Flush("abcde fg", 5, "", 0), (Lines{"abcd", "e fg"}));
+  EXPECT_EQ(Flush("abcd", 5, "", 0).back(), "abcd");
+}
+
+TEST_F(EmitTest, ChompLongCutsTheWordAndDropsTheRestOfTheBuffer) {
+  run.ctx.settings.ChompLong = true;
+  EXPECT_EQ(Flush(Repeat("y", 100) + " more text", 72, "JP>", 1),
+            (Lines{"JP> " + Repeat("y", 67)}));
+}
+
+TEST_F(EmitTest, RejectedLinesGoToTheCompleteOutputOnlyButBlanksToBoth) {
+  Flush("rejected text", 72, "AB>", 1, true);
+  std::string blanks = "    ";
+  FlushBuffer(run.ctx, blanks, 72, "AB>", true, 1);
+  EXPECT_EQ(run.Main(), (Lines{""}));
+  EXPECT_EQ(run.Complete(), (Lines{"AB> rejected text", ""}));
+}
+
+TEST_F(EmitTest, EmptyBufferWritesNothingAndEveryLineShowsProgress) {
+  EXPECT_TRUE(Flush("", 72, "", 0).empty());
+  Flush("one two three", 8, "", 0);
+  EXPECT_EQ(run.fp.kit.progress.size(), 2u);
+}
+
+TEST_F(EmitTest, NoRoomToWrapWritesTheTextUnwrapped) {
+  // Widths 1, 0 and below: the wrap still ends, nothing is lost.
+  const std::pair<int, int> cases[] = {{5, 3}, {4, 3}, {3, 20}, {0, 0}, {-7, 2}};
+  for (const auto& [margin, indent] : cases) {
+    std::string buffer = "some words here";
+    EmitLine(run.ctx, buffer, margin, ">", false, indent);
+    EXPECT_TRUE(buffer.empty()) << margin << " " << indent;
+    EXPECT_EQ(run.Complete().back(), ">" + std::string(indent, ' ') + "some words here");
+  }
+  // Width 2 wraps one character of a long word per line.
+  EXPECT_EQ(Flush("abc", 3, ">", 0).size(), 8u);  // 5 lines above, then a, b, c
+}
+
+TEST_F(EmitTest, DrainWritesOnlyWhileTheBufferExceedsTheMargin) {
+  std::string buffer = "aaaa bbbb cccc dddd eeee";
+  DrainBuffer(run.ctx, buffer, 10, "", false, 0);
+  EXPECT_EQ(buffer, "eeee");
+  EXPECT_EQ(run.Complete(), (Lines{"aaaa bbbb", "cccc dddd"}));
+  std::string blank_only = "   ";
+  DrainBuffer(run.ctx, blank_only, -5, "", false, 0);  // ends, one blank line
+  EXPECT_TRUE(blank_only.empty());
+}
+
+}  // namespace
+}  // namespace velnor

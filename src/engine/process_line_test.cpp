@@ -1,0 +1,219 @@
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_test_support.h"
+#include "engine/header_line.h"
+
+namespace velnor {
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing::EngineRun;
+
+TEST(ProcessLine, QuotesTheBlockWithInitialsAndDeepensMarks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Hello there", "JQP> Hello there"},
+      {"AB> Hi", "AB>> Hi"},
+      {"AB> CD> Hi", "CD>>> Hi"},
+      {"> Hi", "**>> Hi"},
+      {"AB>   indented", "AB>>   indented"},
+  };
+  for (const auto& [in, out] : cases) {
+    EngineRun run;
+    run.Quoting("JQP").Line(in);
+    run.End();
+    EXPECT_EQ(run.Main().back(), out) << in;
+  }
+}
+
+TEST(ProcessLine, KeepsRealIndentationAndRestoresTheQuoteSpace) {
+  EngineRun run;
+  run.Quoting("JQP").Lines({"Plain line", "   indented", "back again", "more"});
+  EXPECT_EQ(run.Main(),
+            (Lines{"JQP> Plain line", "JQP>   indented", "JQP> back again", "JQP> more"}));
+}
+
+TEST(ProcessLine, OutsideTheBlockMarksAreKeptAsTheyAre) {
+  EngineRun run;
+  run.Lines({" JD> some text", "Plain text with a>b"});
+  EXPECT_EQ(run.Main(), (Lines{"", "JD> some text", "Plain text with a>b"}));
+}
+
+TEST(ProcessLine, BlankLineGoesBeforeADeeperQuoteOnly) {
+  Lines input = {"Hello there", "AB> Hi", "AB> CD> Hi", "> Hi", "Back"};
+  EngineRun on;
+  on.Quoting("JQP").Lines(input);
+  EXPECT_EQ(on.Main(),
+            (Lines{"JQP> Hello there", "", "AB>> Hi", "", "CD>>> Hi", "**>> Hi", "JQP> Back"}));
+  EngineRun off;
+  off.ctx.settings.ForceBlank = false;
+  off.Quoting("JQP").Lines(input);
+  EXPECT_EQ(off.Main(), (Lines{"JQP> Hello there", "AB>> Hi", "CD>>> Hi", "**>> Hi", "JQP> Back"}));
+}
+
+TEST(ProcessLine, BlankLinesCollapseAndTheFirstIsWritten) {
+  EngineRun run;
+  run.Lines({"", "", "text", "   ", "", "more"});
+  EXPECT_EQ(run.Main(), (Lines{"", "text", "", "more"}));
+}
+
+TEST(ProcessLine, RejectedLinesReachOnlyTheCompleteOutput) {
+  EngineRun run;
+  run.Quoting("JQP").Lines({"Text before", "", " * Origin: Some BBS (1:2/3)", "", "After"});
+  EXPECT_EQ(run.Main(), (Lines{"JQP> Text before", "", "JQP> After"}));
+  EXPECT_EQ(run.Complete(),
+            (Lines{"JQP> Text before", "", "JQP> * Origin: Some BBS (1:2/3)", "JQP> After"}));
+}
+
+TEST(ProcessLine, RejectedAndKeptTextNeverShareALine) {
+  EngineRun run;
+  run.ctx.options.ReWrap = true;
+  run.Quoting("JQP").Lines({"kept words", "@KLUDGE 1", "more kept"});
+  run.End();
+  EXPECT_EQ(run.Main(), (Lines{"JQP> kept words", "more kept"}));
+  EXPECT_EQ(run.Complete(), (Lines{"JQP> kept words", "JQP> @KLUDGE 1", "more kept"}));
+}
+
+TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
+  EngineRun outside;
+  outside.Lines({"@MSGID: 1:2/3 abc", "* Origin: here"});
+  EXPECT_EQ(outside.Main(), (Lines{"@MSGID: 1:2/3 abc", "* Origin: here"}));
+
+  EngineRun post;
+  testing::FakeHeaderHooks hooks(post.ctx);
+  post.ctx.hooks = &hooks;
+  post.ctx.engine.PostEditPass = true;
+  post.Lines({std::string(kQuoteHeaderLine), "~ORG John", "AB>>>> deep"});
+  EXPECT_FALSE(post.ctx.engine.InQuote);
+  EXPECT_EQ(post.Main(), (Lines{std::string(71, '-'), "QUOTE- ~ORG John", "", "AB>>>> deep"}));
+}
+
+TEST(ProcessLine, HeaderLinesAreConsumedAndSwitchTheBlock) {
+  EngineRun run;
+  testing::FakeHeaderHooks hooks(run.ctx);
+  run.ctx.hooks = &hooks;
+  const std::string header(kQuoteHeaderLine);
+  run.Lines({"~ORG John Q Public", "Hi John,", "##IGNORE", header, "Hello there", header,
+             "~TO Joe Bloggs ~FR Ann", "My reply"});
+  run.End();
+  EXPECT_EQ(run.Main(), (Lines{"Hi John,", "JQP> Hello there", "My reply"}));
+  EXPECT_EQ(run.ctx.flags.ToName, "Joe Bloggs");
+}
+
+TEST(ProcessLine, ReWrapJoinsShortQuotedLinesUpToTheMargin) {
+  Lines input = {"one two", "three four", "five six seven", "eight", ""};
+  EngineRun joined;
+  joined.ctx.settings.Margin = 20;
+  joined.ctx.options.ReWrap = true;
+  joined.Quoting("JQP").Lines(input);
+  EXPECT_EQ(joined.Main(),
+            (Lines{"JQP> one two three", "JQP> four five six", "JQP> seven eight", ""}));
+  EngineRun plain;
+  plain.ctx.settings.Margin = 20;
+  plain.Quoting("JQP").Lines(input);
+  EXPECT_EQ(plain.Main(),
+            (Lines{"JQP> one two", "JQP> three four", "JQP> five six seven", "JQP> eight", ""}));
+}
+
+TEST(ProcessLine, OverLongLinesLeaveTheirTailForTheNextLine) {
+  Lines input = {"aaaa bbbb cccc dddd eeee ffff", "gg"};
+  EngineRun run;
+  run.ctx.settings.TemplateMargin = 20;
+  run.Lines(input);
+  run.End();
+  EXPECT_EQ(run.Main(), (Lines{"aaaa bbbb cccc dddd", "eeee ffff gg"}));
+  EngineRun emptied;
+  emptied.ctx.settings.TemplateMargin = 20;
+  emptied.ctx.options.FceEmptBuf = true;
+  emptied.Lines(input);
+  EXPECT_EQ(emptied.Main(), (Lines{"aaaa bbbb cccc dddd", "eeee ffff", "gg"}));
+}
+
+TEST(ProcessLine, ReSpaceActsOnTheRawLineEverywhere) {
+  EngineRun run;
+  run.ctx.options.ReSpace = true;
+  run.Lines({"The   quick  brown fox.  It"});
+  run.Quoting("JQP").Lines({"AB>    text"});
+  EXPECT_EQ(run.Main(), (Lines{"The quick brown fox.  It", "", "AB>> text"}));
+}
+
+TEST(ProcessLine, ReCapitalActsOnQuotedTextOnly) {
+  EngineRun run;
+  run.ctx.options.ReCapital = true;
+  run.Lines({"LEAVE ME. ALONE"});
+  run.Quoting("JQP").Lines({"ab> WELL, I THINK SO. i AM"});
+  EXPECT_EQ(run.Main(), (Lines{"LEAVE ME. ALONE", "", "ab>> Well, I think so. I am"}));
+}
+
+TEST(ProcessLine, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
+  Lines table = {"Name    Value", "   alpha   1", "   beta    2"};
+  EngineRun left;
+  left.ctx.settings.ForceLeft = true;
+  left.Quoting("JQP").Lines(table);
+  EXPECT_EQ(left.Main(), (Lines{"JQP> Name    Value", "JQP> alpha   1", "JQP> beta    2"}));
+  EngineRun kept;
+  kept.Quoting("JQP").Lines(table);
+  EXPECT_EQ(kept.Main(), (Lines{"JQP> Name    Value", "JQP>   alpha   1", "JQP>   beta    2"}));
+}
+
+TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
+  EngineRun joined;
+  joined.ctx.engine.ShortLineLimit = 30;
+  joined.ctx.options.ReWrap = true;
+  joined.Quoting("JQP").Lines(
+      {"AB> a long quoted line of text that was cut by a", "CD> narrow", ""});
+  EXPECT_EQ(joined.Main(),
+            (Lines{"", "AB>> a long quoted line of text that was cut by a narrow", ""}));
+
+  const std::string long_first = "AB> the first line, long enough to count";
+  const std::string t29(29, 'x'), t30(30, 'y');
+  EngineRun limit;
+  limit.ctx.engine.ShortLineLimit = 30;
+  limit.Quoting("JQP").Lines({long_first, "CD> " + t29, "CD> " + t30});
+  EXPECT_EQ(limit.Main(),
+            (Lines{"", "AB>> the first line, long enough to count", "AB>> " + t29, "CD>> " + t30}));
+}
+
+TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
+  EngineRun run;
+  run.Lines({"begin 644 file.zip", "M> not a quote\xFF", "end", "> quoted"});
+  EXPECT_EQ(run.Main(),
+            (Lines{"begin 644 file.zip", "M> not a quote\xFF", "end", "", "**> quoted"}));
+}
+
+TEST(ProcessLine, BinaryBytesPassThroughUnchanged) {
+  EngineRun run;
+  const char raw[] = "nul\0byte \x80\x9a\xfe text";
+  std::string line(raw, sizeof raw - 1);
+  run.Line(line);
+  EXPECT_EQ(run.Main(), (Lines{line}));
+}
+
+std::string Texts(const Lines& lines, size_t prefix) {
+  std::string all;
+  for (const auto& l : lines) all += l.substr(std::min(prefix, l.size()));
+  return all;
+}
+
+TEST(ProcessLine, HugeLinesAndWordsAreWrappedWithoutLoss) {
+  std::string words;
+  while (words.size() < 10'000'000) words += "lorem ipsum dolor sit amet ";
+  std::string word(10'000'000, 'w');
+  EngineRun run;
+  run.Quoting("JQP").Lines({words, word, ""});
+  run.End();
+  Lines out = run.Main();
+  size_t longest = 0;
+  for (const auto& l : out) longest = std::max(longest, l.size());
+  EXPECT_LE(longest, 72u);
+  std::string all = Texts(out, 5);  // "JQP> " before every piece
+  std::string expected = words + word;
+  std::erase(expected, ' ');
+  std::erase(all, ' ');
+  EXPECT_EQ(all.size(), expected.size());
+  EXPECT_TRUE(all == expected);
+}
+
+}  // namespace
+}  // namespace velnor

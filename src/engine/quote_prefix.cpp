@@ -1,0 +1,64 @@
+#include "engine/quote_prefix.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/text.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr char kHardBlank = static_cast<char>(255);
+
+bool MarkWithin(std::string_view s, int lookLevel) {
+  return s.substr(0, static_cast<size_t>(lookLevel)).find('>') != std::string_view::npos;
+}
+
+int LeadingBlanks(std::string_view s) {
+  return static_cast<int>(s.size() - TrimLeftView(s).size());
+}
+
+}  // namespace
+
+std::string_view AnalyseQuotePrefix(std::string& line, int lookLevel, std::string& prefix,
+                                    int& indent) {
+  if (lookLevel < 0) lookLevel = 0;
+  if (std::memchr(line.data(), kHardBlank, line.size()))
+    std::replace(line.begin(), line.end(), kHardBlank, kBlank);
+  line.resize(TrimRightView(line).size());
+  std::string_view work = line;
+  if (!MarkWithin(work, lookLevel)) {
+    indent = LeadingBlanks(work);
+    return TrimView(work);
+  }
+
+  work = TrimLeftView(work);
+  std::string_view initials = "**";
+  int count = 0;
+  while (MarkWithin(work, lookLevel)) {
+    work = TrimLeftView(work);
+    if (work.front() == '>') {
+      ++count;
+      work.remove_prefix(1);
+    } else {
+      size_t mark = work.find('>');
+      initials = TrimView(work.substr(0, mark));
+      work.remove_prefix(mark);
+    }
+  }
+  prefix.assign(initials);
+  prefix.append(static_cast<size_t>(count), '>');
+  prefix.push_back(kBlank);
+  indent = LeadingBlanks(work);
+  if (indent == 0) indent = 1;
+  return TrimView(work);
+}
+
+int QuoteDepth(std::string_view prefix) {
+  size_t mark = prefix.find('>');
+  if (mark == std::string_view::npos) return 0;
+  return static_cast<int>(TrimRightView(prefix.substr(mark)).size());
+}
+
+}  // namespace velnor

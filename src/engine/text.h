@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velnor {
+
+/// Blank means character 32 only; tabs and other control bytes are text.
+inline constexpr char kBlank = ' ';
+
+inline std::string_view TrimLeftView(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == kBlank) ++i;
+  return s.substr(i);
+}
+
+inline std::string_view TrimRightView(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && s[n - 1] == kBlank) --n;
+  return s.substr(0, n);
+}
+
+inline std::string_view TrimView(std::string_view s) {
+  return TrimRightView(TrimLeftView(s));
+}
+
+/// The text without leading and trailing blanks.
+inline std::string Trim(std::string_view s) {
+  return std::string(TrimView(s));
+}
+
+/// Only a to z change; every other byte, code page 437 letters included, stays.
+inline char ToCapital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char ToSmall(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Whether `text` starts with `pattern` when both are taken in capitals.
+inline bool StartsWithInCapitals(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i)
+    if (ToCapital(text[i]) != ToCapital(pattern[i])) return false;
+  return true;
+}
+
+}  // namespace velnor
