@@ -58,64 +58,64 @@ std::string WithFinalBackslash(std::string dir) {
   return dir;
 }
 
+template <typename Field>
+struct KeyField {
+  std::string_view key;
+  Field Settings::*field;
+};
+
+constexpr KeyField<int> kNumberKeys[] = {
+    {"MARGIN", &Settings::Margin},
+    {"PHAZER", &Settings::Phazer},
+    {"TEMPLATEMARGIN", &Settings::TemplateMargin},
+    {"LOOKLEVEL", &Settings::LookLevel},
+    {"MAXQUOTE", &Settings::MaxQuote},
+};
+
+constexpr KeyField<std::string> kTextKeys[] = {
+    {"TMNICELOCATION", &Settings::TmNiceLocation},
+    {"TERMAILLOCATION", &Settings::TerMailLocation},
+    {"TERMAILFILE", &Settings::TerMailFile},
+    {"TMNICEFILE", &Settings::TmNiceFile},
+    {"OLDFILE", &Settings::OldFile},
+    {"NOREJECTFILE", &Settings::NoRejectFile},
+    {"TAGID", &Settings::TagId},
+    {"DEFAULTTAGFILE", &Settings::DefaultTagFile},
+    {"DEFAULTTAGLINEFILE", &Settings::DefaultTagFile},
+};
+
+constexpr KeyField<bool> kFlagKeys[] = {
+    {"SINGLEARROW", &Settings::SingleArrow}, {"CHOMPLONG", &Settings::ChompLong},
+    {"FORCELEFT", &Settings::ForceLeft},     {"FORCEBLANK", &Settings::ForceBlank},
+    {"NOTMNICE", &Settings::NoTmNice},       {"NORUNTMNICE", &Settings::NoRunTmNice},
+    {"NOSTUFF", &Settings::NoStuff},         {"NOBACKUP", &Settings::NoBackup},
+    {"PRESCAN", &Settings::PreScan},         {"POSTSCAN", &Settings::PostScan},
+};
+
+template <typename Field, size_t N>
+bool SetField(Settings& s, const KeyField<Field> (&keys)[N], std::string_view key,
+              const Field& value) {
+  for (const auto& k : keys)
+    if (k.key == key) {
+      s.*k.field = value;
+      return true;
+    }
+  return false;
+}
+
 void Apply(RunContext& ctx, const Line& l, int& fill) {
   Settings& s = ctx.settings;
-  const std::string& k = l.key;
-  bool yes = l.value == "YES";
-  if (k == "MARGIN")
-    s.Margin = l.number;
-  else if (k == "PHAZER")
-    s.Phazer = l.number;
-  else if (k == "TEMPLATEMARGIN")
-    s.TemplateMargin = l.number;
-  else if (k == "TMNICELOCATION")
-    s.TmNiceLocation = l.value;
-  else if (k == "TERMAILLOCATION")
-    s.TerMailLocation = l.value;
-  else if (k == "TERMAILFILE")
-    s.TerMailFile = l.value;
-  else if (k == "TMNICEFILE")
-    s.TmNiceFile = l.value;
-  else if (k == "OLDFILE")
-    s.OldFile = l.value;
-  else if (k == "NOREJECTFILE")
-    s.NoRejectFile = l.value;
-  else if (k == "LOOKLEVEL")
-    s.LookLevel = l.number;
-  else if (k == "MAXQUOTE")
-    s.MaxQuote = l.number;
-  else if (k == "SINGLEARROW")
-    s.SingleArrow = yes;
-  else if (k == "CHOMPLONG")
-    s.ChompLong = yes;
-  else if (k == "FORCELEFT")
-    s.ForceLeft = yes;
-  else if (k == "FORCEBLANK")
-    s.ForceBlank = yes;
-  else if (k == "NOTMNICE")
-    s.NoTmNice = yes;
-  else if (k == "NORUNTMNICE")
-    s.NoRunTmNice = yes;
-  else if (k == "NOSTUFF")
-    s.NoStuff = yes;
-  else if (k == "NOBACKUP")
-    s.NoBackup = yes;
-  else if (k == "PRESCAN")
-    s.PreScan = yes;
-  else if (k == "POSTSCAN")
-    s.PostScan = yes;
-  else if (k == "TAGID")
-    s.TagId = l.value;
-  else if (k == "DEFAULTTAGFILE" || k == "DEFAULTTAGLINEFILE")
-    s.DefaultTagFile = l.value;
-  else if (k == "SEARCHDIR")
+  if (SetField(s, kNumberKeys, l.key, l.number) || SetField(s, kTextKeys, l.key, l.value) ||
+      SetField(s, kFlagKeys, l.key, l.value == "YES"))
+    return;
+  if (l.key == "SEARCHDIR") {
     s.SearchDir = WithFinalBackslash(l.value);
-  else if (k == "REJECTSPACE") {
+  } else if (l.key == "REJECTSPACE") {
     // A negative size counts as 0: a list of one entry, so the list is never
     // without a slot and the full-list box stays truthful.
     ctx.rejects.Resize(l.number < 0 ? 0 : l.number);
     fill = 0;
-  } else if (k == "REJECT") {
+  } else if (l.key == "REJECT") {
     StoreReject(ctx, l.value, fill);
   }
 }

@@ -236,15 +236,20 @@ TEST_F(ConfigurationFile, WritesTheFirstRunFileAndReadsItBack) {
   RunContext back(fresh.platform);
   fresh.fs.Put("VELNOR.CFG", fp.fs.Get("VELNOR.CFG"));
   EXPECT_FALSE(ReadConfiguration(back));
-  Settings expected = ctx.settings;
-  EXPECT_EQ(back.settings.TerMailFile, expected.TerMailFile);
-  EXPECT_EQ(back.settings.SearchDir, expected.SearchDir);
-  EXPECT_EQ(back.settings.Margin, expected.Margin);
-  EXPECT_EQ(back.settings.ForceBlank, expected.ForceBlank);
-  EXPECT_EQ(back.settings.PostScan, expected.PostScan);
+  EXPECT_EQ(back.settings, ctx.settings);
   EXPECT_EQ(back.rejects[1], "* ORIGIN:");  // texts come back in capitals
   EXPECT_EQ(back.rejects[3], "SEEN!BY");
   EXPECT_EQ(back.rejects[9], "");
+}
+
+TEST_F(ConfigurationFile, EveryFieldSurvivesWritingAndReading) {
+  Settings all{11, 12, 13,   "TN", "TL", "TF", "NF", "OF", "NR", "ID", "DT", "SD\\",
+               14, 15, true, true, true, true, true, true, true, true, true, true};
+  ctx.settings = all;
+  ASSERT_TRUE(WriteConfiguration(ctx, nullptr));
+  ctx.settings = Settings{};
+  Read(fp.fs.Get("VELNOR.CFG"));
+  EXPECT_EQ(ctx.settings, all);
 }
 
 TEST_F(ConfigurationFile, PatternsTheReaderWouldChangeAreWrittenInQuotes) {

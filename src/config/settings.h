@@ -32,6 +32,8 @@ struct Settings {
   bool NoBackup = false;
   bool PreScan = false;
   bool PostScan = false;
+
+  bool operator==(const Settings&) const = default;
 };
 
 /// The reject patterns, indices 0 to `highest()`; an empty entry is a free slot.
