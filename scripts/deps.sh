@@ -10,10 +10,10 @@ velnor_install_deps() {
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   else
-    echo "Missing packages. Run as root: apt-get install -y ${missing[*]}" >&2
+    # Never asks for a password: a script or CI job must not hang here.
+    echo "Missing Debian packages. Run this once as root, then try again:" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
     return 1
   fi
 }

@@ -37,6 +37,14 @@ for line in XYZ "OTHER /FIN"; do
 done
 "$VELNOR_BIN" XYZ </dev/null >/dev/null 2>&1 || fail "clean-up without RE_EDIT failed"
 
+# A configuration with more Reject lines than the list holds: the box reaches
+# standard error and the run goes on.
+mkdir "$work/rejects" && cd "$work/rejects"
+{ printf '%s' "$config"; for i in $(seq 1 20); do printf 'Reject: R%s\r\n' "$i"; done; } >VELNOR.CFG
+"$VELNOR_BIN" XYZ </dev/null >out.txt 2>err.txt || fail "full reject list: exit code $?"
+grep -qx 'Too Many reject lines!' err.txt || fail "full reject list: no box on stderr"
+grep -qx 'There is sufficient space for 15 reject lines' err.txt || fail "full reject list: wrong size"
+
 # No reply file: the box goes to standard error, exit code 1, no outputs.
 mkdir "$work/missing" && cd "$work/missing"
 printf '%s' "$config" >VELNOR.CFG
