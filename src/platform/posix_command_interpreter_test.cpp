@@ -1,0 +1,134 @@
+#include "platform/posix_command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/command_words.h"
+#include "platform/posix_file_system.h"
+#include "platform/program_search.h"
+#include "platform/test_scratch_dir.h"
+
+namespace velnor::platform {
+namespace {
+
+TEST(SplitCommandLine, WordsAtBlanksAndTheNulRedirect) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+    bool to_null;
+  } cases[] = {
+      {"ATTRIB TM.MSG -A >NUL", {"ATTRIB", "TM.MSG", "-A"}, true},
+      {"  COPY  a\tb  ", {"COPY", "a", "b"}, false},
+      {"COPY a VLN2ATT.UUE > nul", {"COPY", "a", "VLN2ATT.UUE"}, true},
+      {"T-CODE E x>Nul", {"T-CODE", "E", "x"}, true},
+      {"PKZIP a.zip >NUL.TXT", {"PKZIP", "a.zip", ">NUL.TXT"}, false},
+      {"TMNICE >NUL file", {"TMNICE", ">NUL", "file"}, false},
+      {">NUL", {}, true},
+      {"", {}, false},
+  };
+  for (const auto& c : cases) {
+    CommandWords cmd = SplitCommandLine(c.line);
+    EXPECT_EQ(cmd.words, c.words) << c.line;
+    EXPECT_EQ(cmd.output_to_null, c.to_null) << c.line;
+  }
+}
+
+/// A scratch folder with little programs in a "bin" folder put first on PATH.
+class Interpreter : public ::testing::Test {
+ protected:
+  Interpreter()
+      : path_("PATH", dir_.path() + "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")),
+        shell_(fs_) {
+    std::filesystem::create_directory("bin");
+  }
+
+  void Script(const std::string& name, const std::string& body) {
+    std::string path = dir_.path() + "/bin/" + name;
+    ScratchDir::Put(path, "#!/bin/sh\n" + body + "\n");
+    chmod(path.c_str(), 0755);
+  }
+
+  /// Runs with output captured; the lines land in `lines`.
+  int Run(const std::string& line) {
+    lines.clear();
+    err.clear();
+    CommandInterpreter::OutputSink sink = [this](std::string_view l) { lines.emplace_back(l); };
+    return shell_.Run(line, &sink, &err);
+  }
+
+  ScratchDir dir_;
+  ScopedEnv path_;
+  PosixFileSystem fs_;
+  PosixCommandInterpreter shell_;
+  std::vector<std::string> lines;
+  std::string err;
+};
+
+TEST_F(Interpreter, ArgumentsArriveExactlyAsWritten) {
+  Script("show", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done");
+  EXPECT_EQ(Run("SHOW $HOME a;b `id` $(id) \"q r\" * ~ |x &"), 0) << err;
+  EXPECT_EQ(lines, (std::vector<std::string>{"[$HOME]", "[a;b]", "[`id`]", "[$(id)]", "[\"q]",
+                                             "[r\"]", "[*]", "[~]", "[|x]", "[&]"}));
+}
+
+TEST_F(Interpreter, FindsProgramsOnPathWithoutRegardToCase) {
+  Script("t-code", "echo \"coded $1 $2\"; exit 3");
+  EXPECT_EQ(Run("T-CODE E report.zip"), 3) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"coded E report.zip"});
+  EXPECT_EQ(FindProgram("T-Code", dir_.path() + "/bin"), dir_.path() + "/bin/t-code");
+  // Only executables count.
+  ScratchDir::Put(dir_.path() + "/bin/pkzip", "not a program");
+  EXPECT_EQ(FindProgram("PKZIP", dir_.path() + "/bin"), std::nullopt);
+  // A name with a folder is the program itself.
+  EXPECT_EQ(FindProgram("BIN\\T-CODE", ""), "bin/t-code");
+}
+
+TEST_F(Interpreter, MissingCommandFailsWithAReason) {
+  EXPECT_EQ(Run("NO-SUCH-VELNOR-TOOL x"), -1);
+  EXPECT_EQ(err, "NO-SUCH-VELNOR-TOOL: command not found");
+  Script("broken", "");
+  chmod((dir_.path() + "/bin/broken").c_str(), 0644);
+  EXPECT_EQ(Run("BROKEN"), -1);
+}
+
+TEST_F(Interpreter, CapturedOutputRedirectsAndTheNullInput) {
+  Script("talk", "echo out; echo err >&2; read x; echo \"read:$x\"; printf 'crlf\\r\\nunended'");
+  EXPECT_EQ(Run("TALK"), 0) << err;
+  EXPECT_EQ(lines, (std::vector<std::string>{"out", "err", "read:", "crlf", "unended"}));
+  // >NUL drops the standard output; errors still show.
+  EXPECT_EQ(Run("talk >NUL"), 0) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"err"});
+}
+
+TEST_F(Interpreter, CopyBuiltIn) {
+  ScratchDir::Put("Report.uue", "begin 644 report\r\nend\r\n");
+  EXPECT_EQ(Run("COPY REPORT.UUE VLN2ATT.UUE >NUL"), 0) << err;
+  EXPECT_EQ(ScratchDir::Get("VLN2ATT.UUE"), "begin 644 report\r\nend\r\n");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(Run("copy absent x"), 1);
+  EXPECT_EQ(err, "absent: No such file or directory");
+  EXPECT_EQ(lines, std::vector<std::string>{err});
+  EXPECT_EQ(Run("COPY only-one"), 1);
+}
+
+TEST_F(Interpreter, AttribBuiltIn) {
+  ScratchDir::Put("tm.msg", "reply\r\n");
+  EXPECT_EQ(Run("ATTRIB TM.MSG -A >NUL"), 0) << err;
+  EXPECT_EQ(fs_.FileAttributes("tm.msg"), 0);
+  EXPECT_EQ(Run("attrib +a tm.msg"), 0) << err;
+  EXPECT_EQ(fs_.FileAttributes("tm.msg"), 32);
+  EXPECT_EQ(Run("ATTRIB TM.MSG +R"), 1);
+  EXPECT_EQ(Run("ATTRIB ABSENT -A"), 1);
+}
+
+TEST_F(Interpreter, EmptyCommandStartsTheUsersShellWithTheDosPrompt) {
+  Script("myshell", "echo \"prompt=$PROMPT args=$#\"");
+  ScopedEnv shell("SHELL", dir_.path() + "/bin/myshell");
+  EXPECT_EQ(Run(""), 0) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"prompt=$P$G args=0"});
+}
+
+}  // namespace
+}  // namespace velnor::platform
