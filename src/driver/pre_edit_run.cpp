@@ -13,8 +13,6 @@ namespace velnor {
 
 namespace {
 
-constexpr std::string_view kWorkFile = "temp2";
-
 bool CreateOutput(RunContext& ctx, int number, std::string_view name) {
   std::string err;
   if (ctx.files.OpenWrite(number, name, &err)) return true;
@@ -49,7 +47,7 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   if (auto end = OpenReplyFile(ctx)) return end;
   PrepareRunContext(ctx, false);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  if (!CreateOutput(ctx, 2, kWorkFile) || !CreateOutput(ctx, 3, ctx.settings.NoRejectFile))
+  if (!CreateOutput(ctx, 2, kWorkFileName) || !CreateOutput(ctx, 3, ctx.settings.NoRejectFile))
     return UntrappedFailure(ctx);
   ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
   ctx.flags.QuoteHeaderMissing = true;
