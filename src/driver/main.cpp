@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,11 +29,17 @@ int main(int argc, char** argv) {
                                       services.random,
                                       *kit};
   int code = velnor::kExitFailure;
-  {
+  try {
     velnor::RunContext ctx(platform);
     ctx.command_line = velnor::CommandLineFromArguments(arguments);
     ctx.start_dir = services.fs.CurrentDir();
     code = velnor::RunProgram(ctx).code;
+  } catch (const std::exception& e) {
+    // Nothing is meant to throw; should memory run out, the terminal still
+    // comes back and the reply, replaced only at the very end, is intact.
+    kit->Shutdown();
+    std::fprintf(stderr, "velnor2: %s\n", e.what());
+    return velnor::kExitFailure;
   }
   kit->Shutdown();
   return code;
