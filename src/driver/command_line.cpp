@@ -8,7 +8,9 @@ RunMode ClassifyCommandLine(std::string_view command_line, std::string_view repl
   for (char& ch : c)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
 
-  bool names_reply = c.find(reply_file) != std::string::npos;
+  // A configuration without a reply name must not turn every word into a
+  // processing run: an empty name is never "named".
+  bool names_reply = !reply_file.empty() && c.find(reply_file) != std::string::npos;
   // Only the whole line "/FIN", or "/FIN" beside the reply's name, means the
   // post-edit run: "OTHER /FIN" is a clean-up.
   if (!c.empty() && !names_reply && c != "/FIN") return RunMode::kCleanUp;

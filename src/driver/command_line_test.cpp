@@ -30,6 +30,10 @@ TEST(ClassifyCommandLine, FollowsTheTableInOrder) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ClassifyCommandLine(c.line, "TM.MSG"), c.mode) << '"' << c.line << '"';
+
+  EXPECT_EQ(ClassifyCommandLine("XYZ", ""), RunMode::kCleanUp);
+  EXPECT_EQ(ClassifyCommandLine("", ""), RunMode::kPreEdit);
+  EXPECT_EQ(ClassifyCommandLine("/fin", ""), RunMode::kPostEdit);
 }
 
 TEST(ClassifyCommandLine, ArgumentsJoinedByBlanks) {
