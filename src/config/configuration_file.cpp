@@ -1,6 +1,5 @@
 #include "config/configuration_file.h"
 
-#include <functional>
 #include <vector>
 
 #include "config/config_number.h"
@@ -111,9 +110,8 @@ void Apply(RunContext& ctx, const Line& l, int& fill) {
   if (l.key == "SEARCHDIR") {
     s.SearchDir = WithFinalBackslash(l.value);
   } else if (l.key == "REJECTSPACE") {
-    // A negative size counts as 0: a list of one entry, so the list is never
-    // without a slot and the full-list box stays truthful.
-    ctx.rejects.Resize(l.number < 0 ? 0 : l.number);
+    // A negative size counts as 0: a list of one entry.
+    ctx.rejects.Resize(l.number);
     fill = 0;
   } else if (l.key == "REJECT") {
     StoreReject(ctx, l.value, fill);

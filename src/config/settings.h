@@ -40,8 +40,9 @@ struct Settings {
 class RejectList {
  public:
   RejectList() { Resize(15); }
-  /// Re-creates the list with indices 0..highest, every entry empty.
-  void Resize(int highest) { entries_.assign(highest < 0 ? 0 : highest + 1, std::string()); }
+  /// Re-creates the list with indices 0..highest, every entry empty. A negative
+  /// highest index counts as 0, so the list always has a slot.
+  void Resize(int highest) { entries_.assign(highest < 0 ? 1 : highest + 1, std::string()); }
   int highest() const { return static_cast<int>(entries_.size()) - 1; }
   int size() const { return static_cast<int>(entries_.size()); }
   std::string& operator[](int i) { return entries_[i]; }
