@@ -202,6 +202,12 @@ void ScreenKit::ResumeTerminal() {
   last_update_ms_ = terminal_->NowMs();
 }
 
+void ScreenKit::Pause(int ms) {
+  if (!terminal_) return;
+  Update();
+  terminal_->Pause(ms);
+}
+
 void ScreenKit::Shutdown() {
   if (!terminal_) return;
   Flush();

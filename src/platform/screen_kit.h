@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -43,8 +44,11 @@ class ScreenKit final : public WindowKit {
   void SuspendTerminal() override;
   void ResumeTerminal() override;
   void Shutdown() override;
+  void Pause(int ms) override;
+  std::string HelpFolder() const override { return help_folder_; }
 
   const Screen& screen() const { return screen_; }
+  void set_help_folder(std::string folder) { help_folder_ = std::move(folder); }
 
   /// The least time between two updates of the terminal between key waits.
   static constexpr std::int64_t kUpdateIntervalMs = 30;
@@ -62,6 +66,7 @@ class ScreenKit final : public WindowKit {
   std::unique_ptr<Terminal> terminal_;
   LineSink report_;
   bool animate_;
+  std::string help_folder_ = "HELP\\";
   std::int64_t last_update_ms_ = -kUpdateIntervalMs;
   struct {
     bool on = false;

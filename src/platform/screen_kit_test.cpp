@@ -6,60 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/fakes/fake_terminal.h"
+
 namespace velnor::platform {
 namespace {
-
-/// A terminal that records what it was asked to show and answers keys from a
-/// script; its clock stands still unless a test moves it.
-struct FakeTerminal final : Terminal {
-  struct Log {
-    int presents = 0, clock_reads = 0, beeps = 0, discards = 0, paused_ms = 0;
-    std::vector<std::string> bottom_rows_at_key;  ///< row 25 whenever a key was awaited
-    std::vector<std::string> events;
-  };
-  explicit FakeTerminal(Log& l) : log(l) {}
-
-  void Present(const Screen&) override { ++log.presents; }
-  int ReadKey(const Screen& screen) override {
-    std::string row;
-    for (int c = 1; c <= kScreenColumns; ++c) row.push_back(static_cast<char>(screen.At(25, c).ch));
-    log.bottom_rows_at_key.push_back(row);
-    log.events.push_back("key");
-    if (keys.empty()) return 13;
-    int k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  bool KeyPressed() override { return !keys.empty(); }
-  void DiscardTypeAhead() override {
-    ++log.discards;
-    log.events.push_back("discard");
-    keys.clear();
-  }
-  void Beep() override {
-    ++log.beeps;
-    log.events.push_back("beep");
-  }
-  bool HasColours() const override { return colours; }
-  std::int64_t NowMs() override {
-    ++log.clock_reads;
-    return now;
-  }
-  void Pause(int ms) override {
-    log.paused_ms += ms;
-    now += ms;
-  }
-  void Suspend(Rect r) override {
-    log.events.push_back("suspend " + std::to_string(r.top) + "-" + std::to_string(r.bottom));
-  }
-  void Resume(const Screen&) override { log.events.push_back("resume"); }
-  void Shutdown() override { log.events.push_back("shutdown"); }
-
-  Log& log;
-  std::deque<int> keys;
-  bool colours = true;
-  std::int64_t now = 1000;
-};
 
 struct KitWithTerminal {
   explicit KitWithTerminal(bool animate = false) {

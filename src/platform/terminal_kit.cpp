@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
@@ -26,7 +27,10 @@ std::unique_ptr<WindowKit> MakeWindowKit() {
   std::unique_ptr<Terminal> terminal;
   // Headless unless both ends are a terminal: a script or a pipe never waits.
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) terminal = OpenNcursesTerminal();
-  return std::make_unique<ScreenKit>(std::move(terminal), ReportToStderr, true);
+  auto kit = std::make_unique<ScreenKit>(std::move(terminal), ReportToStderr, true);
+  const char* help = std::getenv("HELP");
+  if (help != nullptr && *help != '\0') kit->set_help_folder(help);
+  return kit;
 }
 
 }  // namespace velnor::platform

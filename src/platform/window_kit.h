@@ -70,6 +70,12 @@ class WindowKit {
   virtual void ResumeTerminal() = 0;
   /// Restores the terminal for good; safe to call more than once.
   virtual void Shutdown() = 0;
+
+  /// Waits a moment without using the processor, so that a polling loop does
+  /// not spin; nothing when headless.
+  virtual void Pause(int /*ms*/) {}
+  /// The folder of the help files: the HELP variable, else "HELP\".
+  virtual std::string HelpFolder() const { return "HELP\\"; }
 };
 
 }  // namespace velnor::platform

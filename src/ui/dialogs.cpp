@@ -67,12 +67,14 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
                    const std::string& title, const std::string& escape_key, int& count) {
   auto& kit = ctx.kit();
   int escape = escape_key.empty() ? -1 : static_cast<unsigned char>(escape_key[0]);
-  if (count == 0) count = std::max(0, static_cast<int>(choices.size()) - 1);
-  count = std::min(count, std::max(0, static_cast<int>(choices.size()) - 1));
-  if (count < 1) return -1;
+  const int upper_bound = std::max(0, static_cast<int>(choices.size()) - 1);
+  if (count == 0) count = upper_bound;
+  // A count beyond the array shows what is there; an empty menu offers nothing.
+  const int n = std::min(count, upper_bound);
+  if (n < 1) return -1;
   int width = Len(title);
-  for (int i = 1; i <= count; ++i) width = std::max(width, Len(choices[i]));
-  int height = count + 2 + (title.empty() ? 0 : 2);
+  for (int i = 1; i <= n; ++i) width = std::max(width, Len(choices[i]));
+  int height = n + 2 + (title.empty() ? 0 : 2);
   kit.OpenWindow(top, left, height, width + 4, ctx.colours.WindowColour, platform::kDoubleFrame,
                  platform::kShadowRight, 20);
   int centre = left + 2 + width / 2;
@@ -85,7 +87,7 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
   }
   int selected = 1;
   for (;;) {
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= n; ++i)
       PrintCentred(ctx, first_row + i - 1, centre, choices[i],
                    i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour);
     int key = kit.ReadKey();
@@ -94,9 +96,9 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
     if (k == 68) {
       ShowCredits(ctx);
     } else if (k == 72 || k == 75) {
-      selected = selected == 1 ? count : selected - 1;
+      selected = selected == 1 ? n : selected - 1;
     } else if (k == 80 || k == 77) {
-      selected = selected == count ? 1 : selected + 1;
+      selected = selected == n ? 1 : selected + 1;
     } else if (k == kEnter) {
       kit.CloseWindow(30);
       return selected;

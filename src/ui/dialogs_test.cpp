@@ -1,0 +1,242 @@
+#include "ui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/screen_test_fixture.h"
+
+namespace velnor {
+namespace {
+
+using platform::Cell;
+
+constexpr int kUp = -72, kDown = -80, kLeft = -75, kRight = -77, kF10 = -68, kEsc = 27;
+
+TEST(DialogsTest, TitleScreenDrawsTheTitleTheRuleAndTheBackdrop) {
+  ScreenFixture f;
+  f.kit->PrintAt(1, 40, "left over", 0x4F);
+  DrawTitleScreen(*f.ctx);
+  const std::string title = "Velnor 2, Version 1.11 \xE0";
+  EXPECT_EQ(f.Text(1, 1, 24), title);
+  for (int c = 1; c <= 24; ++c) EXPECT_EQ(f.At(1, c).attr, 14) << c;
+  EXPECT_EQ(f.At(1, 24).ch, 0xE0);
+  for (int c = 25; c <= 80; ++c) EXPECT_EQ(f.At(1, c), Cell{}) << c;  // cleared first
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(f.At(2, c), (Cell{0xC4, 1})) << c;
+  for (int r = 3; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(f.At(r, c), (Cell{0xB1, 8})) << r << "," << c;
+  EXPECT_EQ(f.kit->screen().cursor_row(), 3);
+  EXPECT_EQ(f.kit->screen().cursor_column(), 1);
+}
+
+TEST(DialogsTest, PrintCentredStartsHalfTheLengthLeftOfTheCentre) {
+  struct Case {
+    std::string text;
+    int start;
+  } cases[] = {{"abc", 39}, {"abcd", 38}, {"a", 40}};
+  for (const Case& c : cases) {
+    ScreenFixture f;
+    PrintCentred(*f.ctx, 5, 40, c.text, 0x1E);
+    EXPECT_EQ(f.At(5, c.start - 1), Cell{});
+    EXPECT_EQ(f.Text(5, c.start, c.start + static_cast<int>(c.text.size()) - 1), c.text);
+    EXPECT_EQ(f.At(5, c.start).attr, 0x1E);
+  }
+}
+
+TEST(DialogsTest, CaptionWindowFramesTheTextWithOneBlankOnEachSide) {
+  ScreenFixture f;
+  DrawTitleScreen(*f.ctx);
+  OpenCaptionWindow(*f.ctx, 6, 40, "0123456789", 11);
+  EXPECT_EQ(f.At(5, 32), (Cell{0xB1, 8}));
+  EXPECT_EQ(f.Text(5, 33, 46), "\xDA" + std::string(12, '\xC4') + "\xBF");
+  EXPECT_EQ(f.Text(6, 33, 46), "\xB3 0123456789 \xB3");
+  EXPECT_EQ(f.Text(7, 33, 46), "\xC0" + std::string(12, '\xC4') + "\xD9");
+  EXPECT_EQ(f.At(6, 35), (Cell{'0', 11}));
+  // Shadow to the right and below.
+  EXPECT_EQ(f.At(6, 47), (Cell{0xB1, 0}));
+  EXPECT_EQ(f.At(8, 46), (Cell{0xB1, 0}));
+  EXPECT_EQ(f.At(5, 47), (Cell{0xB1, 8}));
+  // It stays open until the caller closes it.
+  EXPECT_EQ(f.kit->screen().OpenWindows(), 1);
+  f.kit->CloseWindow(80);
+  EXPECT_EQ(f.At(6, 40), (Cell{0xB1, 8}));
+}
+
+TEST(DialogsTest, MessageBoxLayoutAndWaitForOneKey) {
+  ScreenFixture f;
+  DrawTitleScreen(*f.ctx);
+  const platform::Cells title = f.kit->screen().cells();
+  f.Keys({'x', 'y'});  // typed ahead: discarded, then one key is awaited
+  ShowMessage(*f.ctx, {"123456789012345678901"}, 8, 40, 12);
+  ASSERT_EQ(f.log.key_waits, 1);
+  // Window at row 7, column 28, 3 rows by 25 columns; the line at row 8, column 30.
+  EXPECT_EQ(f.AtKey(0, 7, 28).ch, 0xDA);
+  EXPECT_EQ(f.AtKey(0, 7, 52).ch, 0xBF);
+  EXPECT_EQ(f.AtKey(0, 9, 28).ch, 0xC0);
+  EXPECT_EQ(f.AtKey(0, 9, 52).ch, 0xD9);
+  EXPECT_EQ(f.AtKey(0, 7, 27).ch, 0xB1);
+  EXPECT_EQ(f.AtKey(0, 6, 28).ch, 0xB1);
+  EXPECT_EQ(f.TextAtKey(0, 8, 28, 52), "\xB3 123456789012345678901 \xB3");
+  EXPECT_EQ(f.AtKey(0, 8, 30), (Cell{'1', 12}));
+  EXPECT_NE(f.log.bottom_rows_at_key[0].find("Press a key"), std::string::npos);
+  EXPECT_EQ(f.log.beeps, 1);
+  EXPECT_EQ(f.log.discards, 1);
+  EXPECT_EQ(f.kit->screen().cells(), title);  // closed, the bottom row back
+  EXPECT_EQ(f.kit->screen().OpenWindows(), 0);
+}
+
+TEST(DialogsTest, MessageBoxLeftColumnRoundsHalvesToEven) {
+  struct Case {
+    std::vector<std::string> lines;
+    int centre_row, left, top;
+    std::vector<int> line_columns;
+  } cases[] = {
+      {{std::string(21, 'a')}, 8, 28, 7, {30}},
+      {{std::string(23, 'a')}, 8, 26, 7, {29}},
+      {{std::string(22, 'a')}, 8, 27, 7, {29}},
+      {{"Could you please be in the subdirectory holding TM.EXE",
+        "prior to attempting to make a new config?"},
+       6,
+       11,
+       4,
+       {13, 20}},
+  };
+  for (const Case& c : cases) {
+    ScreenFixture f;
+    ShowMessage(*f.ctx, c.lines, c.centre_row, 40, 9);
+    int n = static_cast<int>(c.lines.size());
+    EXPECT_EQ(f.AtKey(0, c.top, c.left).ch, 0xDA) << c.lines[0];
+    EXPECT_EQ(f.AtKey(0, c.top + n + 1, c.left).ch, 0xC0) << c.lines[0];
+    for (int i = 0; i < n; ++i) {
+      int row = c.centre_row - n / 2 + i;
+      int column = c.line_columns[static_cast<std::size_t>(i)];
+      EXPECT_EQ(f.TextAtKey(0, row, column, column + static_cast<int>(c.lines[i].size()) - 1),
+                c.lines[i]);
+      EXPECT_EQ(f.AtKey(0, row, column - 1).ch, ' ');
+    }
+  }
+}
+
+TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAndDoesNotWait) {
+  ScreenFixture f(false);
+  ShowMessage(
+      *f.ctx,
+      {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
+      6, 40, 12);
+  EXPECT_EQ(f.reported,
+            (std::vector<std::string>{"WARNING: QUOTE STYLE IS NOT SET TO 2",
+                                      "This can reduce the output quality considerably.."}));
+  EXPECT_EQ(f.kit->screen().OpenWindows(), 0);
+}
+
+struct MenuCase {
+  const char* name;
+  std::vector<int> keys;
+  std::string escape;
+  int result;
+};
+
+TEST(DialogsTest, MenuKeysMoveWrapAndLeave) {
+  const MenuCase cases[] = {
+      {"enter takes the first", {13}, "", 1},
+      {"up from the first wraps to the last", {kUp, 13}, "", 3},
+      {"left is up", {kLeft, kLeft, 13}, "", 2},
+      {"down from the last wraps to the first", {kDown, kDown, kDown, 13}, "", 1},
+      {"right is down", {kRight, 13}, "", 2},
+      {"p is down", {'p', 13}, "", 2},
+      {"P is down, h and k up", {'P', 'P', 'h', 'k', 'm', 13}, "", 2},
+      {"j is the escape key J", {kDown, 'j', 13}, "J", -1},
+      {"J too", {'J'}, "J", -1},
+      {"esc is ignored without an escape key", {kEsc, kDown, 13}, "", 2},
+      {"esc is ignored when another key escapes", {kEsc, 13}, "J", 1},
+      {"other keys are ignored", {'x', '1', -59, 13}, "", 1},
+  };
+  for (const MenuCase& c : cases) {
+    ScreenFixture f;
+    f.terminal->keys.assign(c.keys.begin(), c.keys.end());
+    std::vector<std::string> items{"", "One", "Two", "Three"};
+    int count = 3;
+    EXPECT_EQ(ChooseFromMenu(*f.ctx, items, 10, 30, "", c.escape, count), c.result) << c.name;
+    EXPECT_EQ(f.kit->screen().OpenWindows(), 0) << c.name;
+  }
+}
+
+TEST(DialogsTest, MenuWithoutTitleShowsItemsBelowTheTopFrame) {
+  ScreenFixture f;
+  DrawTitleScreen(*f.ctx);
+  const platform::Cells before = f.kit->screen().cells();
+  f.Keys({kUp, 13});
+  std::vector<std::string> items{"", "One", "Two", "Three"};
+  int count = 3;
+  ASSERT_EQ(ChooseFromMenu(*f.ctx, items, 10, 30, "", "", count), 3);
+  // Height count + 2, width W + 4 = 9, double frame; centre column 30 + 2 + 5 div 2 = 34.
+  EXPECT_EQ(f.TextAtKey(0, 10, 30, 38), "\xC9" + std::string(7, '\xCD') + "\xBB");
+  EXPECT_EQ(f.TextAtKey(0, 11, 30, 38), "\xBA  One  \xBA");
+  EXPECT_EQ(f.TextAtKey(0, 12, 30, 38), "\xBA  Two  \xBA");
+  EXPECT_EQ(f.TextAtKey(0, 13, 30, 38), "\xBA Three \xBA");
+  EXPECT_EQ(f.TextAtKey(0, 14, 30, 38), "\xC8" + std::string(7, '\xCD') + "\xBC");
+  EXPECT_EQ(f.AtKey(0, 11, 33), (Cell{'O', 14}));  // the selection in HighlightColour
+  EXPECT_EQ(f.AtKey(0, 12, 33), (Cell{'T', 9}));
+  EXPECT_EQ(f.AtKey(0, 10, 30).attr, 9);
+  // After Up the last item is the selected one.
+  EXPECT_EQ(f.AtKey(1, 11, 33), (Cell{'O', 9}));
+  EXPECT_EQ(f.AtKey(1, 13, 32), (Cell{'T', 14}));
+  EXPECT_EQ(f.kit->screen().cells(), before);
+}
+
+TEST(DialogsTest, MenuWithTitleHasASeparatorAndItemsBelowIt) {
+  ScreenFixture f;
+  f.Keys({13});
+  std::vector<std::string> items{"", "Yes", "No", "Abort edit"};
+  int count = 0;
+  ASSERT_EQ(ChooseFromMenu(*f.ctx, items, 12, 20, "Re-edit?", "", count), 1);
+  EXPECT_EQ(count, 3);
+  // W = 10: width 14, height 3 + 4 = 7 (rows 12 to 18), centre 20 + 2 + 5 = 27.
+  EXPECT_EQ(f.TextAtKey(0, 13, 20, 33), "\xBA  Re-edit?  \xBA");
+  EXPECT_EQ(f.AtKey(0, 13, 23), (Cell{'R', 10}));  // HeadingColour
+  EXPECT_EQ(f.TextAtKey(0, 14, 20, 33), "\xC7" + std::string(12, '\xC4') + "\xB6");
+  EXPECT_EQ(f.AtKey(0, 14, 20).attr, 9);
+  EXPECT_EQ(f.TextAtKey(0, 15, 20, 33), "\xBA     Yes    \xBA");
+  EXPECT_EQ(f.AtKey(0, 15, 26), (Cell{'Y', 14}));
+  EXPECT_EQ(f.TextAtKey(0, 17, 20, 33), "\xBA Abort edit \xBA");
+  EXPECT_EQ(f.AtKey(0, 18, 20).ch, 0xC8);
+  EXPECT_EQ(f.AtKey(0, 19, 20).ch, ' ');
+}
+
+TEST(DialogsTest, MenuCountZeroTakesTheArraysUpperBound) {
+  ScreenFixture f;
+  f.Keys({kUp, 13});
+  std::vector<std::string> items{"", "a", "b", "c", "d", "e"};
+  int count = 0;
+  EXPECT_EQ(ChooseFromMenu(*f.ctx, items, 5, 5, "", "", count), 5);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(f.AtKey(0, 10, 7).ch, 'e');
+  EXPECT_EQ(f.AtKey(0, 11, 5).ch, 0xC8);
+}
+
+TEST(DialogsTest, MenuShowsCreditsOnDAndF10AndCarriesOn) {
+  for (int key : {int{'d'}, int{'D'}, kF10}) {
+    ScreenFixture f;
+    f.Keys({key, 'x', kDown, 13});  // 'x' ends the credits
+    std::vector<std::string> items{"", "One", "Two"};
+    int count = 2;
+    EXPECT_EQ(ChooseFromMenu(*f.ctx, items, 10, 60, "", "", count), 2);
+    // The credits window (row 5, column 10, double frame) was drawn in between.
+    EXPECT_EQ(f.AtKey(1, 5, 10).ch, 0xC9);
+    EXPECT_EQ(f.kit->screen().OpenWindows(), 0);
+  }
+}
+
+TEST(DialogsTest, MenuThatDoesNotFitStillWorksAndLeavesTheStackAlone) {
+  ScreenFixture f;
+  f.kit->OpenWindow(2, 2, 5, 20, 9, 1, 0, 20);
+  f.Keys({kDown, 13});
+  std::vector<std::string> items{"", std::string(90, 'w'), "b"};
+  int count = 0;
+  EXPECT_EQ(ChooseFromMenu(*f.ctx, items, 5, 5, "", "", count), 2);
+  EXPECT_EQ(f.kit->screen().OpenWindows(), 1);  // the window below is still open
+}
+
+}  // namespace
+}  // namespace velnor
