@@ -27,8 +27,9 @@ std::string Slurp(const fs::path& p) {
 }
 
 fs::path FixtureDir() {
-  const char* source = std::getenv("VELNOR_SOURCE");
-  return fs::path(source ? source : ".") / "tests/fixtures/templates/golden";
+  if (const char* source = std::getenv("VELNOR_SOURCE"))
+    return fs::path(source) / "tests/fixtures/templates/golden";
+  return fs::path(__FILE__).parent_path() / "fixtures/templates/golden";
 }
 
 class TemplatesGolden : public ::testing::Test {
