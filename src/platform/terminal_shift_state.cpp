@@ -34,11 +34,17 @@ bool BitSet(const unsigned char* bits, std::size_t size, int index) {
   return byte < size && (bits[byte] >> (index % 8)) & 1;
 }
 
+// Xlib ends the process when the server connection breaks, unless an I/O
+// error handler and (libX11 1.7 and later) an exit handler both return.
+int IgnoreIoError(void*) {
+  return 0;
+}
+
 /// libX11, opened at run time so that the program needs no X libraries.
 class X11Keymap {
  public:
   ~X11Keymap() {
-    if (display_) close_(display_);
+    if (display_ && !lost_) close_(display_);
     if (lib_) dlclose(lib_);
   }
 
@@ -54,6 +60,10 @@ class X11Keymap {
     if (!open_ || !close_ || !query_ || !to_code) return false;
     display_ = open_(nullptr);
     if (!display_) return false;
+    if (auto set_handler = reinterpret_cast<SetIoErrorFn>(dlsym(lib_, "XSetIOErrorHandler")))
+      set_handler(IgnoreIoError);
+    if (auto set_exit = reinterpret_cast<SetIoExitFn>(dlsym(lib_, "XSetIOErrorExitHandler")))
+      set_exit(display_, &X11Keymap::ConnectionLost, this);
     left_shift_ = to_code(display_, 0xffe1);   // the keysyms Shift_L, Shift_R,
     right_shift_ = to_code(display_, 0xffe2);  // Control_L and Control_R
     left_ctrl_ = to_code(display_, 0xffe3);
@@ -62,6 +72,7 @@ class X11Keymap {
   }
 
   int Query() {
+    if (lost_) return 0;
     // A keymap query is a round trip to the server and the driver asks after
     // every input line: an answer younger than 10 ms serves again.
     timespec now{};
@@ -70,6 +81,8 @@ class X11Keymap {
     if (asked_ && ms - last_ms_ < 10) return last_;
     unsigned char keys[32] = {};
     query_(display_, reinterpret_cast<char*>(keys));
+    // A failed query leaves the keymap undefined: the server is gone for good.
+    if (lost_) return last_ = 0;
     int bits = 0;
     if (Held(keys, left_shift_)) bits |= kLeftShift;
     if (Held(keys, right_shift_)) bits |= kRightShift;
@@ -85,6 +98,11 @@ class X11Keymap {
   using CloseFn = int (*)(void*);
   using QueryFn = int (*)(void*, char*);
   using KeysymFn = unsigned char (*)(void*, unsigned long);
+  using SetIoErrorFn = void* (*)(int (*)(void*));
+  using SetIoExitFn = void (*)(void*, void (*)(void*, void*), void*);
+
+  /// The display is dead from here on; queries answer "no key held".
+  static void ConnectionLost(void*, void* self) { static_cast<X11Keymap*>(self)->lost_ = true; }
 
   static bool Held(const unsigned char* keys, unsigned char code) {
     return code != 0 && BitSet(keys, 32, code);
@@ -96,6 +114,7 @@ class X11Keymap {
   CloseFn close_ = nullptr;
   QueryFn query_ = nullptr;
   unsigned char left_shift_ = 0, right_shift_ = 0, left_ctrl_ = 0, right_ctrl_ = 0;
+  bool lost_ = false;
   bool asked_ = false;
   std::int64_t last_ms_ = 0;
   int last_ = 0;
