@@ -30,22 +30,22 @@ bool ReadTaglineFile(RunContext& ctx, int number, TaglineFile& file) {
 // Draws one candidate line, or returns false when the file offers none.
 bool DrawOne(RunContext& ctx, const TaglineFile& file, std::string& chosen) {
   const auto count = file.lines.size();
-  // Where reading goes on: the index of the next line to be read.
+  // The byte position, counted from 0.
   std::int64_t p =
       static_cast<std::int64_t>(ctx.platform.random.Next() * static_cast<double>(file.length));
   p = std::clamp<std::int64_t>(p, 0, file.length - 1);
   size_t next = static_cast<size_t>(std::upper_bound(file.starts.begin(), file.starts.end(), p) -
                                     file.starts.begin());
-  // `next` is now just past the line the position fell into: that line is
-  // the one read and discarded.
+  // The line the position falls into is read and discarded; `next` is the
+  // index of the line that reading goes on with.
   bool wrapped = false;
   for (;;) {
     if (next >= count) {
       if (wrapped) return false;
       wrapped = true;
       next = 1;  // back to the start: the first line is the one discarded
+      continue;
     }
-    if (next >= count) return false;
     const std::string& line = file.lines[next++];
     if (!line.empty()) {
       chosen = line;
