@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Without a terminal nothing is drawn, no run waits for a key, and every
+# message box reaches standard error one line each.
+set -euo pipefail
+: "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-headless.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs velnor2 in a folder with no terminal on either end; a wait would hang.
+run() {
+  local code=0
+  (cd "$1" && timeout 20 "$VELNOR_BIN" </dev/null >out.txt 2>err.txt) || code=$?
+  [ "$code" -ne 124 ] || fail "$1: waited without a terminal"
+  [ ! -s "$1/out.txt" ] || fail "$1: drew on standard output: $(head -c 80 "$1/out.txt" | od -c | head -2)"
+  echo "$code"
+}
+
+# The input-missing box.
+mkdir "$work/missing"
+code=$(run "$work/missing")
+grep -qxF "Unable to locate file TM.MSG" "$work/missing/err.txt" ||
+  fail "missing reply: stderr is '$(cat "$work/missing/err.txt")'"
+
+# A reply with an author but no quote header: the two-line warning, then a
+# normal end.
+mkdir "$work/style"
+printf '~ORG John Q Public\r\nHello there,\r\nthis is a reply.\r\n' >"$work/style/TM.MSG"
+code=$(run "$work/style")
+[ "$code" -eq 0 ] || fail "style warning run ended with $code"
+expected=$'WARNING: QUOTE STYLE IS NOT SET TO 2\nThis can reduce the output quality considerably..'
+[ "$(cat "$work/style/err.txt")" = "$expected" ] ||
+  fail "style warning: stderr is '$(cat "$work/style/err.txt")'"
+
+echo "screen headless test passed"

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The real velnor2 on a real terminal (tmux at 80 x 25): the title screen, the
+# backdrop and the box of a missing reply held until a key, then a clean end;
+# the terminal put back after a key, after SIGTERM and after SIGINT; the notice
+# on a small terminal; a run whose output is not a terminal waits for nothing.
+set -euo pipefail
+: "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed (scripts/deps.sh installs it)"
+  exit 0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-screen.XXXXXX")
+runs=0
+socket() { echo "velnor-screen-$$-$runs"; }
+tmux_() { tmux -u -L "$(socket)" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  for ((n = 1; n <= runs; n++)); do tmux -L "velnor-screen-$$-$n" kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane:" >&2
+  tmux_ capture-pane -p -t t 2>/dev/null >&2 || true
+  exit 1
+}
+printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=screen
+
+# Starts velnor2 in a fresh session of the given size, in an empty folder.
+# The wrapper writes velnor2's pid (exec keeps it), then, once it has ended,
+# its exit code and the terminal modes it left behind.
+start() {
+  local columns=$1 rows=$2 redirect=${3:-}
+  rm -rf "$work/run" && mkdir "$work/run"
+  cat >"$work/run.sh" <<EOF
+cd "$work/run"
+sh -c 'echo \$\$ >"$work/pid"; exec "$VELNOR_BIN" $redirect'
+echo \$? >"$work/exit"
+stty -a >"$work/stty"
+sleep 600
+EOF
+  rm -f "$work/pid" "$work/exit" "$work/stty"
+  # Each run gets its own server: a server that is still going away cannot
+  # take a new session.
+  tmux_ kill-server 2>/dev/null || true
+  runs=$((runs + 1))
+  tmux_ new-session -d -s t -x "$columns" -y "$rows" "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
+}
+pane() { tmux_ capture-pane -p -t t; }
+wait_for_text() {
+  for _ in $(seq 100); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never showed '$1'"
+}
+wait_for_exit() {
+  for _ in $(seq 100); do
+    [ -s "$work/exit" ] && [ -s "$work/stty" ] && return 0
+    sleep 0.1
+  done
+  fail "did not end"
+}
+terminal_restored() {
+  grep -qw -- '-icanon' "$work/stty" && fail "$1: canonical input left off"
+  grep -qw -- '-echo' "$work/stty" && fail "$1: echo left off"
+  if pane | grep -qF '▒▒▒▒'; then fail "$1: the program's screen is still shown"; fi
+  return 0
+}
+line() { pane | sed -n "${1}p"; }
+
+# --- The missing-reply box, held until a key.
+start 80 25
+wait_for_text "Unable to locate file TM.MSG"
+[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || fail "title line is '$(line 1)'"
+rule=$(printf '─%.0s' $(seq 80))
+[ "$(line 2)" = "$rule" ] || fail "row 2 is not the rule"
+backdrop=$(printf '▒%.0s' $(seq 80))
+for row in 3 4 20 24; do
+  [ "$(line "$row")" = "$backdrop" ] || fail "row $row is not the backdrop: '$(line "$row")'"
+done
+pane | grep -qF "│ Unable to locate file TM.MSG │" || fail "the box has no frame around its line"
+line 25 | grep -qF "Press a key" || fail "the bottom row does not ask for a key"
+# The title line in HighlightColour (14, bright yellow) on the terminal.
+tmux_ capture-pane -p -e -t t | sed -n 1p | grep -qF $'\e[93m' || fail "the title is not bright yellow"
+sleep 0.5
+[ -s "$work/exit" ] && fail "ended without a key"
+tmux_ send-keys -t t x
+wait_for_exit
+code=$(cat "$work/exit")
+[ "$code" -lt 128 ] || fail "ended by signal $((code - 128))"
+terminal_restored "after a key"
+
+# --- A signal while the box waits still puts the terminal back.
+for sig in TERM INT; do
+  start 80 25
+  wait_for_text "Press a key"
+  kill -s "$sig" "$(cat "$work/pid")"
+  wait_for_exit
+  [ "$(cat "$work/exit")" = $((128 + $(kill -l "$sig"))) ] || fail "SIG$sig: exit $(cat "$work/exit")"
+  terminal_restored "after SIG$sig"
+done
+
+# --- A terminal smaller than 80 x 25 shows what fits and a notice.
+start 60 20
+wait_for_text "Terminal smaller than 80 x 25"
+[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || fail "small terminal: title line is '$(line 1)'"
+tmux_ send-keys -t t x
+wait_for_exit
+terminal_restored "small terminal"
+
+# --- Output not a terminal: headless, nothing waits, the box goes to stderr.
+start 80 25 '>out.txt 2>err.txt'
+wait_for_exit
+grep -qF "Unable to locate file TM.MSG" "$work/run/err.txt" || fail "headless box not on stderr"
+[ ! -s "$work/run/out.txt" ] || fail "headless run drew on its output"
+
+echo "screen tmux test passed"
