@@ -113,6 +113,12 @@ TEST_F(InsertFileTest, ListsThatCannotBeUsed) {
   }
   EXPECT_EQ(Output(), (Lines{"after", "after", "after"}));
 
+  // A random source stuck on a caret entry gives up instead of hanging.
+  fp.kit.reported.clear();
+  fp.random.values = {0.0};
+  Feed({"#INSERT_RANDOM", "^A.TXT", "A.TXT", "#ENDINSERT"});
+  EXPECT_EQ(fp.kit.reported, SkippedBox(""));
+
   // Without an end line the list runs to the end of its file.
   Feed({"#INSERT_RANDOM", "A.TXT", "#endinsert", "after"});
   EXPECT_EQ(Output(), (Lines{"after", "after", "after", "file A"}));
