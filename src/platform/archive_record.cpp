@@ -66,7 +66,13 @@ bool ReadRecords(const std::string& file, Records& records) {
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      int errnum = errno;
+      close(fd);
+      errno = errnum;
+      return false;
+    }
+    if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
   }
   close(fd);

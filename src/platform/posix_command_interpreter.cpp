@@ -32,6 +32,11 @@ int Complain(const CommandWords& cmd, const CommandInterpreter::OutputSink* sink
 
 int PosixCommandInterpreter::Run(std::string_view command_line, const OutputSink* sink,
                                  std::string* err) {
+  // A NUL byte would cut an argument short on its way to the program.
+  if (command_line.find('\0') != std::string_view::npos) {
+    if (err) *err = "A command line cannot hold a NUL byte";
+    return -1;
+  }
   CommandWords cmd = SplitCommandLine(command_line);
   if (cmd.words.empty()) {
     if (cmd.output_to_null) return 0;

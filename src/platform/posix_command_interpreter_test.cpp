@@ -39,7 +39,8 @@ TEST(SplitCommandLine, WordsAtBlanksAndTheNulRedirect) {
 class Interpreter : public ::testing::Test {
  protected:
   Interpreter()
-      : path_("PATH", dir_.path() + "/bin:" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")),
+      : path_("PATH", dir_.path() + "/bin:" +
+                          std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")),
         shell_(fs_) {
     std::filesystem::create_directory("bin");
   }
@@ -91,6 +92,9 @@ TEST_F(Interpreter, MissingCommandFailsWithAReason) {
   Script("broken", "");
   chmod((dir_.path() + "/bin/broken").c_str(), 0644);
   EXPECT_EQ(Run("BROKEN"), -1);
+  Script("show", "echo \"$1\"");
+  EXPECT_EQ(Run(std::string("SHOW cut\0short", 14)), -1);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(Interpreter, CapturedOutputRedirectsAndTheNullInput) {

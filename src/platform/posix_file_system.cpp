@@ -17,7 +17,17 @@ namespace velnor::platform {
 
 namespace {
 
+/// A name with a NUL byte in it (binary input) would reach the system cut
+/// short, naming another file: it names none.
+bool Unusable(std::string_view name) {
+  return name.find('\0') != std::string_view::npos;
+}
+
 std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, std::string* err) {
+  if (Unusable(name)) {
+    FailWith(EINVAL, err);
+    return nullptr;
+  }
   if (IsNullDevice(name)) return OpenNullFile();
   return OpenTextFile(HostPath(name), mode, err);
 }
@@ -78,18 +88,21 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std
 }
 
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
   if (unlink(HostPath(name).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
 bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
   if (rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
 bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
+  if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from);
   std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to);
   Descriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
@@ -114,6 +127,7 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
 }
 
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
   if (chdir(HostPath(name).c_str()) != 0) return FailWith(errno, err);
   return true;
@@ -130,6 +144,7 @@ std::string PosixFileSystem::CurrentDir() {
 
 FileInfo PosixFileSystem::Stat(std::string_view name) {
   FileInfo info;
+  if (Unusable(name)) return info;
   if (IsNullDevice(name)) {
     info.exists = true;
     info.mode = 0666;
@@ -147,6 +162,7 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
 }
 
 bool PosixFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
   if (chmod(HostPath(name).c_str(), static_cast<mode_t>(mode)) != 0) return FailWith(errno, err);
   return true;
@@ -154,6 +170,7 @@ bool PosixFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::st
 
 std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
   std::vector<std::string> names;
+  if (Unusable(dir)) return names;
   std::string path = dir.empty() ? "." : HostPath(dir);
   DIR* d = opendir(path.c_str());
   if (!d) return names;
@@ -168,6 +185,7 @@ std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
 }
 
 int PosixFileSystem::FileAttributes(std::string_view name) {
+  if (Unusable(name)) return -1;
   if (IsNullDevice(name)) return 0;
   std::string path = HostPath(name);
   struct stat st {};
@@ -180,6 +198,7 @@ int PosixFileSystem::FileAttributes(std::string_view name) {
 }
 
 bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
   std::string path = HostPath(name);
   return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);

@@ -158,6 +158,13 @@ TEST(PosixFileSystem, FailuresCarryTheSystemsReason) {
   EXPECT_EQ(err, "No such file or directory");
   EXPECT_FALSE(fs.Delete("absent", &err));
   EXPECT_FALSE(fs.ChangeDir("absent", &err));
+  // A NUL byte inside a name must not open the file named by the bytes before it.
+  ScratchDir::Put("tag", "x");
+  EXPECT_FALSE(fs.OpenRead("tag\0.txt"s, &err));
+  EXPECT_EQ(err, "Invalid argument");
+  EXPECT_FALSE(fs.Delete("tag\0"s, &err));
+  EXPECT_EQ(fs.FileAttributes("tag\0"s), -1);
+  EXPECT_TRUE(std::filesystem::exists("tag"));
   // A write failure held in the buffer still surfaces, at the latest on Close.
   if (std::filesystem::exists("/dev/full")) {
     auto full = fs.OpenWrite("/dev/full", &err);

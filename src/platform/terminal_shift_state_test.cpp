@@ -12,15 +12,15 @@ TEST(ShiftBits, FromTheConsolesShiftStateByte) {
     int bits;
   } cases[] = {
       {0x00, 0},
-      {0x01, kLeftShift},               // Shift, keymap without left and right
-      {0x11, kLeftShift},               // ShiftL
-      {0x21, kRightShift},              // ShiftR
+      {0x01, kLeftShift},   // Shift, keymap without left and right
+      {0x11, kLeftShift},   // ShiftL
+      {0x21, kRightShift},  // ShiftR
       {0x31, kLeftShift | kRightShift},
       {0x04, kCtrl},
-      {0x44, kCtrl},                    // CtrlL
-      {0x80, kCtrl},                    // CtrlR alone
+      {0x44, kCtrl},  // CtrlL
+      {0x80, kCtrl},  // CtrlR alone
       {0x25, kCtrl | kRightShift},
-      {0x08, 0},                        // Alt counts for nothing
+      {0x08, 0},  // Alt counts for nothing
   };
   for (const auto& c : cases) EXPECT_EQ(ShiftBitsFromConsole(c.state), c.bits) << int(c.state);
 }
