@@ -73,6 +73,44 @@ for name in org_style2 new_message tmnice_to; do
   fi
 done
 
+# TmNice's folder is missing: a box says so, on the terminal it waits for a
+# key, and the reply is finished without the tagline line.
+no_tagline() { grep -v '^\.!\. ' "$fixtures/tmnice_to/expected/TM.MSG"; }
+prepare tmnice_to missing-headless
+rm -r "$dir/TMNICE"
+rc=0
+(cd "$dir" && PATH="$bin_dir:$PATH" "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
+[ "$rc" = 0 ] || fail "missing TmNice folder (headless): exit code $rc"
+grep -q "Unable to change to the TmNice folder TMNICE" "$work/err" ||
+  fail "missing TmNice folder (headless): no clear message: $(cat "$work/err")"
+[ "$(no_tagline)" = "$(cat "$dir/TM.MSG")" ] || fail "missing TmNice folder (headless): wrong reply"
+cmp -s "$fixtures/tmnice_to/TM.MSG" "$dir/TM.BAK" || fail "missing TmNice folder (headless): wrong backup"
+
+if command -v tmux > /dev/null; then
+  prepare tmnice_to missing-tmux
+  rm -r "$dir/TMNICE" "$work/rc" 2>/dev/null || true
+  tmux -L "$sock" new-session -d -x 80 -y 25 \
+    "cd '$dir' && PATH='$bin_dir':\"\$PATH\" '$bin'; echo \$? > '$work/rc'"
+  shown=""
+  for _ in $(seq 100); do
+    shown=$(tmux -L "$sock" capture-pane -p 2>/dev/null || true)
+    case "$shown" in *"Unable to change to the TmNice folder"*) break ;; esac
+    sleep 0.1
+  done
+  case "$shown" in
+    *"Unable to change to the TmNice folder TMNICE"*) ;;
+    *) fail "missing TmNice folder (tmux): the box did not show: $shown" ;;
+  esac
+  [ ! -s "$work/rc" ] || fail "missing TmNice folder (tmux): ended without waiting for the key"
+  tmux -L "$sock" send-keys Enter
+  for _ in $(seq 100); do
+    [ -s "$work/rc" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "missing TmNice folder (tmux): did not end with 0"
+  [ "$(no_tagline)" = "$(cat "$dir/TM.MSG")" ] || fail "missing TmNice folder (tmux): wrong reply"
+fi
+
 # A folder the program may not write. Root ignores folder permissions, so as
 # root the run is made as an unprivileged user.
 prepare org_style2 readonly

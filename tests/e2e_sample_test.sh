@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The bundled sample still runs: headless, in a scratch copy of examples/, with
+# tmnice on PATH. Taglines are picked at random, so only their places are
+# checked.
+set -euo pipefail
+bin=${VELNOR_BIN:?}
+bin_dir=${VELNOR_BIN_DIR:?}
+examples=${VELNOR_SOURCE:?}/examples
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-sample-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp -r "$examples/." "$work"
+cd "$work"
+fails=0
+fail() {
+  echo "FAIL $*"
+  fails=$((fails + 1))
+}
+
+rc=0
+PATH="$bin_dir:$PATH" "$bin" < /dev/null > out 2> err || rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc: $(cat err)"
+[ ! -s err ] || fail "unexpected messages: $(cat err)"
+cmp -s "$examples/TM.MSG" TM.BAK || fail "TM.BAK is not the sample reply"
+reply=$(tr -d '\r' < TM.MSG)
+case "$reply" in "Hallo John Q Public!"*) ;; *) fail "greeting: $(head -1 TM.MSG)" ;; esac
+grep -q '^JQP> Hi Ann,' <<< "$reply" || fail "quoted text"
+grep -q '^AO>> I can only make it after one o.clock\.' <<< "$reply" || fail "deepened quote"
+grep -q 'Am Freitag, den 20\. Dezember 1996' <<< "$reply" || fail "language file"
+grep -q '^Ann Other$' <<< "$reply" || fail "include file with a macro"
+grep -q 'Origin' <<< "$reply" && fail "origin line in the reply"
+grep -q 'Origin' TM.NRJ || fail "origin line missing from the complete output"
+[ "$(tail -n 2 <<< "$reply" | head -n 1 | cut -c1-4)" = "VN2 " ] || fail "#TAGLINE line"
+tail -n 1 <<< "$reply" | grep -q '^\.!\. .*John' || fail "tmnice line: $(tail -n 1 <<< "$reply")"
+[ "$(wc -l < VSIG.STT)" = 12 ] || fail "VSIG.STT is not twelve lines"
+[ "$(sed -n 11p VSIG.STT | tr -d '\r')" = "DEUTSCH.LNG" ] || fail "language file not stored"
+[ "$(ls TMNICE)" = "TAGLINES" ] || fail "TMNICE folder: $(ls TMNICE)"
+
+[ "$fails" -eq 0 ] && echo "sample: all checks passed"
+exit "$fails"
