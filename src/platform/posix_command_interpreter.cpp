@@ -63,7 +63,10 @@ int PosixCommandInterpreter::RunShell(const CommandWords& cmd, const OutputSink*
                                       std::string* err) {
   // Without a terminal a shell would read the rest of standard input as
   // commands, or wait for ever.
-  if (!sink && !isatty(STDIN_FILENO)) return 0;
+  if (!sink && !isatty(STDIN_FILENO)) {
+    if (err) *err = "No terminal to run a shell on";
+    return -1;
+  }
   std::string shell = EnvironmentValue("SHELL", "/bin/sh");
   if (access(shell.c_str(), X_OK) != 0) shell = "/bin/sh";
   ChildOptions options;

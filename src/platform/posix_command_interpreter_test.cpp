@@ -1,7 +1,9 @@
 #include "platform/posix_command_interpreter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -132,6 +134,17 @@ TEST_F(Interpreter, EmptyCommandStartsTheUsersShellWithTheDosPrompt) {
   ScopedEnv shell("SHELL", dir_.path() + "/bin/myshell");
   EXPECT_EQ(Run(""), 0) << err;
   EXPECT_EQ(lines, std::vector<std::string>{"prompt=$P$G args=0"});
+
+  // Without a terminal on standard input there is no shell to talk to.
+  int saved = dup(STDIN_FILENO);
+  int null = open("/dev/null", O_RDONLY);
+  dup2(null, STDIN_FILENO);
+  int status = shell_.Run("", nullptr, &err);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  close(null);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(err, "No terminal to run a shell on");
 }
 
 }  // namespace
