@@ -196,7 +196,8 @@ struct TerminalShiftState::Sources {
 
   void Choose() {
     kind = Kind::kNone;
-    if (!isatty(tty)) return;
+    // Headless runs (no terminal on either side) take every default.
+    if (!isatty(tty) || !isatty(STDOUT_FILENO)) return;
     if (AskConsole() >= 0) {
       kind = Kind::kConsole;
       return;

@@ -10,7 +10,8 @@ namespace velnor::platform {
 /// The shift state from the first source that answers: the Linux console, the
 /// kernel's keyboard devices, then X11 (libX11 loaded only when present and
 /// DISPLAY is set). The source is chosen on the first query; later queries ask
-/// it alone. Without a terminal no key counts as held.
+/// it alone. Without a terminal (on `tty` or standard output) no key counts as
+/// held.
 class TerminalShiftState final : public ShiftState {
  public:
   /// `tty` is the descriptor of the user's terminal.
