@@ -104,10 +104,16 @@ for sig in TERM INT; do
   terminal_restored "after SIG$sig"
 done
 
-# --- A terminal smaller than 80 x 25 shows what fits and a notice.
+# --- A terminal smaller than 80 x 25 shows what fits and a notice; a resize
+# redraws.
 start 60 20
 wait_for_text "Terminal smaller than 80 x 25"
 [ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || fail "small terminal: title line is '$(line 1)'"
+# Grown to full size while the box waits, the whole screen is drawn again.
+tmux_ resize-window -t t -x 80 -y 25
+wait_for_text "Press a key"
+pane | grep -qF "Terminal smaller" && fail "the notice stayed after the resize"
+[ "$(line 24)" = "$backdrop" ] || fail "row 24 not redrawn after the resize"
 tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "small terminal"

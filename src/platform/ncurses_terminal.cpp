@@ -26,6 +26,8 @@ constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 /// Our own key number for Ctrl+End on terminals whose description lacks it.
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;
+/// Keys typed while the program works, kept for its next key wait.
+constexpr std::size_t kMaxPending = 64;
 constexpr std::string_view kTooSmall = "Terminal smaller than 80 x 25: enlarge it to see it all";
 
 // ---- Restoring the terminal from a signal handler -------------------------
@@ -124,6 +126,7 @@ class NcursesTerminal final : public Terminal {
   Cells shown_{};
   bool shown_valid_ = false;
   const Screen* last_ = nullptr;
+  bool resized_ = false;
   std::deque<int> pending_;
   std::array<struct sigaction, kSignals.size()> previous_{};
 };
@@ -211,6 +214,19 @@ void NcursesTerminal::DrawCell(int row, int column, Cell cell) {
 void NcursesTerminal::Present(const Screen& screen) {
   if (!running_) return;
   last_ = &screen;
+  // A resize is only reported through the input, which nobody reads while
+  // the program works; look for one here, keeping any keys for later.
+  while (pending_.size() < kMaxPending) {
+    int key = Next(false);
+    if (key == 0) break;
+    pending_.push_back(key);
+  }
+  if (resized_) {
+    resized_ = false;
+    shown_valid_ = false;
+    erase();
+    clearok(curscr, TRUE);
+  }
   const Cells& cells = screen.cells();
   int visible_rows = std::min(LINES, kScreenRows), visible_columns = std::min(COLS, kScreenColumns);
   bool small = LINES < kScreenRows || COLS < kScreenColumns;
@@ -235,17 +251,15 @@ void NcursesTerminal::Present(const Screen& screen) {
 }
 
 void NcursesTerminal::Redraw(const Screen& screen) {
-  shown_valid_ = false;
-  erase();
-  clearok(curscr, TRUE);
+  resized_ = true;
   Present(screen);
 }
 
 int NcursesTerminal::Next(bool wait) {
-  nodelay(stdscr, wait ? FALSE : TRUE);
   // A terminal that has gone away reports errors without end; give up waiting
   // then, answering as a run without a terminal would.
   for (int errors = 0; errors < 100;) {
+    nodelay(stdscr, wait ? FALSE : TRUE);  // drawing in between may have changed it
     wint_t ch = 0;
     int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) {
@@ -255,7 +269,15 @@ int NcursesTerminal::Next(bool wait) {
     }
     errors = 0;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-      if (last_) Redraw(*last_);
+      resized_ = true;
+      if (wait && last_) {
+        Present(*last_);
+        if (!pending_.empty()) {
+          int key = pending_.front();
+          pending_.pop_front();
+          return key;
+        }
+      }
       continue;
     }
     int key = PcKey(static_cast<int>(ch), kind == KEY_CODE_YES, ctrl_end_);
