@@ -14,9 +14,9 @@ enum class ArchiveStore {
 /// system refuses extended attributes.
 inline constexpr const char* kArchiveRecordFile = ".velnor2-archive";
 
-/// Linux files have no archive attribute. Clearing it records the file's
-/// identity (device, inode, size, modification time to the nanosecond); the
-/// bit reads as set again once the file is written in place or replaced.
+// Linux files have no archive attribute. Clearing it records the file's
+// identity (device, inode, size, modification time to the nanosecond); the
+// bit reads as set again once the file is written in place or replaced.
 
 /// ATTRIB -A on an existing host path.
 bool RecordArchiveClear(const std::string& path, ArchiveStore store, std::string* err);

@@ -86,7 +86,7 @@ std::string HostPath(std::string_view dos_name) {
     }
     out = std::move(next);
   }
-  if (path.back() == '/' && out.back() != '/') out.push_back('/');
+  if (path.back() == '/' && (out.empty() || out.back() != '/')) out.push_back('/');
   return out;
 }
 
