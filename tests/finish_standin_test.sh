@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The mail-reader stand-in writes a quote-style-2 reply, has it processed,
+# edited (by a script here) and checked after the edit.
+set -euo pipefail
+standin=${VELNOR_SOURCE:?}/tools/termail-standin/termail-standin
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-standin.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$VELNOR_SOURCE/examples/VELNOR.CFG" .
+cp -r "$VELNOR_SOURCE/examples/VELNOR2" "$VELNOR_SOURCE/examples/TMNICE" .
+printf 'From: Peter Miller\nTo: Ann Other\nSubject: Modem settings\nDate: 2-Mar-97 11:02:45\n\n' > original
+printf 'Hi Ann,\n\nmy modem keeps dropping the line.\n\nPeter\n * Origin: Somewhere (2:240/100)\n' >> original
+printf '#!/bin/sh\nprintf "Try 9600 first.\\r\\n" >> "$1"\n' > editor
+# Keeps the reply as the stand-in wrote it, before the first run changes it.
+printf '#!/bin/sh\n[ -e written ] || cp TM.MSG written\nexec velnor2 "$@"\n' > velnor
+chmod +x editor velnor
+fails=0
+fail() {
+  echo "FAIL $*"
+  fails=$((fails + 1))
+}
+
+rc=0
+EDITOR=./editor PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" --velnor ./velnor original \
+  < /dev/null > out 2> err || rc=$?
+[ "$rc" = 0 ] || fail "exit code $rc: $(cat err)"
+grep -q $'^~ORG Peter Miller\r$' written || fail "the reply as written lacks its ORG field"
+[ "$(grep -c -- '-QUOTE-' written)" = 2 ] || fail "the reply as written lacks its quote header lines"
+grep -q $'^PM> my modem keeps dropping the line\\.\r$' TM.MSG || fail "the answered text is not quoted"
+grep -q $'^Try 9600 first\\.\r$' TM.MSG || fail "the edit is lost"
+grep -q 'Origin' TM.MSG && fail "the origin line is quoted"
+grep -q 'ready to send' out || fail "no final word: $(cat out)"
+
+[ "$fails" -eq 0 ] && echo "stand-in: all checks passed"
+exit "$fails"
