@@ -129,6 +129,23 @@ TEST(PosixFileSystem, WritesCrLfAppendsAndSyncs) {
   EXPECT_EQ(ScratchDir::Get("out"), "one\r\ntwo" + big + "\r\nmore\r\n");
 }
 
+TEST(PosixFileSystem, LengthsAndPositionsPastFourGigabytes) {
+  ScratchDir dir;
+  const std::int64_t kSize = 5LL << 30;
+  ScratchDir::Put("huge", "");
+  std::error_code ec;
+  std::filesystem::resize_file("huge", static_cast<std::uintmax_t>(kSize), ec);
+  if (ec) GTEST_SKIP() << "no sparse files here: " << ec.message();
+  PosixFileSystem fs;
+  auto f = fs.OpenAppend("HUGE", nullptr);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Position(), kSize);
+  ASSERT_TRUE(f->WriteLine("end"));
+  EXPECT_EQ(f->Length(), kSize + 5);
+  EXPECT_TRUE(f->Close());
+  EXPECT_EQ(fs.Stat("huge").size, kSize + 5);
+}
+
 TEST(PosixFileSystem, NulIsTheNullDevice) {
   ScratchDir dir;
   ScratchDir::Put("src", "data\r\n");
