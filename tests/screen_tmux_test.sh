@@ -37,6 +37,7 @@ start() {
   rm -rf "$work/run" && mkdir "$work/run"
   cat >"$work/run.sh" <<EOF
 cd "$work/run"
+ulimit -c 0
 sh -c 'echo \$\$ >"$work/pid"; exec "$VELNOR_BIN" $redirect'
 echo \$? >"$work/exit"
 stty -a >"$work/stty"
@@ -94,8 +95,8 @@ code=$(cat "$work/exit")
 [ "$code" -lt 128 ] || fail "ended by signal $((code - 128))"
 terminal_restored "after a key"
 
-# --- A signal while the box waits still puts the terminal back.
-for sig in TERM INT; do
+# --- A signal while the box waits, a crash signal too, still puts the terminal back.
+for sig in TERM INT SEGV; do
   start 80 25
   wait_for_text "Press a key"
   kill -s "$sig" "$(cat "$work/pid")"

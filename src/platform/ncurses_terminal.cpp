@@ -81,7 +81,10 @@ void ChooseUtf8Locale() {
 
 class NcursesTerminal final : public Terminal {
  public:
-  NcursesTerminal(SCREEN* screen, const termios& modes) : screen_(screen), modes_(modes) {}
+  using Dispositions = std::array<struct sigaction, kSignals.size()>;
+  /// `before` holds the signal dispositions from before the library set its own.
+  NcursesTerminal(SCREEN* screen, const termios& modes, const Dispositions& before)
+      : screen_(screen), modes_(modes), before_(before) {}
   ~NcursesTerminal() override { Shutdown(); }
 
   bool Start();
@@ -128,7 +131,7 @@ class NcursesTerminal final : public Terminal {
   const Screen* last_ = nullptr;
   bool resized_ = false;
   std::deque<int> pending_;
-  std::array<struct sigaction, kSignals.size()> previous_{};
+  Dispositions before_;
 };
 
 bool NcursesTerminal::Start() {
@@ -165,11 +168,12 @@ void NcursesTerminal::InstallHandlers() {
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (int sig : kSignals) sigaction(sig, &action, nullptr);
 }
 
 void NcursesTerminal::RemoveHandlers() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  // The library's own handlers would reach for a screen that is gone.
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &before_[i], nullptr);
 }
 
 void NcursesTerminal::DefineCtrlEnd() {
@@ -428,6 +432,8 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
   ChooseUtf8Locale();
+  NcursesTerminal::Dispositions before{};
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &before[i]);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);
@@ -436,7 +442,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
     delscreen(screen);
     return nullptr;
   }
-  auto terminal = std::make_unique<NcursesTerminal>(screen, modes);
+  auto terminal = std::make_unique<NcursesTerminal>(screen, modes, before);
   terminal->Start();
   return terminal;
 }

@@ -36,7 +36,7 @@ Cell Screen::At(int row, int column) const {
 void Screen::PrintAt(int row, int column, std::string_view text, int attribute) {
   if (row < 1 || row > kScreenRows) return;
   // Skip the part left of the screen without walking it: texts can be long.
-  std::size_t first = column < 1 ? static_cast<std::size_t>(1 - column) : 0;
+  std::size_t first = column < 1 ? static_cast<std::size_t>(1 - static_cast<long long>(column)) : 0;
   for (std::size_t i = first; i < text.size(); ++i) {
     int c = column + static_cast<int>(i);
     if (c > kScreenColumns) break;
