@@ -16,11 +16,16 @@ namespace {
 struct Failure {
   std::string what;
   std::string reason;
+  /// Where the old reply is, when it is not left in its place.
+  std::string moved_to;
 };
 
 void ReportUnreplaced(RunContext& ctx, const Failure& f) {
+  const std::string& reply = ctx.settings.TerMailFile;
   ReportFinishFailure(ctx,
-                      {f.what, f.reason, "", ctx.settings.TerMailFile + " is left as it was."});
+                      {f.what, f.reason, "",
+                       f.moved_to.empty() ? reply + " is left as it was."
+                                          : "The old " + reply + " is now " + f.moved_to + "."});
 }
 
 /// Puts "temp2" in the place of the reply. At every moment either the old or
@@ -34,27 +39,26 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
 
   // Caught before anything moves, so the older backup survives too.
   if (!fs.Stat(kWorkFileName).exists)
-    return Failure{std::string("Unable to find ") + kWorkFileName, "No such file or directory"};
+    return Failure{std::string("Unable to find ") + kWorkFileName, "No such file or directory", {}};
   platform::FileInfo old = fs.Stat(reply);
   // The new reply keeps the permissions the user gave the old one.
   if (old.exists && !fs.SetMode(kWorkFileName, old.mode, &err))
-    return Failure{std::string("Unable to set the permissions of ") + kWorkFileName, err};
+    return Failure{std::string("Unable to set the permissions of ") + kWorkFileName, err, {}};
 
   // A reply that has vanished meanwhile leaves nothing to back up.
   if (ctx.settings.NoBackup || !old.exists) {
     if (!fs.Rename(kWorkFileName, reply, &err))
-      return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err};
+      return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err, {}};
     return std::nullopt;
   }
   if (!fs.Rename(reply, backup, &err))
-    return Failure{"Unable to keep " + reply + " as " + backup, err};
+    return Failure{"Unable to keep " + reply + " as " + backup, err, {}};
   if (!fs.Rename(kWorkFileName, reply, &err)) {
     std::string undo_err;
     if (!fs.Rename(backup, reply, &undo_err))
-      return Failure{"Unable to rename " + std::string(kWorkFileName) + " to " + reply +
-                         " or to put it back from " + backup,
-                     err + "; " + undo_err};
-    return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err};
+      return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply,
+                     err + "; " + undo_err, backup};
+    return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err, {}};
   }
   return std::nullopt;
 }
@@ -98,7 +102,7 @@ RunEnd FinishRun(RunContext& ctx) {
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {
-    ReportUnreplaced(ctx, {"Unable to write " + failure->file, failure->reason});
+    ReportUnreplaced(ctx, {"Unable to write " + failure->file, failure->reason, {}});
     return ExitProgram(ctx, kExitFailure);
   }
   if (auto failure = ReplaceReply(ctx)) {
