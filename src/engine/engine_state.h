@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace velnor {
@@ -26,6 +27,10 @@ struct EngineState {
   bool PostEditPass = false;
   /// Scratch for building one output line; kept so that its capacity is reused.
   std::string OutputLine;
+  /// The read position of the reply when the progress bar was last set, and
+  /// the position from which it is set again (see ShowProgressOnce).
+  std::int64_t ProgressPosition = -1;
+  std::int64_t NextProgressAt = 0;
 };
 
 /// The clean-up options of the Special Message Handling dialog, for this run.

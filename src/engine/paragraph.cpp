@@ -1,5 +1,6 @@
 #include "engine/paragraph.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -10,6 +11,19 @@
 namespace velnor {
 
 namespace {
+
+/// Moves the status bar after an output line. The bar follows the read
+/// position of the reply, and asking the reply's length costs a system call,
+/// so it is set again only once the reading has moved on by a thousandth of
+/// the reply (every new position of a reply under 1000 bytes) or gone back.
+void ShowProgressOnce(RunContext& ctx) {
+  EngineState& e = ctx.engine;
+  std::int64_t position = ctx.files.Position(1);
+  if (position >= e.ProgressPosition && position < e.NextProgressAt) return;
+  ShowProgress(ctx);
+  e.ProgressPosition = position;
+  e.NextProgressAt = position + std::max<std::int64_t>(1, ctx.files.Length(1) / 1000);
+}
 
 /// One output line made of the prefix, the indentation and the text, without
 /// trailing blanks.
@@ -42,9 +56,16 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
     at = buffer.size();
   } else {
     const size_t w = static_cast<size_t>(width);
-    if (text.substr(0, w).find(kBlank) == std::string_view::npos) {
-      // A word of exactly W characters at the front is split (or cut) too,
-      // although it would fit: the first W characters hold no blank.
+    // The greedy fill takes a word (with its trailing blank) while the text so
+    // far plus the word fits in W, so the line ends after the last blank
+    // among the first W + 1 characters. A lone blank is an empty word that
+    // fits, so runs of blanks inside a line are kept.
+    size_t last = text.substr(0, w + 1).rfind(kBlank);
+    // A word of exactly W characters at the front is split (or cut) too,
+    // although it would fit: the first W characters hold no blank.
+    bool long_word = last == std::string_view::npos ||
+                     (last == w && text.substr(0, w).find(kBlank) == std::string_view::npos);
+    if (long_word) {
       if (ctx.settings.ChompLong) {
         WriteOutputLine(ctx, prefix, indent, text.substr(0, w - 1), rejected);
         at = buffer.size();
@@ -59,22 +80,11 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
       WriteOutputLine(ctx, prefix, indent, text, rejected);
       at = buffer.size();
     } else {
-      // Greedy fill: a word with its trailing blank is taken while the text so
-      // far plus the word without that blank fits. A lone blank is an empty
-      // word, so runs of blanks inside a line are kept.
-      size_t taken = 0;
-      for (;;) {
-        size_t room = w - taken;  // taken never exceeds W + 1 ...
-        if (taken > w) break;     // ... and then nothing more fits
-        size_t blank = text.substr(taken, room + 1).find(kBlank);
-        if (blank == std::string_view::npos) break;  // last word, or one too long
-        taken += blank + 1;
-      }
-      WriteOutputLine(ctx, prefix, indent, text.substr(0, taken), rejected);
-      at += taken;
+      WriteOutputLine(ctx, prefix, indent, text.substr(0, last + 1), rejected);
+      at += last + 1;
     }
   }
-  ShowProgress(ctx);
+  ShowProgressOnce(ctx);
   return at;
 }
 
@@ -119,9 +129,16 @@ namespace {
 /// unless quoted text is being joined into full lines.
 void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) {
   EngineState& e = ctx.engine;
-  buffer.append(line);
-  if (!(e.InQuote && ctx.options.ReWrap))
+  if (e.InQuote && ctx.options.ReWrap) {
+    buffer.append(line);
+  } else if (buffer.empty()) {
+    // The usual case: write straight from the line, keep only its tail.
+    size_t at = EmitFrom(ctx, line, 0, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+    buffer.assign(line.substr(at));
+  } else {
+    buffer.append(line);
     EmitLine(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+  }
   // A rejected line leaves the flag alone, so the blank lines around it
   // collapse to one in the main output.
   if (!e.BufferRejected) e.LastOutputBlank = false;
@@ -129,7 +146,7 @@ void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) 
 
 }  // namespace
 
-void ParagraphStep(RunContext& ctx, const std::string& line, std::string& buffer) {
+void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer) {
   EngineState& e = ctx.engine;
   if (line.empty()) {
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
@@ -151,8 +168,7 @@ void ParagraphStep(RunContext& ctx, const std::string& line, std::string& buffer
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
     AppendAndEmit(ctx, line, buffer);
   } else {
-    std::string_view text = buffer.empty() ? std::string_view(line) : TrimLeftView(line);
-    AppendAndEmit(ctx, text, buffer);
+    AppendAndEmit(ctx, buffer.empty() ? line : TrimLeftView(line), buffer);
   }
   if (ctx.options.FceEmptBuf)
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "driver/run_context.h"
 
@@ -9,7 +10,7 @@ namespace velnor {
 /// Ends `ProcessLine`: puts the analysed line into the buffer, closing the
 /// paragraph in progress at a blank line, a new quote prefix or a new
 /// indentation, and writes what is due.
-void ParagraphStep(RunContext& ctx, const std::string& line, std::string& buffer);
+void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer);
 
 /// Writes lines while the buffer holds more than `margin` characters.
 void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,

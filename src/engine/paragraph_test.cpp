@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/engine_test_support.h"
 
@@ -62,10 +64,20 @@ TEST_F(EmitTest, RejectedLinesGoToTheCompleteOutputOnlyButBlanksToBoth) {
   EXPECT_EQ(run.Complete(), (Lines{"AB> rejected text", ""}));
 }
 
-TEST_F(EmitTest, EmptyBufferWritesNothingAndEveryLineShowsProgress) {
+TEST_F(EmitTest, EmptyBufferWritesNothingAndTheBarFollowsTheReadPosition) {
   EXPECT_TRUE(Flush("", 72, "", 0).empty());
-  Flush("one two three", 8, "", 0);
-  EXPECT_EQ(run.fp.kit.progress.size(), 2u);
+  EXPECT_TRUE(run.fp.kit.progress.empty());
+  std::string reply(1000, 'x');
+  run.fp.fs.Put("TM.MSG", "short\r\n" + reply + "\r\n");
+  ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
+  std::string line;
+  run.ctx.files.ReadLine(1, line);
+  Flush("one two three", 8, "", 0);  // two lines, one position
+  run.ctx.files.ReadLine(1, line);
+  Flush(line, 72, "", 0);
+  ASSERT_EQ(run.fp.kit.progress.size(), 2u);
+  EXPECT_EQ(run.fp.kit.progress[0], 0);
+  EXPECT_GT(run.fp.kit.progress[1], 0);
 }
 
 TEST_F(EmitTest, NoRoomToWrapWritesTheTextUnwrapped) {
@@ -89,6 +101,28 @@ TEST_F(EmitTest, DrainWritesOnlyWhileTheBufferExceedsTheMargin) {
   std::string blank_only = "   ";
   DrainBuffer(run.ctx, blank_only, -5, "", false, 0);  // ends, one blank line
   EXPECT_TRUE(blank_only.empty());
+}
+
+}  // namespace
+}  // namespace velnor
+
+namespace velnor {
+namespace {
+
+TEST(Progress, TheBarFollowsTheReadingOfALargeReply) {
+  testing::EngineRun run;
+  std::string reply;
+  for (int i = 0; i < 3000; ++i)
+    reply += "a line of the reply that is wrapped once it reaches the end\r\n";
+  run.fp.fs.Put("TM.MSG", reply);
+  ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
+  std::string line;
+  while (run.ctx.files.ReadLine(1, line)) ProcessLine(run.ctx, line, run.ctx.engine.LineBuffer);
+  const auto& bar = run.fp.kit.progress;
+  ASSERT_FALSE(bar.empty());
+  EXPECT_LT(bar.size(), 1100u);  // a thousandth of the reply at a time, not every line
+  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+  EXPECT_GE(bar.back(), 99);
 }
 
 }  // namespace

@@ -11,13 +11,6 @@ namespace velnor {
 
 namespace {
 
-/// Makes `line` hold `text`, a view into it, without a new allocation.
-void KeepOnly(std::string& line, std::string_view text) {
-  size_t from = static_cast<size_t>(text.data() - line.data());
-  line.resize(from + text.size());
-  line.erase(0, from);
-}
-
 int ShortLineLimitOf(const RunContext& ctx) {
   return std::max(ctx.engine.ShortLineLimit, ctx.options.ShortDetc ? 30 : 0);
 }
@@ -47,30 +40,34 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   else
     e.LinePrefix.clear();
   // Uuencoded lines outside the block are taken as they stand.
+  std::string_view text = line;
   if (!e.InUuencode || e.InQuote)
-    KeepOnly(line, AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent));
+    text = AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent);
 
   // A fragment wrapped off a quoted line joins the paragraph before it.
-  if (static_cast<long long>(line.size()) < ShortLineLimitOf(ctx)) {
+  if (static_cast<long long>(text.size()) < ShortLineLimitOf(ctx)) {
     e.LinePrefix = e.ParagraphPrefix;
     e.Indent = e.PrevIndent;
   }
   if (e.LineStartMark) e.ParagraphIndent = e.Indent;
 
-  if (line.starts_with("begin 644")) e.InUuencode = true;
-  if (line == "end") e.InUuencode = false;
+  if (text.starts_with("begin 644")) e.InUuencode = true;
+  if (text == "end") e.InUuencode = false;
 
   if (e.ParagraphPrefix != e.LinePrefix) e.AddQuoteSpace = false;
   if (e.PrevIndent < e.Indent && e.ParagraphIndent >= e.Indent) e.AddQuoteSpace = false;
   if (e.AddQuoteSpace && e.InQuote) ++e.Indent;
-  if (e.Indent == 0 && e.InQuote && !line.empty()) {
+  if (e.Indent == 0 && e.InQuote && !text.empty()) {
     e.Indent = 1;
     e.AddQuoteSpace = true;
   }
-  if (e.InQuote && ctx.options.ReCapital) line = ReCapitaliseLine(line);
+  if (e.InQuote && ctx.options.ReCapital) {
+    line = ReCapitaliseLine(text);
+    text = line;
+  }
   if (e.InQuote && s.ForceLeft) e.Indent = 1;
 
-  ParagraphStep(ctx, line, buffer);
+  ParagraphStep(ctx, text, buffer);
 }
 
 }  // namespace velnor

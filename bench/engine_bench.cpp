@@ -1,0 +1,179 @@
+// Throughput of the quote re-formatting engine over real files: a realistic
+// 20 MB reply and a single 5 MB line, read and written through the POSIX file
+// system as a processing run does, with a headless window kit.
+//
+//   engine_bench                       run the benchmarks
+//   engine_bench --write-reply F MB    write the realistic reply of MB megabytes to F
+//   engine_bench --write-line F MB     write one line of MB megabytes to F
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "driver/run_context.h"
+#include "engine/engine.h"
+#include "platform/fakes/fake_services.h"
+#include "platform/screen_kit.h"
+#include "platform/system_services.h"
+
+namespace {
+
+/// A small fixed generator so that every run measures the same text.
+class Lcg {
+ public:
+  std::uint32_t Next() { return state_ = state_ * 1664525u + 1013904223u; }
+  int Below(int n) { return static_cast<int>((Next() >> 8) % static_cast<std::uint32_t>(n)); }
+
+ private:
+  std::uint32_t state_ = 12345;
+};
+
+const char* const kWords[] = {
+    "the",     "modem",   "line",   "message", "reply",   "quote",    "point",  "system",
+    "network", "node",    "echo",   "area",    "file",    "request",  "and",    "of",
+    "to",      "is",      "it",     "that",    "was",     "for",      "with",   "on",
+    "sysop",   "weekend", "works",  "again",   "finally", "packet",   "mailer", "tosser",
+    "a",       "I",       "you",    "we",      "could",   "would",    "should", "never",
+    "version", "driver",  "config", "setting", "margin",  "template", "origin", "about"};
+
+std::string Words(Lcg& rng, int length) {
+  std::string s;
+  while (static_cast<int>(s.size()) < length) {
+    if (!s.empty()) s.push_back(' ');
+    s += kWords[rng.Below(static_cast<int>(std::size(kWords)))];
+  }
+  if (rng.Below(4) == 0) s.push_back('.');
+  return s;
+}
+
+const std::string kQuoteHeader(71, '-');
+
+/// Quoted mail as TerMail hands it over: header fields, quoted blocks of the
+/// answered message (about 40 % of the lines carry quote marks, some nested),
+/// paragraphs of 40 to 110 characters, control lines, and the user's text.
+std::string RealisticReply(std::size_t bytes) {
+  Lcg rng;
+  std::string out = "~ORG John Q Public\r\nHi John,\r\n\r\n";
+  const char* const marks[] = {"AB> ", "AB> ", "> ", "AB> CD> ", " JD>> "};
+  while (out.size() < bytes) {
+    out += kQuoteHeader + "QUOTE-\r\n";
+    for (int paragraph = 0; paragraph < 6; ++paragraph) {
+      bool quoted = rng.Below(10) < 4;
+      const char* mark = marks[rng.Below(static_cast<int>(std::size(marks)))];
+      int lines = 2 + rng.Below(5);
+      for (int i = 0; i < lines; ++i) {
+        if (quoted) out += mark;
+        out += Words(rng, 40 + rng.Below(71));
+        out += "\r\n";
+      }
+      out += "\r\n";
+    }
+    out += "--- TerMail 4.0\r\n * Origin: The Modem Shack (1:234/567)\r\n";
+    out += "SEEN-BY: 234/567 568\r\n@PATH: 234/567\r\n";
+    out += kQuoteHeader + "QUOTE-\r\n";
+    for (int i = 0; i < 8; ++i) out += Words(rng, 40 + rng.Below(71)) + "\r\n";
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string SingleLine(std::size_t bytes) {
+  Lcg rng;
+  std::string line;
+  line.reserve(bytes + 16);
+  while (line.size() < bytes) line += Words(rng, 60) + " ";
+  return line + "\r\n";
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+/// One processing pass over `input` in `dir`, as the driver runs it.
+std::int64_t RunEngine(const std::string& dir) {
+  velnor::platform::SystemServices services;
+  velnor::platform::ScreenKit kit(
+      nullptr, [](std::string_view) {}, false);
+  velnor::platform::Platform platform{services.fs,
+                                      services.shell,
+                                      services.shift,
+                                      services.stuffer,
+                                      services.clock,
+                                      services.random,
+                                      kit};
+  velnor::RunContext ctx(platform);
+  ctx.settings.Margin = 72;
+  ctx.settings.TemplateMargin = 72;
+  ctx.settings.LookLevel = 5;
+  ctx.settings.Phazer = 4;
+  ctx.settings.ForceBlank = true;
+  const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
+                            "...", ".!.",       "___",       "-=>"};
+  for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
+  ctx.engine.QuoteInitials = "JQP";  // no template processor here to read "~ORG"
+
+  std::string err;
+  if (!ctx.files.OpenRead(1, dir + "/TM.MSG", &err) ||
+      !ctx.files.OpenWrite(2, dir + "/temp2", &err) ||
+      !ctx.files.OpenWrite(3, dir + "/TM.NRJ", &err)) {
+    std::fprintf(stderr, "engine_bench: %s\n", err.c_str());
+    std::exit(1);
+  }
+  kit.StatusBox(velnor::platform::kStatusOpen, "Processing file...", 9, 0);
+  std::string line;
+  while (ctx.files.ReadLine(1, line)) velnor::ProcessLine(ctx, line, ctx.engine.LineBuffer);
+  velnor::FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  std::int64_t length = ctx.files.Length(1);
+  ctx.files.CloseAll();
+  if (ctx.files.failure()) {
+    std::fprintf(stderr, "engine_bench: %s: %s\n", ctx.files.failure()->file.c_str(),
+                 ctx.files.failure()->reason.c_str());
+    std::exit(1);
+  }
+  return length;
+}
+
+void RunOver(benchmark::State& state, const std::string& input) {
+  std::string dir = (std::filesystem::temp_directory_path() / "velnor_engine_bench").string();
+  std::filesystem::create_directories(dir);
+  if (!WriteFile(dir + "/TM.MSG", input)) state.SkipWithError("cannot write the input");
+  std::int64_t bytes = 0;
+  for (auto _ : state) bytes += RunEngine(dir);
+  state.SetBytesProcessed(bytes);
+  std::filesystem::remove_all(dir);
+}
+
+void BM_RealisticReply20MB(benchmark::State& state) {
+  RunOver(state, RealisticReply(20u << 20));
+}
+BENCHMARK(BM_RealisticReply20MB)->Unit(benchmark::kMillisecond);
+
+void BM_SingleLine5MB(benchmark::State& state) {
+  RunOver(state, SingleLine(5u << 20));
+}
+BENCHMARK(BM_SingleLine5MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 &&
+      (std::string(argv[1]) == "--write-reply" || std::string(argv[1]) == "--write-line")) {
+    std::size_t bytes = static_cast<std::size_t>(std::atof(argv[3]) * (1u << 20));
+    std::string text =
+        std::string(argv[1]) == "--write-reply" ? RealisticReply(bytes) : SingleLine(bytes);
+    return WriteFile(argv[2], text) ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
