@@ -111,6 +111,26 @@ if command -v tmux > /dev/null; then
   [ "$(no_tagline)" = "$(cat "$dir/TM.MSG")" ] || fail "missing TmNice folder (tmux): wrong reply"
 fi
 
+# A backup that cannot be replaced leaves the reply as it was; a run-context
+# file that cannot be written leaves the reply replaced. Both say why and end
+# with exit code 1.
+prepare org_style2 backup-blocked
+mkdir -p "$dir/TM.BAK/kept"
+rc=0
+(cd "$dir" && "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
+[ "$rc" = 1 ] || fail "backup blocked: exit code $rc, not 1"
+cmp -s "$fixtures/org_style2/TM.MSG" "$dir/TM.MSG" || fail "backup blocked: the reply changed"
+grep -q "Unable to keep TM.MSG as TM.BAK" "$work/err" || fail "backup blocked: message: $(cat "$work/err")"
+grep -q "TM.MSG is left as it was." "$work/err" || fail "backup blocked: no word on the reply"
+
+prepare org_style2 state-blocked
+mkdir -p "$dir/VSIG.STT/kept"
+rc=0
+(cd "$dir" && "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
+[ "$rc" = 1 ] || fail "state file blocked: exit code $rc, not 1"
+cmp -s "$fixtures/org_style2/expected/TM.MSG" "$dir/TM.MSG" || fail "state file blocked: reply not replaced"
+grep -q "Unable to write VSIG.STT" "$work/err" || fail "state file blocked: message: $(cat "$work/err")"
+
 # A folder the program may not write. Root ignores folder permissions, so as
 # root the run is made as an unprivileged user.
 prepare org_style2 readonly
