@@ -71,6 +71,11 @@ bool UsableCapability(const char* value) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
+void PutCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (UsableCapability(value)) putp(value);
+}
+
 /// Prefers a UTF-8 character type, which the wide-character output needs.
 void ChooseUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
@@ -87,7 +92,7 @@ class NcursesTerminal final : public Terminal {
       : screen_(screen), modes_(modes), before_(before) {}
   ~NcursesTerminal() override { Shutdown(); }
 
-  bool Start();
+  void Start();
   void Present(const Screen& screen) override;
   int ReadKey(const Screen& screen) override;
   bool KeyPressed() override;
@@ -130,11 +135,12 @@ class NcursesTerminal final : public Terminal {
   bool shown_valid_ = false;
   const Screen* last_ = nullptr;
   bool resized_ = false;
+  bool suspended_in_place_ = false;
   std::deque<int> pending_;
   Dispositions before_;
 };
 
-bool NcursesTerminal::Start() {
+void NcursesTerminal::Start() {
   set_term(screen_);
   cbreak();  // Ctrl+C still interrupts, and the handler puts the terminal back
   noecho();
@@ -161,7 +167,6 @@ bool NcursesTerminal::Start() {
   InstallHandlers();
   std::atexit(RestoreNow);
   running_ = true;
-  return true;
 }
 
 void NcursesTerminal::InstallHandlers() {
@@ -315,20 +320,30 @@ bool NcursesTerminal::KeyPressed() {
 void NcursesTerminal::Suspend(Rect scroll) {
   if (!running_) return;
   def_prog_mode();
-  endwin();
-  if (!scroll.Empty()) {
-    char* csr = tigetstr(const_cast<char*>("csr"));
-    char* cup = tigetstr(const_cast<char*>("cup"));
-    if (UsableCapability(csr)) putp(tiparm(csr, scroll.top - 1, scroll.bottom - 1));
-    if (UsableCapability(cup)) putp(tiparm(cup, scroll.top - 1, 0));
+  suspended_in_place_ = !scroll.Empty() && UsableCapability(tigetstr(const_cast<char*>("csr")));
+  if (!suspended_in_place_) {
+    endwin();
+    std::fflush(stdout);
+    return;
   }
+  // The child writes into the program's own screen, kept in view, with the
+  // scroll region holding its output inside the rectangle's rows.
+  reset_shell_mode();
+  PutCapability("sgr0");
+  PutCapability("rmkx");
+  PutCapability("cnorm");
+  putp(tiparm(tigetstr(const_cast<char*>("csr")), scroll.top - 1, scroll.bottom - 1));
+  char* cup = tigetstr(const_cast<char*>("cup"));
+  if (UsableCapability(cup)) putp(tiparm(cup, scroll.top - 1, 0));
   std::fflush(stdout);
 }
 
 void NcursesTerminal::Resume(const Screen& screen) {
   if (!running_) return;
-  char* csr = tigetstr(const_cast<char*>("csr"));
-  if (UsableCapability(csr)) putp(tiparm(csr, 0, LINES - 1));
+  if (suspended_in_place_) {
+    putp(tiparm(tigetstr(const_cast<char*>("csr")), 0, LINES - 1));
+    PutCapability("smkx");
+  }
   reset_prog_mode();
   curs_set(0);
   Redraw(screen);
