@@ -22,6 +22,24 @@ std::string TrimBlanks(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+/// True when the request file would be one of the run's own files, which
+/// writing the request would destroy (names are found without regard to case).
+bool IsRunFile(RunContext& ctx) {
+  if (ctx.fs().CurrentDir() != ctx.start_dir) return false;
+  const Settings& s = ctx.settings;
+  std::string request = Upper(s.TmNiceFile);
+  for (const std::string& own :
+       {s.TerMailFile, s.OldFile, s.NoRejectFile, std::string("temp2"), std::string("VSIG.STT")})
+    if (Upper(own) == request) return true;
+  return false;
+}
+
 void ReportTmNice(RunContext& ctx, const std::string& what, const std::string& reason) {
   ReportFinishFailure(ctx, {what, reason, "", "The reply goes on without a TmNice tagline."});
 }
@@ -117,6 +135,10 @@ bool RequestTagline(RunContext& ctx, const std::string& name) {
   const std::string& location = ctx.settings.TmNiceLocation;
   if (!ctx.fs().ChangeDir(location, &err)) {
     ReportTmNice(ctx, "Unable to change to the TmNice folder " + location, err);
+  } else if (IsRunFile(ctx)) {
+    ReportTmNice(ctx,
+                 "The TmNice request file " + ctx.settings.TmNiceFile + " is a file of this run",
+                 "TmNiceLocation must name another folder");
   } else if (WriteRequest(ctx, name) && !ctx.settings.NoRunTmNice) {
     tagline = AskTmNice(ctx);
   }

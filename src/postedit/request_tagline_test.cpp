@@ -125,6 +125,17 @@ TEST(RequestTaglineFailureTest, IsReportedAndTheRunGoesOn) {
   }
 }
 
+TEST_F(RequestTaglineTest, NeverWritesTheRequestOverTheRunsOwnFiles) {
+  // The older mail reader's names: reply and request file share a name.
+  ctx.settings.TmNiceLocation = ".";
+  ctx.settings.TmNiceFile = "tm.msg";
+  ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+  EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
+  EXPECT_TRUE(fp.shell.commands.empty());
+  ASSERT_FALSE(fp.kit.reported.empty());
+  EXPECT_EQ(fp.kit.reported[0], "The TmNice request file tm.msg is a file of this run");
+}
+
 TEST_F(RequestTaglineTest, NoFolderToGoBackToStopsTheRun) {
   ctx.start_dir = "/vanished";
   ctx.settings.TerMailLocation = "";
