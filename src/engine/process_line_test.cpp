@@ -159,7 +159,7 @@ TEST(ProcessLine, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
 
 TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
   EngineRun joined;
-  joined.ctx.engine.ShortLineLimit = 30;
+  joined.ctx.options.ShortDetc = true;
   joined.ctx.options.ReWrap = true;
   joined.Quoting("JQP").Lines(
       {"AB> a long quoted line of text that was cut by a", "CD> narrow", ""});
