@@ -48,10 +48,14 @@ void Screen::PrintAt(int row, int column, std::string_view text, int attribute) 
 }
 
 void Screen::Fill(Rect r, Cell cell) {
+  FillCells(r, cell);
+  status_.filled = -1;
+}
+
+void Screen::FillCells(Rect r, Cell cell) {
   r = Clip(r);
   for (int row = r.top; row <= r.bottom; ++row)
     for (int c = r.left; c <= r.right; ++c) CellAt(row, c) = cell;
-  status_.filled = -1;
   dirty_ = true;
 }
 
@@ -69,7 +73,8 @@ void Screen::DrawBox(Rect r, int colour, int frame) {
   if (r.Empty()) return;
   const FrameChars f = FrameFor(frame);
   const unsigned char a = Byte(colour);
-  Fill(Rect{r.top + 1, r.left + 1, r.bottom - 1, r.right - 1}, Cell{' ', a});
+  // A window drawn over the status bar stays on top until the bar moves.
+  FillCells(Rect{r.top + 1, r.left + 1, r.bottom - 1, r.right - 1}, Cell{' ', a});
   auto put = [&](int row, int c, unsigned char ch) {
     if (row >= 1 && row <= kScreenRows && c >= 1 && c <= kScreenColumns)
       CellAt(row, c) = Cell{ch, a};

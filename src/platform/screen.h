@@ -40,6 +40,7 @@ class Screen {
   /// Writes text from a position, clipped to the screen; a negative attribute
   /// keeps the attributes already there.
   void PrintAt(int row, int column, std::string_view text, int attribute);
+  /// Fills a rectangle; the status bar is drawn again at its next setting.
   void Fill(Rect r, Cell cell);
   /// Blanks the whole screen in light grey on black.
   void Clear();
@@ -90,6 +91,7 @@ class Screen {
   };
   Saved Save(Rect area) const;
   void Restore(const Saved& saved);
+  void FillCells(Rect r, Cell cell);
   void DrawShadow(Rect window, int shadow);
   void DrawStatusBar();
   Cell& CellAt(int row, int column) { return cells_[row - 1][column - 1]; }

@@ -165,6 +165,20 @@ TEST(ScreenTest, StatusBoxOutlivesTheWindowStackAndRedrawsItsBarAfterAClear) {
   EXPECT_FALSE(s.SetStatus(50));
 }
 
+TEST(ScreenTest, AWindowOverTheBarStaysOnTopAndTheBarIsRightOnceItCloses) {
+  Screen s;
+  ASSERT_TRUE(s.OpenStatus("Processing file...", 9));
+  s.SetStatus(50);
+  ASSERT_EQ(s.OpenWindow(12, 10, 4, 60, 0x1F, kDoubleFrame, kNoShadow), 0);
+  EXPECT_FALSE(s.SetStatus(50));
+  EXPECT_EQ(s.At(kStatusBarRow, kStatusBarColumn), (Cell{' ', 0x1F}));
+  s.SetStatus(75);  // the bar moved while the window was open
+  s.CloseWindow();
+  EXPECT_TRUE(s.SetStatus(75));
+  EXPECT_EQ(s.At(kStatusBarRow, kStatusBarColumn + 29).ch, 0xDB);
+  EXPECT_EQ(s.At(kStatusBarRow, kStatusBarColumn + 30).ch, 0xB0);
+}
+
 TEST(ScreenTest, PrintAtClipsAndANegativeAttributeKeepsTheScreens) {
   Screen s;
   s.PrintAt(3, 1, "abc", 0x1E);
