@@ -88,6 +88,25 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
   return at;
 }
 
+/// The line continues or starts the buffer's text; it is written at once
+/// unless quoted text is being joined into full lines.
+void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) {
+  EngineState& e = ctx.engine;
+  if (e.InQuote && ctx.options.ReWrap) {
+    buffer.append(line);
+  } else if (buffer.empty()) {
+    // The usual case: write straight from the line, keep only its tail.
+    size_t at = EmitFrom(ctx, line, 0, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+    buffer.assign(line.substr(at));
+  } else {
+    buffer.append(line);
+    EmitLine(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+  }
+  // A rejected line leaves the flag alone, so the blank lines around it
+  // collapse to one in the main output.
+  if (!e.BufferRejected) e.LastOutputBlank = false;
+}
+
 }  // namespace
 
 void WriteBlankLine(RunContext& ctx) {
@@ -113,38 +132,11 @@ void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::st
   size_t at = 0;
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
-  while (buffer.size() - at > 0 &&
+  while (at < buffer.size() &&
          static_cast<long long>(buffer.size() - at) > static_cast<long long>(margin))
     at = EmitFrom(ctx, buffer, at, margin, prefix, rejected, indent);
   buffer.erase(0, at);
 }
-
-}  // namespace velnor
-
-namespace velnor {
-
-namespace {
-
-/// The line continues or starts the buffer's text; it is written at once
-/// unless quoted text is being joined into full lines.
-void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) {
-  EngineState& e = ctx.engine;
-  if (e.InQuote && ctx.options.ReWrap) {
-    buffer.append(line);
-  } else if (buffer.empty()) {
-    // The usual case: write straight from the line, keep only its tail.
-    size_t at = EmitFrom(ctx, line, 0, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
-    buffer.assign(line.substr(at));
-  } else {
-    buffer.append(line);
-    EmitLine(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
-  }
-  // A rejected line leaves the flag alone, so the blank lines around it
-  // collapse to one in the main output.
-  if (!e.BufferRejected) e.LastOutputBlank = false;
-}
-
-}  // namespace
 
 void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer) {
   EngineState& e = ctx.engine;
