@@ -67,8 +67,11 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
                      (last == w && text.substr(0, w).find(kBlank) == std::string_view::npos);
     if (long_word) {
       if (ctx.settings.ChompLong) {
+        // The rest of the word is cut off, but the words after it stay: only
+        // the over-long word is given up, never the text that follows.
         WriteOutputLine(ctx, prefix, indent, text.substr(0, w - 1), rejected);
-        at = buffer.size();
+        size_t word_end = text.find(kBlank, w - 1);
+        at = word_end == std::string_view::npos ? buffer.size() : at + word_end;
       } else if (text.size() <= w - 1) {
         WriteOutputLine(ctx, prefix, indent, text, rejected);
         at = buffer.size();

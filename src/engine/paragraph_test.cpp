@@ -50,10 +50,11 @@ TEST_F(EmitTest, AWordOfExactlyTheWidthIsStillSplit) {
   EXPECT_EQ(Flush("abcd", 5, "", 0).back(), "abcd");
 }
 
-TEST_F(EmitTest, ChompLongCutsTheWordAndDropsTheRestOfTheBuffer) {
+TEST_F(EmitTest, ChompLongCutsOffTheLongWordOnly) {
   run.ctx.settings.ChompLong = true;
-  EXPECT_EQ(Flush(Repeat("y", 100) + " more text", 72, "JP>", 1),
-            (Lines{"JP> " + Repeat("y", 67)}));
+  EXPECT_EQ(Flush(Repeat("y", 100), 72, "JP>", 1), (Lines{"JP> " + Repeat("y", 67)}));
+  EXPECT_EQ(Flush("abcdefgh  more text", 5, "", 0),
+            (Lines{"JP> " + Repeat("y", 67), "abcd", "more", "text"}));
 }
 
 TEST_F(EmitTest, RejectedLinesGoToTheCompleteOutputOnlyButBlanksToBoth) {
