@@ -20,6 +20,7 @@
 #include "driver/run_context.h"
 #include "engine/engine.h"
 #include "platform/fakes/fake_services.h"
+#include "platform/fakes/memory_file_system.h"
 #include "platform/screen_kit.h"
 #include "platform/system_services.h"
 
@@ -98,6 +99,20 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+/// The first-run settings and reject list, and the initials that the header
+/// field would give (there is no template processor here to read it).
+void UseDefaults(velnor::RunContext& ctx) {
+  ctx.settings.Margin = 72;
+  ctx.settings.TemplateMargin = 72;
+  ctx.settings.LookLevel = 5;
+  ctx.settings.Phazer = 4;
+  ctx.settings.ForceBlank = true;
+  const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
+                            "...", ".!.",       "___",       "-=>"};
+  for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
+  ctx.engine.QuoteInitials = "JQP";
+}
+
 /// One processing pass over `input` in `dir`, as the driver runs it.
 std::int64_t RunEngine(const std::string& dir) {
   velnor::platform::SystemServices services;
@@ -111,15 +126,7 @@ std::int64_t RunEngine(const std::string& dir) {
                                       services.random,
                                       kit};
   velnor::RunContext ctx(platform);
-  ctx.settings.Margin = 72;
-  ctx.settings.TemplateMargin = 72;
-  ctx.settings.LookLevel = 5;
-  ctx.settings.Phazer = 4;
-  ctx.settings.ForceBlank = true;
-  const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
-                            "...", ".!.",       "___",       "-=>"};
-  for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
-  ctx.engine.QuoteInitials = "JQP";  // no template processor here to read "~ORG"
+  UseDefaults(ctx);
 
   std::string err;
   if (!ctx.files.OpenRead(1, dir + "/TM.MSG", &err) ||
@@ -161,6 +168,40 @@ void BM_SingleLine5MB(benchmark::State& state) {
   RunOver(state, SingleLine(5u << 20));
 }
 BENCHMARK(BM_SingleLine5MB)->Unit(benchmark::kMillisecond);
+
+/// The engine alone: lines already in memory, both outputs to the null device.
+void BM_EngineOnly20MB(benchmark::State& state) {
+  std::string reply = RealisticReply(20u << 20);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < reply.size();) {
+    size_t end = reply.find("\r\n", at);
+    lines.push_back(reply.substr(at, end - at));
+    at = end + 2;
+  }
+  for (auto _ : state) {
+    velnor::platform::MemoryFileSystem fs;
+    velnor::platform::FakeShell shell;
+    velnor::platform::FakeShiftState shift;
+    velnor::platform::FakeKeyStuffer stuffer;
+    velnor::platform::FixedClock clock;
+    velnor::platform::SequenceRandom random;
+    velnor::platform::ScreenKit kit(
+        nullptr, [](std::string_view) {}, false);
+    velnor::platform::Platform platform{fs, shell, shift, stuffer, clock, random, kit};
+    velnor::RunContext ctx(platform);
+    UseDefaults(ctx);
+    ctx.files.OpenWrite(2, "NUL");
+    ctx.files.OpenWrite(3, "NUL");
+    std::string line;
+    for (const auto& l : lines) {
+      line = l;
+      velnor::ProcessLine(ctx, line, ctx.engine.LineBuffer);
+    }
+    velnor::FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+}
+BENCHMARK(BM_EngineOnly20MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

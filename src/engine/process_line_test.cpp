@@ -215,5 +215,22 @@ TEST(ProcessLine, HugeLinesAndWordsAreWrappedWithoutLoss) {
   EXPECT_TRUE(all == expected);
 }
 
+TEST(ProcessLine, DeepIndentationAndEndlessMarksGoOutUnwrapped) {
+  EngineRun run;
+  const std::string blanks(1'000'000, ' ');
+  const std::string marks(1'000'000, '>');
+  run.Quoting("JQP").Lines({blanks + "far right", marks + " deep text", ""});
+  Lines main = run.Main();
+  Lines complete = run.Complete();
+  // The deeper quote brings its blank line although the quote itself is
+  // rejected (far too deep); the rejected line leaves the blank-line flag.
+  ASSERT_EQ(main.size(), 3u);
+  EXPECT_EQ(main[0], "JQP>" + blanks + "far right");
+  EXPECT_EQ(main[1], "");
+  EXPECT_EQ(main[2], "");
+  ASSERT_EQ(complete.size(), 4u);
+  EXPECT_EQ(complete[2], "**" + marks + "> deep text");
+}
+
 }  // namespace
 }  // namespace velnor
