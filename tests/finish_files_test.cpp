@@ -131,6 +131,18 @@ TEST_F(RealFinish, NoBackupLeavesNoBackup) {
   EXPECT_FALSE(fs::exists(mail / "temp2"));
 }
 
+TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
+  Spit(mail / "tm.msg", "old reply\r\n");
+  ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
+  ASSERT_TRUE(ctx.files.OpenWrite(2, "temp2"));
+  ASSERT_TRUE(ctx.files.OpenWrite(3, "TM.NRJ"));
+  ctx.files.WriteLine(2, "new reply");
+  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(Slurp(mail / "tm.msg"), "new reply\r\n");
+  EXPECT_FALSE(fs::exists(mail / "TM.MSG"));
+  EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
+}
+
 TEST_F(RealFinish, RunContextFileHasTwelveLines) {
   Start();
   ctx.templ.MacroValues[3] = "Lunch";

@@ -63,6 +63,9 @@ class FileSystem {
   /// The current directory as a host path.
   virtual std::string CurrentDir() = 0;
   virtual FileInfo Stat(std::string_view name) = 0;
+  /// The name of an existing file as the host spells it, so that a file put
+  /// in its place can keep that spelling; the name itself when none exists.
+  virtual std::string ExistingName(std::string_view name) = 0;
   virtual bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) = 0;
   /// Names of the entries of a directory, sorted.
   virtual std::vector<std::string> List(std::string_view dir) = 0;

@@ -142,6 +142,11 @@ std::string PosixFileSystem::CurrentDir() {
   return buf.data();
 }
 
+std::string PosixFileSystem::ExistingName(std::string_view name) {
+  if (Unusable(name) || IsNullDevice(name)) return std::string(name);
+  return HostPath(name);
+}
+
 FileInfo PosixFileSystem::Stat(std::string_view name) {
   FileInfo info;
   if (Unusable(name)) return info;

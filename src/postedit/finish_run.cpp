@@ -33,7 +33,9 @@ void ReportUnreplaced(RunContext& ctx, const Failure& f) {
 /// new one is in place (rename replaces its target in one step).
 std::optional<Failure> ReplaceReply(RunContext& ctx) {
   auto& fs = ctx.fs();
-  const std::string& reply = ctx.settings.TerMailFile;
+  // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
+  // so the mail reader finds it where it left it.
+  const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
   const std::string& backup = ctx.settings.OldFile;
   std::string err;
 

@@ -33,6 +33,7 @@ class MemoryFileSystem final : public FileSystem {
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override { return cwd_; }
   FileInfo Stat(std::string_view name) override;
+  std::string ExistingName(std::string_view name) override { return Resolve(name); }
   bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) override;
   std::vector<std::string> List(std::string_view dir) override;
   int FileAttributes(std::string_view name) override;
