@@ -1,9 +1,11 @@
 #include "driver/pre_edit_run.h"
 
+#include <optional>
 #include <string>
 
 #include "driver/traps.h"
 #include "engine/engine.h"
+#include "engine/text.h"
 #include "postedit/finish_run.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"
@@ -13,7 +15,23 @@ namespace velnor {
 
 namespace {
 
+/// The lower-numbered open file that `name` also names, if any. Creating an
+/// output over it would truncate it: the reply itself, when two settings
+/// name the same file.
+std::optional<int> AlreadyOpenAs(RunContext& ctx, int number, std::string_view name) {
+  if (name.size() == 3 && StartsWithInCapitals(name, "NUL")) return std::nullopt;
+  std::string wanted = ctx.fs().ExistingName(name);
+  for (int open = 1; open < number; ++open)
+    if (ctx.files.IsOpen(open) && ctx.fs().ExistingName(ctx.files.NameOf(open)) == wanted)
+      return open;
+  return std::nullopt;
+}
+
 bool CreateOutput(RunContext& ctx, int number, std::string_view name) {
+  if (auto open = AlreadyOpenAs(ctx, number, name)) {
+    ctx.files.Fail(name, "the run already has it open as " + ctx.files.NameOf(*open));
+    return false;
+  }
   std::string err;
   if (ctx.files.OpenWrite(number, name, &err)) return true;
   ctx.files.Fail(name, err);

@@ -176,6 +176,30 @@ TEST_F(Program, OutputsThatCannotBeCreatedEndTheRunNamingTheFile) {
   }
 }
 
+TEST_F(Program, OutputNamedLikeAnOpenFileIsRefusedBeforeItTruncatesIt) {
+  const struct {
+    const char* setting;
+    const char* reply;
+    const char* refused;
+  } cases[] = {
+      {"NoRejectFile: tm.msg", "TM.MSG", "TM.MSG"},  // the reply
+      {"NoRejectFile: Temp2", "TM.MSG", "TEMP2"},    // the main output, in other letters
+      {"TerMailFile: temp2", "temp2", "temp2"},      // the reply is the work file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    platform::FakePlatform f;
+    f.fs.Put("VELNOR.CFG", std::string(kConfig) + c.setting + "\r\n");
+    f.fs.Put(c.reply, kReply);
+    RunContext run(f.platform);
+    EXPECT_EQ(RunProgram(run).code, kExitFailure);
+    EXPECT_EQ(f.fs.Get(c.reply), kReply);
+    EXPECT_FALSE(f.fs.Exists("TM.BAK"));
+    ASSERT_FALSE(f.kit.reported.empty());
+    EXPECT_EQ(f.kit.reported[0], std::string("Error with the file ") + c.refused);
+  }
+}
+
 TEST_F(Program, WriteFailureDuringTheRunLeavesTheReplyAlone) {
   fp.fs.Put("TM.MSG", kReply);
   on_line = [&](int n) {
