@@ -1,18 +1,15 @@
 #include "postedit/hand_back.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velnor {
 
 void ShowProgress(RunContext& ctx) {
   std::int64_t length = ctx.files.Length(1);
   std::int64_t position = ctx.files.Position(1) / 128 * 128;
+  // Whole numbers, so that an exact 29 % is not shown as 28 %.
   int percent = 100;
-  if (length > 0) {
-    double share = std::floor(static_cast<double>(position) / static_cast<double>(length) * 100.0);
-    percent = static_cast<int>(std::min(share, 100.0));
-  }
+  if (length > 0) percent = static_cast<int>(std::min<std::int64_t>(position * 100 / length, 100));
   ctx.kit().StatusBox(platform::kStatusSet, "", ctx.colours.WindowColour, percent);
 }
 

@@ -40,6 +40,24 @@ TEST_F(HandBack, ProgressCountsWholeRecordsOfTheReply) {
   EXPECT_EQ(fp.kit.progress.back(), 100);
 }
 
+TEST_F(HandBack, ProgressIsTheExactShareRoundedDown) {
+  // Shares that floating point lands just below: 29 % is not 28 %.
+  const struct {
+    std::int64_t read, length;
+    int percent;
+  } cases[] = {{3712, 12800, 29}, {7296, 12800, 57}, {128, 128, 100}, {127, 200, 0}};
+  for (const auto& c : cases) {
+    std::string reply = std::string(static_cast<size_t>(c.read) - 2, 'x') + "\r\n";
+    reply += std::string(static_cast<size_t>(c.length - c.read), 'y');
+    fp.fs.Put("TM.MSG", reply);
+    ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
+    std::string line;
+    ctx.files.ReadLine(1, line);
+    ShowProgress(ctx);
+    EXPECT_EQ(fp.kit.progress.back(), c.percent) << c.read << " of " << c.length;
+  }
+}
+
 TEST_F(HandBack, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
   fp.fs.Put("RE_EDIT", "");
   TryDelete(ctx, "re_edit");
