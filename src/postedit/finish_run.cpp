@@ -53,6 +53,13 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
       return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err, {}};
     return std::nullopt;
   }
+  // A backup over the reply or "temp2" would lose one of them while the run
+  // still looked successful.
+  std::string backup_name = fs.ExistingName(backup);
+  if (backup_name == reply || backup_name == fs.ExistingName(kWorkFileName))
+    return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + backup,
+                   "OldFile names a file of this run",
+                   {}};
   if (!fs.Rename(reply, backup, &err))
     return Failure{"Unable to keep " + reply + " as " + backup, err, {}};
   if (!fs.Rename(kWorkFileName, reply, &err)) {

@@ -111,6 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceFailureCase{"OutputWriteFailed", false, nullptr, "temp2", "No space left"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST(FinishRunBackupNameTest, BackupNamingAFileOfTheRunIsRefused) {
+  for (const char* backup : {"tm.msg", "TEMP2"}) {
+    SCOPED_TRACE(backup);
+    testing::FinishingRun run;
+    run.ctx.settings.OldFile = backup;
+    EXPECT_EQ(FinishRun(run.ctx).code, kExitFailure);
+    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "old reply\r\n");
+    EXPECT_EQ(run.fp.fs.Get("temp2"), "new reply\r\n");
+    std::string all;
+    for (const auto& l : run.fp.kit.reported) all += l + "|";
+    EXPECT_THAT(all, HasSubstr(std::string("Unable to keep TM.MSG as ") + backup));
+    EXPECT_THAT(all, HasSubstr("TM.MSG is left as it was."));
+  }
+}
+
 TEST_F(FinishRunTest, UndoneRenameKeepsReplyButNotTheOlderBackup) {
   // The old backup is already replaced when "temp2" refuses to move; the
   // reply itself comes back.
