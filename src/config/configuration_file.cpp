@@ -5,6 +5,7 @@
 #include "config/config_number.h"
 #include "config/first_run.h"
 #include "config/setting_text.h"
+#include "engine/text.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -13,16 +14,8 @@ namespace {
 
 std::string Capitals(std::string_view text) {
   std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) c = ToCapital(c);
   return s;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
 }
 
 void ReportFullRejectList(RunContext& ctx, int highest) {
@@ -170,7 +163,7 @@ void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill) {
   if (key.empty()) return;
   if (key.back() == ':') key.remove_suffix(1);
 
-  std::string_view value = TrimBlanks(line.substr(blank));
+  std::string_view value = TrimView(line.substr(blank));
   Line parsed{Capitals(key), Capitals(value), ConfigNumber(value)};
   Apply(ctx, parsed, fill);
 }

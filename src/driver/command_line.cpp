@@ -1,12 +1,12 @@
 #include "driver/command_line.h"
 
+#include "engine/text.h"
+
 namespace velnor {
 
 RunMode ClassifyCommandLine(std::string_view command_line, std::string_view reply_file) {
-  size_t first = command_line.find_first_not_of(' ');
-  std::string c(first == std::string_view::npos ? std::string_view() : command_line.substr(first));
-  for (char& ch : c)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  std::string c(TrimLeftView(command_line));
+  for (char& ch : c) ch = ToCapital(ch);
 
   // A configuration without a reply name must not turn every word into a
   // processing run: an empty name is never "named".

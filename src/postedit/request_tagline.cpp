@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text.h"
 #include "postedit/finish_report.h"
 
 namespace velnor {
@@ -15,16 +16,8 @@ constexpr const char* kFillerText = "This is a fake file, solely to get a taglin
 // Enough of TmNice's own output to explain a failure.
 constexpr size_t kKeptOutputLines = 2;
 
-std::string TrimBlanks(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-
 std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) c = ToCapital(c);
   return s;
 }
 
@@ -109,10 +102,9 @@ std::optional<std::string> AskTmNice(RunContext& ctx) {
 
 std::string TmNiceRequestLine(const std::string& name) {
   size_t blank = name.find(' ');
-  std::string first = TrimBlanks(std::string_view(name).substr(0, blank));
-  std::string last = blank == std::string::npos
-                         ? std::string()
-                         : TrimBlanks(std::string_view(name).substr(blank + 1));
+  std::string first = Trim(std::string_view(name).substr(0, blank));
+  std::string last =
+      blank == std::string::npos ? std::string() : Trim(std::string_view(name).substr(blank + 1));
   return "~TO" + name + " ~F" + first + " ~L" + last;
 }
 
