@@ -115,6 +115,7 @@ std::string RejectLines(int n, const std::string& stem = "R") {
 }
 
 TEST_F(ConfigurationFile, FullListShowsTheBoxOnceAndDropsTheRest) {
+  ctx.colours.WindowColour = 9;
   Read(RejectLines(16));
   EXPECT_EQ(StoredRejects(), 16);
   EXPECT_EQ(BoxesShown(), 1);
@@ -123,6 +124,10 @@ TEST_F(ConfigurationFile, FullListShowsTheBoxOnceAndDropsTheRest) {
       "If you would like more, then please read about the RejectSpace verb ",
       "in the documentation."};
   EXPECT_EQ(fp.kit.reported, box);
+  ASSERT_EQ(fp.kit.opened.size(), 1u);
+  EXPECT_EQ(fp.kit.opened[0].top, 12);  // five lines centred on row 15
+  EXPECT_EQ(fp.kit.opened[0].left + fp.kit.opened[0].width / 2, 40);
+  EXPECT_EQ(fp.kit.opened[0].colour, 9);
 
   fp.kit.reported.clear();
   Read(RejectLines(18, "X"));
