@@ -10,10 +10,12 @@ int RecordingWindowKit::OpenWindow(int top, int left, int height, int width, int
                   std::to_string(height) + " " + std::to_string(width));
   Window w{top, left, height, width, colour, frame, shadow};
   opened.push_back(w);
-  if (top < 1 || left < 1 || top + height - 1 > kScreenRows || left + width - 1 > kScreenColumns)
-    return 1;
+  // As in the real kit, a refused window still takes its place on the stack,
+  // so that its matching close leaves the window below open.
   open.push_back(w);
-  return 0;
+  bool fits = top >= 1 && left >= 1 && height >= 2 && width >= 2 &&
+              top + height - 1 <= kScreenRows && left + width - 1 <= kScreenColumns;
+  return fits ? 0 : 1;
 }
 
 void RecordingWindowKit::CloseWindow(int /*speed*/) {
