@@ -37,6 +37,7 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
   // so the mail reader finds it where it left it.
   const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
   const std::string& backup = ctx.settings.OldFile;
+  const std::string not_renamed = std::string("Unable to rename ") + kWorkFileName + " to " + reply;
   std::string err;
 
   // Caught before anything moves, so the older backup survives too.
@@ -49,8 +50,7 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
 
   // A reply that has vanished meanwhile leaves nothing to back up.
   if (ctx.settings.NoBackup || !old.exists) {
-    if (!fs.Rename(kWorkFileName, reply, &err))
-      return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err, {}};
+    if (!fs.Rename(kWorkFileName, reply, &err)) return Failure{not_renamed, err, {}};
     return std::nullopt;
   }
   // A backup over the reply or "temp2" would lose one of them while the run
@@ -65,9 +65,8 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
   if (!fs.Rename(kWorkFileName, reply, &err)) {
     std::string undo_err;
     if (!fs.Rename(backup, reply, &undo_err))
-      return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply,
-                     err + "; " + undo_err, backup};
-    return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + reply, err, {}};
+      return Failure{not_renamed, err + "; " + undo_err, backup};
+    return Failure{not_renamed, err, {}};
   }
   return std::nullopt;
 }
