@@ -164,7 +164,9 @@ void ScreenKit::DosOutputWindow(bool on, int top, int left, int bottom, int righ
 void ScreenKit::DosOutputLine(std::string_view line) {
   if (!dos_.on) return;
   screen_.ScrollIn(dos_.area, line, dos_.colour);
-  Update();
+  // Shown at once: until the child prints again nothing else draws, and a
+  // child may work silently for long after a line.
+  Flush();
 }
 
 int ScreenKit::ReadKey() {

@@ -121,13 +121,20 @@ TEST(ScreenKitTest, DosOutputScrollsInsideItsRectangleOnlyWhileOn) {
   k.kit->DosOutputLine("two");
   EXPECT_EQ(k.kit->At(19, 6), (Cell{'o', 9}));
   EXPECT_EQ(k.kit->At(20, 6), (Cell{'t', 9}));
+  // The program blocks on the child between its lines: each shows at once,
+  // or a line followed by a silent spell of work would stay hidden.
+  int presents = k.log.presents;
+  k.kit->DosOutputLine("three");
+  EXPECT_EQ(k.log.presents, presents + 1);
+  k.kit->DosOutputLine("four");
+  EXPECT_EQ(k.log.presents, presents + 2);
   k.kit->SuspendTerminal();
   k.kit->ResumeTerminal();
   k.kit->DosOutputWindow(false, 8, 6, 20, 62, 9);
   k.kit->SuspendTerminal();
   k.kit->ResumeTerminal();
   k.kit->DosOutputLine("after");
-  EXPECT_EQ(k.kit->At(20, 6), (Cell{'t', 9}));
+  EXPECT_EQ(k.kit->At(20, 6), (Cell{'f', 9}));
   EXPECT_EQ(k.log.events,
             (std::vector<std::string>{"suspend 8-20", "resume", "suspend 1-0", "resume"}));
 }
