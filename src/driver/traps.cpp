@@ -43,8 +43,10 @@ RunEnd UntrappedFailure(RunContext& ctx) {
   platform::FileFailure failure =
       ctx.files.failure().value_or(platform::FileFailure{"(unknown file)", "unknown error"});
   ctx.files.CloseAll();
-  ShowMessage(ctx, {"Error with the file " + failure.file, failure.reason}, 10, 40,
-              ctx.colours.WarningColour);
+  // Only a setting left empty in "VELNOR.CFG" gives a file no name.
+  std::string what = failure.file.empty() ? "Error: a setting names no file"
+                                          : "Error with the file " + failure.file;
+  ShowMessage(ctx, {what, failure.reason}, 10, 40, ctx.colours.WarningColour);
   return ExitProgram(ctx, kExitFailure);
 }
 

@@ -73,5 +73,12 @@ TEST_F(Traps, UntrappedFailureNamesFileAndReasonAndClosesFiles) {
   EXPECT_EQ(fp.kit.opened[0].colour, 12);
 }
 
+TEST_F(Traps, UntrappedFailureOfANamelessFileSaysSo) {
+  ctx.files.Fail("", "No such file or directory");
+  EXPECT_EQ(UntrappedFailure(ctx).code, kExitFailure);
+  EXPECT_EQ(fp.kit.reported, (std::vector<std::string>{"Error: a setting names no file",
+                                                       "No such file or directory"}));
+}
+
 }  // namespace
 }  // namespace velnor
