@@ -36,10 +36,11 @@ bool FileDirective(RunContext& ctx, const std::string& line) {
 
 bool TemplateStep(RunContext& ctx, std::string& line) {
   auto& t = ctx.templ;
-  if (StartsWithKeyword(line, "##")) {
-    ConditionDirective(ctx, line);
+  // After the edit the reply is finished text: a "##" line there that is no
+  // directive is a line of it (a block quoted without initials reads
+  // "##> ..."), not a template comment.
+  if (StartsWithKeyword(line, "##") && (ConditionDirective(ctx, line) || !ctx.engine.PostEditPass))
     return true;
-  }
   if (t.TemplateState == kIgnore) {
     if (!line.empty() && line.front() == '$') line.erase(0, 1);
     return false;

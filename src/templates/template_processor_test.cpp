@@ -112,5 +112,15 @@ TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
+TEST_F(TemplateTest, PostEditPassKeepsHashLinesThatAreNoDirective) {
+  // A block quoted without initials reads "##> ..."; after the edit it must
+  // survive the second pass, while real directives still act.
+  ctx.engine.PostEditPass = true;
+  Feed({"Hello,", "", "##> Are we on for lunch?", "##> See you.", "", "## a note", "##TRASH",
+        "dropped", "##NORMAL", "kept"});
+  EXPECT_EQ(Output(), (std::vector<std::string>{"Hello,", "", "##> Are we on for lunch?",
+                                                "##> See you.", "", "## a note", "kept"}));
+}
+
 }  // namespace
 }  // namespace velnor
