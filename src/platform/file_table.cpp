@@ -7,38 +7,26 @@ constexpr const char* kNotOpen = "file is not open";
 }
 
 bool FileTable::OpenRead(int number, std::string_view name, std::string* err) {
-  Close(number);
-  std::string reason;
-  auto file = fs_.OpenRead(name, &reason);
-  if (!file) {
-    if (err) *err = reason;
-    return false;
-  }
-  files_[number] = Open{std::string(name), std::move(file)};
-  return true;
+  return Open(number, name, &FileSystem::OpenRead, err);
 }
 
 bool FileTable::OpenWrite(int number, std::string_view name, std::string* err) {
-  Close(number);
-  std::string reason;
-  auto file = fs_.OpenWrite(name, &reason);
-  if (!file) {
-    if (err) *err = reason;
-    return false;
-  }
-  files_[number] = Open{std::string(name), std::move(file)};
-  return true;
+  return Open(number, name, &FileSystem::OpenWrite, err);
 }
 
 bool FileTable::OpenAppend(int number, std::string_view name, std::string* err) {
+  return Open(number, name, &FileSystem::OpenAppend, err);
+}
+
+bool FileTable::Open(int number, std::string_view name, Opener open, std::string* err) {
   Close(number);
   std::string reason;
-  auto file = fs_.OpenAppend(name, &reason);
+  auto file = (fs_.*open)(name, &reason);
   if (!file) {
     if (err) *err = reason;
     return false;
   }
-  files_[number] = Open{std::string(name), std::move(file)};
+  files_[number] = Entry{std::string(name), std::move(file)};
   return true;
 }
 

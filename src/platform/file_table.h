@@ -55,14 +55,16 @@ class FileTable {
   void ClearFailure() { failure_.reset(); }
 
  private:
-  struct Open {
+  struct Entry {
     std::string name;
     std::unique_ptr<TextFile> file;
   };
+  using Opener = std::unique_ptr<TextFile> (FileSystem::*)(std::string_view, std::string*);
+  bool Open(int number, std::string_view name, Opener open, std::string* err);
   TextFile* Get(int number);
 
   FileSystem& fs_;
-  std::map<int, Open> files_;
+  std::map<int, Entry> files_;
   std::optional<FileFailure> failure_;
 };
 
