@@ -80,6 +80,10 @@ TEST_F(HeaderTest, QuoteHeaderWithoutInitialsWarnsAndUsesHashes) {
                                       "Documentation"}));
   ASSERT_FALSE(run.fp.kit.opened.empty());
   EXPECT_EQ(run.fp.kit.opened[0].colour, 12);
+  // Centred on row 10, column 40: the four lines stand on rows 8 to 11.
+  EXPECT_EQ(run.fp.kit.Row(8).substr(40 - 44 / 2 - 1, 44),
+            "Error!  Quote style 2 header detected but no");
+  EXPECT_EQ(run.fp.kit.Row(11).substr(40 - 13 / 2 - 1, 13), "Documentation");
   EXPECT_TRUE(Check(kHeader));  // leaving the block: no second box
   EXPECT_EQ(run.fp.kit.reported.size(), 4u);
 }

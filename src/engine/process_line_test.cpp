@@ -180,6 +180,11 @@ TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
   run.Lines({"begin 644 file.zip", "M> not a quote\xFF", "end", "> quoted"});
   EXPECT_EQ(run.Main(),
             (Lines{"begin 644 file.zip", "M> not a quote\xFF", "end", "", "**> quoted"}));
+
+  // Unanalysed lines keep the indentation of the "begin" line.
+  EngineRun indented;
+  indented.Lines({"  begin 644 f", " M123", "end", "after"});
+  EXPECT_EQ(indented.Main(), (Lines{"  begin 644 f", "  M123", "  end", "after"}));
 }
 
 TEST(ProcessLine, BinaryBytesPassThroughUnchanged) {
