@@ -164,6 +164,15 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std:
 }
 
 std::unique_ptr<TextFile> MemoryFileSystem::OpenWrite(std::string_view name, std::string* err) {
+  return OpenForWriting(name, true, err);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenAppend(std::string_view name, std::string* err) {
+  return OpenForWriting(name, false, err);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenForWriting(std::string_view name, bool truncate,
+                                                           std::string* err) {
   if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
   if (Broken(path, err)) return nullptr;
@@ -172,20 +181,8 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenWrite(std::string_view name, std
     return nullptr;
   }
   auto& e = files_[path];
-  e.bytes.clear();
+  if (truncate) e.bytes.clear();
   e.archive = true;
-  return std::make_unique<MemoryTextFile>(this, path, false);
-}
-
-std::unique_ptr<TextFile> MemoryFileSystem::OpenAppend(std::string_view name, std::string* err) {
-  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
-  std::string path = Resolve(name);
-  if (Broken(path, err)) return nullptr;
-  if (!dirs_.count(Parent(path))) {
-    if (err) *err = "No such file or directory";
-    return nullptr;
-  }
-  files_[path].archive = true;
   return std::make_unique<MemoryTextFile>(this, path, false);
 }
 

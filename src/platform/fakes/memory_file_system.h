@@ -53,6 +53,7 @@ class MemoryFileSystem final : public FileSystem {
   /// The absolute path a DOS name resolves to (existing spelling when found).
   std::string Resolve(std::string_view name) const;
   bool Broken(const std::string& path, std::string* err) const;
+  std::unique_ptr<TextFile> OpenForWriting(std::string_view name, bool truncate, std::string* err);
 
   std::string cwd_ = "/";
   std::map<std::string, Entry> files_;
