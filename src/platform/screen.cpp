@@ -117,7 +117,7 @@ void Screen::DrawShadow(Rect w, int shadow) {
 }
 
 Screen::Saved Screen::Save(Rect area) const {
-  Saved s{area, area, {}};
+  Saved s{area, {}};
   if (area.Empty()) return s;
   s.cells.reserve(
       static_cast<std::size_t>((area.bottom - area.top + 1) * (area.right - area.left + 1)));
@@ -139,12 +139,10 @@ int Screen::OpenWindow(int top, int left, int height, int width, int colour, int
                        int shadow) {
   Rect w{top, left, top + height - 1, left + width - 1};
   if (!Fits(w)) {
-    stack_.push_back(Saved{Rect{}, Rect{}, {}});
+    stack_.push_back(Saved{});
     return 1;
   }
-  Saved s = Save(ShadowArea(w, shadow));
-  s.window = w;
-  stack_.push_back(std::move(s));
+  stack_.push_back(Save(ShadowArea(w, shadow)));
   DrawBox(w, colour, frame);
   DrawShadow(w, shadow);
   return 0;
@@ -154,10 +152,6 @@ void Screen::CloseWindow() {
   if (stack_.empty()) return;
   Restore(stack_.back());
   stack_.pop_back();
-}
-
-Rect Screen::TopWindow() const {
-  return stack_.empty() ? Rect{} : stack_.back().window;
 }
 
 bool Screen::OpenStatus(std::string_view message, int colour) {

@@ -61,8 +61,6 @@ class Screen {
   /// Restores what the most recent window covered; nothing when none is open.
   void CloseWindow();
   int OpenWindows() const { return static_cast<int>(stack_.size()); }
-  /// The rectangle of the most recent window (empty for a refused one).
-  Rect TopWindow() const;
 
   bool StatusOpen() const { return status_.open; }
   /// Returns false when a status box was already open (the call is ignored).
@@ -81,12 +79,10 @@ class Screen {
   /// True once anything changed since the last `TakeDirty`.
   bool dirty() const { return dirty_; }
   bool TakeDirty();
-  void MarkDirty() { dirty_ = true; }
 
  private:
   struct Saved {
     Rect area;  ///< empty for a refused window
-    Rect window;
     std::vector<Cell> cells;
   };
   Saved Save(Rect area) const;
