@@ -148,6 +148,22 @@ TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   EXPECT_EQ(*(six + 6), "clear");
 }
 
+TEST_F(Program, RestartWithoutAConfigurationStartsTheOutputsEmptyToo) {
+  // No configuration file to read, so nothing closes the work files for us.
+  platform::FakePlatform plain_fp;
+  plain_fp.fs.Put("TM.MSG", kReply);
+  RunContext plain(plain_fp.platform);
+  ASSERT_EQ(RunProgram(plain).code, kExitOk);
+
+  fp.fs.Delete("VELNOR.CFG", nullptr);
+  fp.fs.Put("TM.MSG", kReply);
+  on_line = [](int n) { return n == 5 ? static_cast<int>(platform::kRightShift) : 0; };
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_GE(line_queries, 5 + 13);  // the pass did start over
+  EXPECT_EQ(fp.fs.Get("TM.MSG"), plain_fp.fs.Get("TM.MSG"));
+  EXPECT_EQ(fp.fs.Get("TM.NRJ"), plain_fp.fs.Get("TM.NRJ"));
+}
+
 TEST_F(Program, RestartReadsTheConfigurationAndCreatesTheOutputsAgain) {
   fp.fs.Put("TM.MSG", kReply);
   on_line = [&](int n) {
