@@ -46,9 +46,11 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
     return false;
   }
   if (t.TemplateState == kSkip) return true;
-  // The quoted block was written by someone else: a line there must not make
-  // the reply carry a file from this disk, so it stays text.
-  if (!ctx.engine.InQuote && FileDirective(ctx, line)) return true;
+  // Text from the received message must not make the reply carry a file from
+  // this disk, so such a line stays text: the quoted block, and after the
+  // edit every line, as the finished reply mixes the user's words with quoted
+  // text and header values wrapped anywhere.
+  if (!ctx.engine.InQuote && !ctx.engine.PostEditPass && FileDirective(ctx, line)) return true;
   if (line.find('#') == std::string::npos) return false;
   ExpandMacros(ctx, line);
   return false;

@@ -112,6 +112,23 @@ TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
+TEST_F(TemplateStepTest, AfterTheEditNoLineOpensAFile) {
+  // The edited reply holds header values and quoted text from the received
+  // message, wrapped anywhere: a subject can put "#INCLUDE ..." at the start
+  // of a line. After the edit no line may bring in a file.
+  fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
+  fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
+  ctx.templ.MacroValues[5] = "Joe";
+  ctx.engine.PostEditPass = true;
+  EXPECT_EQ(Step({"#INCLUDE SECRET.TXT", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
+                  "#LANGSECRET.TXT", "#TAGLINE", "#FROM"}),
+            (Lines{"#INCLUDE SECRET.TXT", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
+                   "#LANGSECRET.TXT", "#TAGLINE", "Joe"}));
+  EXPECT_EQ(fp.fs.Get("temp2"), "");
+  EXPECT_EQ(ctx.templ.LanguageFile, "");
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
 TEST_F(TemplateTest, PostEditPassKeepsHashLinesThatAreNoDirective) {
   // A block quoted without initials reads "##> ..."; after the edit it must
   // survive the second pass, while real directives still act.
