@@ -119,6 +119,16 @@ tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "small terminal"
 
+# --- Narrower than 80 but taller than 25: the notice takes the terminal's last
+# line, so all 25 rows of the program's screen still show.
+start 60 30
+wait_for_text "Terminal smaller than 80 x 25"
+line 25 | grep -qF "Press a key" || fail "narrow terminal: row 25 is '$(line 25)'"
+line 30 | grep -qF "Terminal smaller" || fail "narrow terminal: the notice is not on the last line"
+tmux_ send-keys -t t x
+wait_for_exit
+terminal_restored "narrow terminal"
+
 # --- Output not a terminal: headless, nothing waits, the box goes to stderr.
 start 80 25 '>out.txt 2>err.txt'
 wait_for_exit

@@ -237,9 +237,11 @@ void NcursesTerminal::Present(const Screen& screen) {
     clearok(curscr, TRUE);
   }
   const Cells& cells = screen.cells();
-  int visible_rows = std::min(LINES, kScreenRows), visible_columns = std::min(COLS, kScreenColumns);
+  int visible_columns = std::min(COLS, kScreenColumns);
   bool small = LINES < kScreenRows || COLS < kScreenColumns;
-  int last_row = small ? visible_rows - 1 : visible_rows;  // the notice takes the last visible row
+  // The notice takes the terminal's last line, which is one of the program's
+  // rows only when the terminal is not taller than the screen.
+  int last_row = std::min(kScreenRows, small ? LINES - 1 : LINES);
   for (int r = 1; r <= last_row; ++r)
     for (int c = 1; c <= visible_columns; ++c) {
       Cell cell = cells[r - 1][c - 1];
