@@ -84,7 +84,10 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
   ParseDateTime(ctx, 0, kCurrent);
   ParseDateTime(ctx, 5, kAnswered);
   if (!t.LanguageFile.empty()) LoadLanguage(ctx, "     " + t.LanguageFile);
-  if (ctx.settings.PreScan) PreScan(ctx);
+  // After the edit the header line is gone and its values come from the state
+  // file; a "~" line then is text of the reply, perhaps a received subject
+  // wrapped to the start of a line, and must not name a postscript file.
+  if (ctx.settings.PreScan && !read_state) PreScan(ctx);
 }
 
 bool WriteRunContext(RunContext& ctx, std::string* err) {

@@ -12,7 +12,8 @@ inline constexpr const char* kRunContextFile = "VSIG.STT";
 
 /// The message header step before every pass over the reply (file 1 open):
 /// built-in names, clock defaults, the Shift keys, the state file when
-/// `read_state`, the language file, and the pre-scan of the header lines.
+/// `read_state` (after the edit), the language file, and otherwise the
+/// pre-scan of the header lines.
 void PrepareRunContext(RunContext& ctx, bool read_state);
 /// Writes the twelve-line "VSIG.STT"; false with the system's reason in `err`.
 bool WriteRunContext(RunContext& ctx, std::string* err);

@@ -99,6 +99,19 @@ TEST_F(RunContextFileTest, StateFileRoundTrip) {
   EXPECT_EQ(line, "3 L3 1997 L40 L2 96 8");
 }
 
+TEST_F(RunContextFileTest, AfterTheEditHeaderValuesComeOnlyFromTheStateFile) {
+  // The reply after the edit has lost its header; a "~" line in it is text,
+  // perhaps a received subject wrapped to the start of a line.
+  fp.fs.Put("VSIG.STT", "1-Jan-99\r\n\r\nLunch\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nPS.TXT\r\n");
+  Prepare("text\r\n~PS ..\\SECRET.TXT ~SU stolen ~IR\r\n", true);
+  EXPECT_EQ(Value(3), "Lunch");
+  EXPECT_EQ(ctx.templ.PostscriptFile, "PS.TXT");
+  EXPECT_FALSE(ctx.templ.IsReply);
+  std::string first;
+  ASSERT_TRUE(ctx.files.ReadLine(1, first));
+  EXPECT_EQ(first, "text");
+}
+
 TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
   fp.fs.Put("VSIG.STT", "1-Jan-99\r\n");
   ctx.templ.MacroValues[3] = "kept";
