@@ -25,6 +25,12 @@ void ShowProgressOnce(RunContext& ctx) {
   e.NextProgressAt = position + std::max<std::int64_t>(1, ctx.files.Length(1) / 1000);
 }
 
+/// An empty line to both outputs, whether the text around it is rejected or not.
+void WriteBlankLine(RunContext& ctx) {
+  ctx.files.WriteLine(2, "");
+  ctx.files.WriteLine(3, "");
+}
+
 /// One output line made of the prefix, the indentation and the text, without
 /// trailing blanks.
 void WriteOutputLine(RunContext& ctx, std::string_view prefix, int indent, std::string_view text,
@@ -111,11 +117,6 @@ void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) 
 }
 
 }  // namespace
-
-void WriteBlankLine(RunContext& ctx) {
-  ctx.files.WriteLine(2, "");
-  ctx.files.WriteLine(3, "");
-}
 
 void EmitLine(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
               bool rejected, int indent) {

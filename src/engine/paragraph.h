@@ -16,7 +16,4 @@ void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer);
 void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
                  bool rejected, int indent);
 
-/// An empty line to both outputs.
-void WriteBlankLine(RunContext& ctx);
-
 }  // namespace velnor

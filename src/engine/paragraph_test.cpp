@@ -104,12 +104,6 @@ TEST_F(EmitTest, DrainWritesOnlyWhileTheBufferExceedsTheMargin) {
   EXPECT_TRUE(blank_only.empty());
 }
 
-}  // namespace
-}  // namespace velnor
-
-namespace velnor {
-namespace {
-
 TEST(Progress, TheBarFollowsTheReadingOfALargeReply) {
   testing::EngineRun run;
   std::string reply;
