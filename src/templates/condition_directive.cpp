@@ -55,7 +55,7 @@ void IfOnly(RunContext& ctx, std::string_view list, const std::string& line) {
 
 }  // namespace
 
-bool ConditionDirective(RunContext& ctx, const std::string& line) {
+void ConditionDirective(RunContext& ctx, const std::string& line) {
   auto& state = ctx.templ.TemplateState;
   std::string_view r = std::string_view(line).substr(2);
   if (r == "IGNORE") {
@@ -70,10 +70,7 @@ bool ConditionDirective(RunContext& ctx, const std::string& line) {
     state = kSkip;
   } else if (StartsWithKeyword(r, "IFONLY")) {
     IfOnly(ctx, r.substr(6), line);
-  } else {
-    return false;
   }
-  return true;
 }
 
 }  // namespace velnor

@@ -36,21 +36,26 @@ bool FileDirective(RunContext& ctx, const std::string& line) {
 
 bool TemplateStep(RunContext& ctx, std::string& line) {
   auto& t = ctx.templ;
-  // After the edit the reply is finished text: a "##" line there that is no
-  // directive is a line of it (a block quoted without initials reads
-  // "##> ..."), not a template comment.
-  if (StartsWithKeyword(line, "##") && (ConditionDirective(ctx, line) || !ctx.engine.PostEditPass))
+  // After the edit the reply is finished text that mixes the user's words
+  // with quoted text ("##> ..." when quoted without initials) and received
+  // header values wrapped to any line start: no line of it is a directive,
+  // only its macros are expanded.
+  if (ctx.engine.PostEditPass) {
+    if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
+    return false;
+  }
+  if (StartsWithKeyword(line, "##")) {
+    ConditionDirective(ctx, line);
     return true;
+  }
   if (t.TemplateState == kIgnore) {
     if (!line.empty() && line.front() == '$') line.erase(0, 1);
     return false;
   }
   if (t.TemplateState == kSkip) return true;
-  // Text from the received message must not make the reply carry a file from
-  // this disk, so such a line stays text: the quoted block, and after the
-  // edit every line, as the finished reply mixes the user's words with quoted
-  // text and header values wrapped anywhere.
-  if (!ctx.engine.InQuote && !ctx.engine.PostEditPass && FileDirective(ctx, line)) return true;
+  // The quoted block was written by someone else: a line there must not make
+  // the reply carry a file from this disk, so it stays text.
+  if (!ctx.engine.InQuote && FileDirective(ctx, line)) return true;
   if (line.find('#') == std::string::npos) return false;
   ExpandMacros(ctx, line);
   return false;

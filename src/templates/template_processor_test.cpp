@@ -112,31 +112,29 @@ TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
-TEST_F(TemplateStepTest, AfterTheEditNoLineOpensAFile) {
-  // The edited reply holds header values and quoted text from the received
-  // message, wrapped anywhere: a subject can put "#INCLUDE ..." at the start
-  // of a line. After the edit no line may bring in a file.
+TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
+  // The edited reply holds quoted text and received header values, wrapped
+  // anywhere: a subject can put "#INCLUDE ..." or "##TRASH" at the start of a
+  // line, and a block quoted without initials reads "##> ...". After the edit
+  // such lines stay text; only macros are expanded.
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
   ctx.templ.MacroValues[5] = "Joe";
   ctx.engine.PostEditPass = true;
-  EXPECT_EQ(Step({"#INCLUDE SECRET.TXT", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
-                  "#LANGSECRET.TXT", "#TAGLINE", "#FROM"}),
-            (Lines{"#INCLUDE SECRET.TXT", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
-                   "#LANGSECRET.TXT", "#TAGLINE", "Joe"}));
-  EXPECT_EQ(fp.fs.Get("temp2"), "");
+  Lines lines = {"Hello,"};
+  for (const char* text :
+       {"##> Are we on for lunch?", "##TRASH", "## note", "##IGNORE", "$1", "#INCLUDE SECRET.TXT",
+        "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT", "#LANGSECRET.TXT", "#TAGLINE", "#FROM"}) {
+    lines.push_back("");  // each its own paragraph
+    lines.push_back(text);
+  }
+  Feed(lines);
+  Lines expect = lines;
+  expect.back() = "Joe";
+  EXPECT_EQ(Output(), expect);
+  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
   EXPECT_EQ(ctx.templ.LanguageFile, "");
   EXPECT_TRUE(fp.kit.reported.empty());
-}
-
-TEST_F(TemplateTest, PostEditPassKeepsHashLinesThatAreNoDirective) {
-  // A block quoted without initials reads "##> ..."; after the edit it must
-  // survive the second pass, while real directives still act.
-  ctx.engine.PostEditPass = true;
-  Feed({"Hello,", "", "##> Are we on for lunch?", "##> See you.", "", "## a note", "##TRASH",
-        "dropped", "##NORMAL", "kept"});
-  EXPECT_EQ(Output(), (std::vector<std::string>{"Hello,", "", "##> Are we on for lunch?",
-                                                "##> See you.", "", "## a note", "kept"}));
 }
 
 }  // namespace
