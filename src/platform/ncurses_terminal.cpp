@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <thread>
 
@@ -26,8 +26,6 @@ constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 /// Our own key number for Ctrl+End on terminals whose description lacks it.
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;
-/// Keys typed while the program works, kept for its next key wait.
-constexpr std::size_t kMaxPending = 64;
 constexpr std::string_view kTooSmall = "Terminal smaller than 80 x 25: enlarge it to see it all";
 
 // ---- Restoring the terminal from a signal handler -------------------------
@@ -98,7 +96,7 @@ class NcursesTerminal final : public Terminal {
   bool KeyPressed() override;
   void DiscardTypeAhead() override {
     flushinp();
-    pending_.clear();
+    pending_ = 0;
   }
   void Beep() override { beep(); }
   bool HasColours() const override { return colours_ >= 8; }
@@ -123,6 +121,7 @@ class NcursesTerminal final : public Terminal {
   void Redraw(const Screen& screen);
   /// Reads one key: the program's code, 0 when there was none to give.
   int Next(bool wait);
+  void NoticeResize();
 
   SCREEN* screen_;
   termios modes_;
@@ -136,7 +135,7 @@ class NcursesTerminal final : public Terminal {
   const Screen* last_ = nullptr;
   bool resized_ = false;
   bool suspended_in_place_ = false;
-  std::deque<int> pending_;
+  int pending_ = 0;  ///< a key read by `KeyPressed`, for the next `ReadKey`
   Dispositions before_;
 };
 
@@ -149,6 +148,7 @@ void NcursesTerminal::Start() {
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   set_escdelay(25);
+  typeahead(-1);  // keys typed ahead must not hold back the drawing
   curs_set(0);
   if (has_colors() && start_color() == OK) colours_ = COLORS;
   DefineCtrlEnd();
@@ -223,13 +223,7 @@ void NcursesTerminal::DrawCell(int row, int column, Cell cell) {
 void NcursesTerminal::Present(const Screen& screen) {
   if (!running_) return;
   last_ = &screen;
-  // A resize is only reported through the input, which nobody reads while
-  // the program works; look for one here, keeping any keys for later.
-  while (pending_.size() < kMaxPending) {
-    int key = Next(false);
-    if (key == 0) break;
-    pending_.push_back(key);
-  }
+  NoticeResize();
   if (resized_) {
     resized_ = false;
     shown_valid_ = false;
@@ -266,6 +260,17 @@ void NcursesTerminal::Redraw(const Screen& screen) {
   Present(screen);
 }
 
+void NcursesTerminal::NoticeResize() {
+  // The library reports a resize through the input, which nobody reads while
+  // the program works, and reading it here would take keys that are meant for
+  // a later key wait or stuffed for the next program: ask for the size.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+  if (!is_term_resized(size.ws_row, size.ws_col)) return;
+  resizeterm(size.ws_row, size.ws_col);
+  resized_ = true;
+}
+
 int NcursesTerminal::Next(bool wait) {
   // A terminal that has gone away reports errors without end; give up waiting
   // then, answering as a run without a terminal would.
@@ -281,14 +286,7 @@ int NcursesTerminal::Next(bool wait) {
     errors = 0;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
       resized_ = true;
-      if (wait && last_) {
-        Present(*last_);
-        if (!pending_.empty()) {
-          int key = pending_.front();
-          pending_.pop_front();
-          return key;
-        }
-      }
+      if (wait && last_) Present(*last_);
       continue;
     }
     int key = PcKey(static_cast<int>(ch), kind == KEY_CODE_YES, ctrl_end_);
@@ -302,21 +300,15 @@ int NcursesTerminal::Next(bool wait) {
 int NcursesTerminal::ReadKey(const Screen& screen) {
   if (!running_) return kEnter;
   last_ = &screen;
-  if (!pending_.empty()) {
-    int key = pending_.front();
-    pending_.pop_front();
-    return key;
-  }
-  return Next(true);
+  int key = pending_ != 0 ? pending_ : Next(true);
+  pending_ = 0;
+  return key;
 }
 
 bool NcursesTerminal::KeyPressed() {
   if (!running_) return true;
-  if (pending_.empty()) {
-    int key = Next(false);
-    if (key != 0) pending_.push_back(key);
-  }
-  return !pending_.empty();
+  if (pending_ == 0) pending_ = Next(false);
+  return pending_ != 0;
 }
 
 void NcursesTerminal::Suspend(Rect scroll) {

@@ -1,7 +1,14 @@
 #include "platform/ncurses_terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace velnor::platform {
 namespace {
@@ -52,6 +59,59 @@ TEST(NcursesTerminalTest, KeysBecomePcCodes) {
       {0x00E9, false, 0x82}, {0x20AC, false, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(PcKey(c.code, c.function, kCtrlEnd), c.key) << c.code;
+}
+
+enum KeptOutcome { kKept = 10, kTaken = 11, kNoTerminal = 12 };
+
+/// On the pseudo-terminal `pts` as standard input and output: a key waiting
+/// in the terminal's input (as one stuffed for the next program is) while the
+/// screen is shown and the terminal given back.
+[[noreturn]] void ShowWithAKeyWaiting(const char* pts, int master) {
+  setsid();
+  int tty = open(pts, O_RDWR);
+  termios raw{};
+  if (tty < 0 || tcgetattr(tty, &raw) != 0) _exit(kNoTerminal);
+  cfmakeraw(&raw);  // what the terminal is given back as, so the key reads alone
+  tcsetattr(tty, TCSANOW, &raw);
+  dup2(tty, STDIN_FILENO);
+  dup2(tty, STDOUT_FILENO);
+  setenv("TERM", "xterm", 1);
+  auto terminal = OpenNcursesTerminal();
+  if (!terminal) _exit(kNoTerminal);
+  if (write(master, "N", 1) != 1) _exit(kNoTerminal);
+  poll(nullptr, 0, 50);
+  Screen screen;
+  screen.PrintAt(1, 1, "drawn while a key waits", 0x0E);
+  terminal->Present(screen);
+  terminal->Shutdown();
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  char key = 0;
+  bool kept = poll(&p, 1, 200) > 0 && read(STDIN_FILENO, &key, 1) == 1 && key == 'N';
+  _exit(kept ? kKept : kTaken);
+}
+
+TEST(NcursesTerminalTest, ShowingTheScreenLeavesWaitingKeysForTheNextReader) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no ptys";
+  std::string pts = ptsname(master);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) ShowWithAKeyWaiting(pts.c_str(), master);
+  // Take what the child draws, so its writes never block on a full terminal.
+  int status = 0;
+  for (;;) {
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      ssize_t drawn = read(master, buf, sizeof buf);
+      (void)drawn;
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
+  }
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
+  EXPECT_EQ(WEXITSTATUS(status), kKept);
 }
 
 }  // namespace
