@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/text.h"
 #include "templates/keyword.h"
 #include "templates/macros.h"
 #include "ui/dialogs.h"
@@ -14,7 +15,7 @@ namespace {
 // Sides are only text and macros, never directives, so a condition cannot
 // insert a file or switch the state by itself.
 std::string ComparisonSide(RunContext& ctx, std::string_view side) {
-  std::string text = InCapitals(TrimBlanks(side));
+  std::string text = InCapitals(TrimView(side));
   if (text.find('#') != std::string::npos) ExpandMacros(ctx, text);
   return text;
 }
@@ -41,12 +42,12 @@ bool ConditionHolds(RunContext& ctx, std::string_view cond, const std::string& l
 }
 
 void IfOnly(RunContext& ctx, std::string_view list, const std::string& line) {
-  std::string c = std::string(TrimBlanks(list)) + "&";
+  std::string c = std::string(TrimView(list)) + "&";
   std::string_view rest = c;
   bool ok = true;
   while (!rest.empty()) {
     size_t amp = rest.find('&');
-    std::string_view cond = TrimBlanks(rest.substr(0, amp));
+    std::string_view cond = TrimView(rest.substr(0, amp));
     rest.remove_prefix(amp + 1);
     ok = ConditionHolds(ctx, cond, line) && ok;
   }

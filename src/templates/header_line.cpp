@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/text.h"
 #include "templates/date_time.h"
 #include "templates/keyword.h"
 
@@ -21,10 +22,10 @@ constexpr Field kFields[] = {
     {"TO", 4, false}, {"IR", 0, true}, {"PS", 0, true},
 };
 
-// Applies one field; returns false when its code is not listed.
-bool ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bool& result) {
+// Applies one field; an unlisted code leaves everything as it was.
+void ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bool& result) {
   std::string code = InCapitals(field.substr(0, 2));
-  std::string value(TrimBlanks(field.size() > 2 ? field.substr(2) : std::string_view{}));
+  std::string value(TrimView(field.size() > 2 ? field.substr(2) : std::string_view{}));
   for (const Field& f : kFields) {
     if (code != f.code) continue;
     if (f.macro != 0) t.MacroValues[f.macro] = value;
@@ -32,9 +33,8 @@ bool ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bo
     if (code == "IR") t.IsReply = true;
     if (code == "PS") t.PostscriptFile = value;
     result = f.result;
-    return true;
+    return;
   }
-  return false;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ bool ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bo
 bool ParseHeaderLine(RunContext& ctx, const std::string& line, bool& org_seen) {
   if (line.empty() || line.front() != '~') return false;
   auto& t = ctx.templ;
-  std::string_view m = TrimTrailingBlanks(line);
+  std::string_view m = TrimRightView(line);
   bool result = false;
   // Fields run from one "~" to the next or to the end of the line.
   size_t start = 1;

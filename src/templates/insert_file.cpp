@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/text.h"
 #include "platform/random.h"
-#include "templates/keyword.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
 
@@ -80,7 +80,7 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
   std::string name = !argument.empty() && argument.front() == '_'
                          ? ChooseFromList(ctx, argument.substr(1))
                          : argument;
-  name = std::string(TrimBlanks(name));
+  name = std::string(TrimView(name));
   int outer = t.CurrentInput;
   int number = t.InsertDepth < kMaxInsertDepth ? OpenSearchFile(ctx, name) : 0;
   if (number == 0) {

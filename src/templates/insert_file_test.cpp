@@ -48,14 +48,16 @@ TEST_F(InsertFileTest, MissingFilesAreReportedAndSkipped) {
   } cases[] = {{"#INCLUDE NONE.TXT", "NONE.TXT"},
                {"#INSERT _RANDOM", "_RANDOM"},
                {"#INCLUDE", ""},
+               {"#INCLUDE SUB", "SUB"},
                {"#INSERT_NOSUCHMODE", ""}};
+  fp.fs.MakeDir("VELNOR2/SUB");
   for (const auto& c : cases) {
     fp.kit.reported.clear();
     Feed({c.line, "ENDINSERT"});
     EXPECT_EQ(fp.kit.reported, SkippedBox(c.name)) << c.line;
   }
   // Only the list with a blank before "_" left its end line as text.
-  EXPECT_EQ(Output(), (Lines{"ENDINSERT", "ENDINSERT", "ENDINSERT"}));
+  EXPECT_EQ(Output(), (Lines{"ENDINSERT", "ENDINSERT", "ENDINSERT", "ENDINSERT"}));
 }
 
 TEST_F(InsertFileTest, RandomListsNeverPickCaretEntries) {

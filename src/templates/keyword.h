@@ -12,8 +12,4 @@ bool StartsWithKeyword(std::string_view text, std::string_view keyword);
 /// The text with a to z turned into A to Z and nothing else changed.
 std::string InCapitals(std::string_view text);
 
-/// The text without leading and trailing blanks (character 32 only).
-std::string_view TrimBlanks(std::string_view text);
-std::string_view TrimTrailingBlanks(std::string_view text);
-
 }  // namespace velnor

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/header_line.h"
 #include "platform/keyboard.h"
 #include "templates/date_time.h"
 #include "templates/header_line.h"
@@ -11,7 +12,6 @@ namespace velnor {
 
 namespace {
 
-const std::string kQuoteHeader = std::string(71, '-') + "QUOTE-";
 constexpr int kStateLines = 12;
 
 std::string* StateValue(TemplateStateData& t, int line) {
@@ -53,7 +53,7 @@ void PreScan(RunContext& ctx) {
   bool org_seen = false;
   std::string line;
   while (ctx.files.ReadLine(1, line)) {
-    if (line == kQuoteHeader) {
+    if (line == kQuoteHeaderLine) {
       in_quote = !in_quote;
     } else if (!in_quote) {
       ParseHeaderLine(ctx, line, org_seen);

@@ -6,15 +6,8 @@ namespace velnor {
 
 int OpenSearchFile(RunContext& ctx, const std::string& name) {
   ctx.flags.ErrorFlag = 0;
-  std::string path = ctx.settings.SearchDir + name;
-  // A directory would open on some systems and then fail on the first read,
-  // which is not trapped; treat it like a missing file.
-  if (name.empty() || ctx.fs().Stat(path).directory) {
-    ctx.flags.ErrorFlag = -1;
-    return 0;
-  }
   int number = ctx.files.LowestFree();
-  if (!ctx.files.OpenRead(number, path)) {
+  if (!ctx.files.OpenRead(number, ctx.settings.SearchDir + name)) {
     ctx.flags.ErrorFlag = -1;
     return 0;
   }

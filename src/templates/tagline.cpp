@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/text.h"
 #include "templates/keyword.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
@@ -60,7 +61,7 @@ void WriteTagline(RunContext& ctx, const std::string& full) {
   auto& e = ctx.engine;
   int margin = ctx.settings.TemplateMargin;
   FlushBuffer(ctx, e.LineBuffer, margin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
-  std::string t = std::string(TrimTrailingBlanks(full)) + "@NL";
+  std::string t = std::string(TrimRightView(full)) + "@NL";
   size_t from = 0;
   while (from < t.size()) {
     size_t nl = t.find("@NL", from);
@@ -77,7 +78,7 @@ bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandida
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
     if (!DrawOne(ctx, file, line)) return false;
-    std::string c = ExpandNameCodes(ctx, std::string(TrimTrailingBlanks(line)));
+    std::string c = ExpandNameCodes(ctx, std::string(TrimRightView(line)));
     out.shown[i] = c.substr(0, std::min(c.size(), kShownWidth));
     out.full[i] = std::move(c);
   }
@@ -91,8 +92,8 @@ std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
   if (a.empty()) {
     first = "NO_NAME_PASSED";
   } else if (size_t blank = a.find(' '); blank != std::string::npos) {
-    first = std::string(TrimBlanks(std::string_view(a).substr(0, blank + 1)));
-    last = std::string(TrimBlanks(std::string_view(a).substr(blank)));
+    first = std::string(TrimView(std::string_view(a).substr(0, blank + 1)));
+    last = std::string(TrimView(std::string_view(a).substr(blank)));
   } else {
     first = a;
   }
@@ -108,7 +109,7 @@ std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
       out += last;
       rest.remove_prefix(1);
     } else if (StartsWithKeyword(rest, "TO")) {
-      out += TrimBlanks(a);
+      out += TrimView(a);
       rest.remove_prefix(2);
     } else {
       out += '@';
@@ -120,8 +121,8 @@ std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
 
 void TaglineDirective(RunContext& ctx, const std::string& line) {
   // A name of blanks only means the default file, as no name does.
-  std::string name(TrimBlanks(line.size() > 8 ? std::string_view(line).substr(8) : ""));
-  if (name.empty()) name = std::string(TrimBlanks(ctx.settings.DefaultTagFile));
+  std::string name(TrimView(line.size() > 8 ? std::string_view(line).substr(8) : ""));
+  if (name.empty()) name = std::string(TrimView(ctx.settings.DefaultTagFile));
   int number = OpenSearchFile(ctx, name);
   if (number == 0) {
     ReportSkippedFile(ctx, name);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "templates/keyword.h"
+#include "engine/text.h"
 #include "templates/template_test_fixture.h"
 
 namespace velnor {
@@ -99,7 +99,7 @@ TEST_F(TaglineTest, LongTaglineIsShortInTheMenuAndWrappedInTheReply) {
     EXPECT_LE(l.size(), 72u);
     joined += l.substr(4) + " ";
   }
-  EXPECT_EQ(joined, std::string(TrimTrailingBlanks(words)) + " ");
+  EXPECT_EQ(joined, std::string(TrimRightView(words)) + " ");
 }
 
 TEST_F(TaglineTest, FilesWithoutAUsableTaglineAreReported) {

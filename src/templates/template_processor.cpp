@@ -12,19 +12,15 @@ namespace velnor {
 
 namespace {
 
-bool BeginsWith(const std::string& line, std::string_view word) {
-  return line.compare(0, word.size(), word) == 0;
-}
-
 // Carries out a directive that opens a file; false when the line is none.
 bool FileDirective(RunContext& ctx, const std::string& line) {
-  if (BeginsWith(line, "#INCLUDE")) {
+  if (line.starts_with("#INCLUDE")) {
     InsertFile(ctx, line.substr(8));
-  } else if (BeginsWith(line, "#INSERT")) {
+  } else if (line.starts_with("#INSERT")) {
     InsertFile(ctx, line.substr(7));
-  } else if (BeginsWith(line, "#LANG")) {
+  } else if (line.starts_with("#LANG")) {
     LoadLanguage(ctx, line);
-  } else if (BeginsWith(line, "#TAGLINE")) {
+  } else if (line.starts_with("#TAGLINE")) {
     TaglineDirective(ctx, line);
   } else {
     return false;

@@ -7,6 +7,7 @@
 
 #include "driver/run_context.h"
 #include "engine/engine.h"
+#include "engine/engine_test_support.h"
 #include "platform/fakes/fake_platform.h"
 #include "templates/language.h"
 #include "templates/template_processor.h"
@@ -50,15 +51,7 @@ class TemplateTest : public ::testing::Test {
   std::vector<std::string> Output() const { return SplitLines(fp.fs.Get("temp2")); }
 
   static std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    while (from < bytes.size()) {
-      size_t end = bytes.find("\r\n", from);
-      if (end == std::string::npos) end = bytes.size();
-      out.push_back(bytes.substr(from, end - from));
-      from = end + 2;
-    }
-    return out;
+    return velnor::testing::SplitLines(bytes);
   }
 
   platform::FakePlatform fp;
