@@ -32,6 +32,33 @@ TEST_F(RunContextFileTest, ClockDefaultsWithoutAHeader) {
   EXPECT_EQ(ctx.templ.TemplateState, kNormal);
 }
 
+TEST_F(RunContextFileTest, EveryPassStartsAfresh) {
+  auto& t = ctx.templ;
+  t.TemplateState = kSkip;
+  t.CurrentInput = 4;
+  t.MonthNames[1] = "Januar";
+  t.AmText = "vorm.";
+  t.IsReply = true;
+  t.MacroValues[3] = "kept";
+  Prepare("");
+  EXPECT_EQ(t.TemplateState, kNormal);
+  EXPECT_EQ(t.CurrentInput, 1);
+  EXPECT_EQ(t.MonthNames[1], "January");
+  EXPECT_EQ(t.AmText, "am");
+  EXPECT_TRUE(t.IsReply);
+  EXPECT_EQ(Value(3), "kept");
+
+  // A language file named in an earlier pass is in force again.
+  std::string lang;
+  for (int i = 1; i <= 40; ++i) lang += "L" + std::to_string(i) + "\r\n";
+  fp.fs.Put("VELNOR2/GERMAN.LNG", lang);
+  t.LanguageFile = "GERMAN.LNG";
+  Prepare("");
+  EXPECT_EQ(t.MonthNames[1], "L1");
+  EXPECT_EQ(t.PmText, "L40");
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
 TEST_F(RunContextFileTest, PreScanReadsHeaderLinesOutsideTheQuoteOnly) {
   Prepare("Hello #TO\r\n~MT Jane ~SU Lunch ~IR\r\n" + kQuote +
           "\r\n~PS C:\\AUTOEXEC.BAT ~SU stolen\r\n~ORG Mallory\r\n" + kQuote +
