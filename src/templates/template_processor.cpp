@@ -35,8 +35,9 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   // After the edit the reply is finished text that mixes the user's words
   // with quoted text ("##> ..." when quoted without initials) and received
   // header values wrapped to any line start: no line of it is a directive,
-  // only its macros are expanded.
-  if (ctx.engine.PostEditPass) {
+  // only its macros are expanded. The user's own files read after it (a
+  // postscript read as the current input, files it inserts) keep theirs.
+  if (ctx.engine.PostEditPass && t.CurrentInput == 1) {
     if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
     return false;
   }

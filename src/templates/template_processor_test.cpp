@@ -135,6 +135,18 @@ TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   EXPECT_EQ(ctx.templ.TemplateState, kNormal);
   EXPECT_EQ(ctx.templ.LanguageFile, "");
   EXPECT_TRUE(fp.kit.reported.empty());
+
+  // A postscript file, read as the current input, is the user's own.
+  fp.fs.Put("VELNOR2/SIG.TXT", "Joe's signature\r\n");
+  fp.fs.Put("PS.TXT", "#INCLUDE SIG.TXT\r\n##TRASH\r\n");
+  ASSERT_TRUE(ctx.files.OpenRead(6, "PS.TXT"));
+  ctx.templ.CurrentInput = 6;
+  std::string line;
+  while (ctx.files.ReadLine(6, line)) ProcessLine(ctx, line, ctx.engine.LineBuffer);
+  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  expect.push_back("Joe's signature");
+  EXPECT_EQ(Output(), expect);
+  EXPECT_EQ(ctx.templ.TemplateState, kSkip);
 }
 
 }  // namespace
