@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host_path.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -21,12 +22,8 @@ constexpr int kMaxTopics = 19;
 constexpr int kEnter = 13, kEsc = 27;
 constexpr int kUp = -72, kDown = -80, kPgUp = -73, kPgDn = -81, kHome = -71, kEnd = -79;
 
-bool EndsWithHlp(const std::string& name) {
-  if (name.size() <= 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return ext == ".HLP";
+bool EndsWithHlp(std::string_view name) {
+  return name.size() > 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".HLP");
 }
 
 /// The folder with a separator at its end, so a file name can follow.
