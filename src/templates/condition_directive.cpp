@@ -30,14 +30,20 @@ bool Compare(RunContext& ctx, std::string_view cond, size_t at, size_t width) {
   return InCapitals(left) == InCapitals(right);
 }
 
-bool ConditionHolds(RunContext& ctx, std::string_view cond, const std::string& line) {
+// A condition not understood counts as true; only the first of a line is
+// reported, so that a line of thousands (say in a received message) does not
+// ask for thousands of keys.
+bool ConditionHolds(RunContext& ctx, std::string_view cond, const std::string& line,
+                    bool& reported) {
   bool reply = ctx.templ.IsReply;
   if (size_t eq = cond.find('='); eq != std::string_view::npos) return Compare(ctx, cond, eq, 1);
   if (size_t ne = cond.find("<>"); ne != std::string_view::npos) return !Compare(ctx, cond, ne, 2);
   if (cond == "REPLYONLY" || cond == "ISREPLY") return reply;
   if (cond == "NEWONLY") return !reply;
-  ShowMessage(ctx, {"Urgle!  Cannot understand", std::string(cond), "in", line}, 10, 35,
-              ctx.colours.WarningColour);
+  if (!reported)
+    ShowMessage(ctx, {"Urgle!  Cannot understand", std::string(cond), "in", line}, 10, 35,
+                ctx.colours.WarningColour);
+  reported = true;
   return true;
 }
 
@@ -45,11 +51,12 @@ void IfOnly(RunContext& ctx, std::string_view list, const std::string& line) {
   std::string c = std::string(TrimView(list)) + "&";
   std::string_view rest = c;
   bool ok = true;
+  bool reported = false;
   while (!rest.empty()) {
     size_t amp = rest.find('&');
     std::string_view cond = TrimView(rest.substr(0, amp));
     rest.remove_prefix(amp + 1);
-    ok = ConditionHolds(ctx, cond, line) && ok;
+    ok = ConditionHolds(ctx, cond, line, reported) && ok;
   }
   if (!ok) ctx.templ.TemplateState = kSkip;
 }

@@ -78,9 +78,15 @@ TEST_F(TemplateStepTest, UnknownConditionIsReportedAndCountsAsTrue) {
   ctx.templ.TemplateState = kIgnore;
   Step({"##IFONLY SOMETHING & isreply"});
   EXPECT_EQ(ctx.templ.TemplateState, kIgnore);
-  EXPECT_EQ(fp.kit.reported,
-            (Lines{"Urgle!  Cannot understand", "SOMETHING", "in", "##IFONLY SOMETHING & isreply",
-                   "Urgle!  Cannot understand", "isreply", "in", "##IFONLY SOMETHING & isreply"}));
+  // One box a line, for its first condition not understood: a received line
+  // of thousands of them must not ask for thousands of keys.
+  EXPECT_EQ(fp.kit.reported, (Lines{"Urgle!  Cannot understand", "SOMETHING", "in",
+                                    "##IFONLY SOMETHING & isreply"}));
+  fp.kit.reported.clear();
+  Step({"##IFONLY x = x" + std::string(5000, '&') + " & ISREPLY"});
+  EXPECT_EQ(fp.kit.reported.size(), 4u);
+  EXPECT_EQ(fp.kit.reported[1], "");
+  EXPECT_EQ(ctx.templ.TemplateState, kSkip);
 }
 
 TEST_F(TemplateStepTest, ComparisonSidesAreNeverDirectives) {
