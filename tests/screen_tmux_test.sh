@@ -29,12 +29,14 @@ printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 term=tmux-256color
 infocmp "$term" >/dev/null 2>&1 || term=screen
 
-# Starts velnor2 in a fresh session of the given size, in an empty folder.
-# The wrapper writes velnor2's pid (exec keeps it), then, once it has ended,
-# its exit code and the terminal modes it left behind.
+# Starts velnor2 in a fresh session of the given size, in an empty folder or
+# one holding the given reply. The wrapper writes velnor2's pid (exec keeps
+# it), then, once it has ended, its exit code and the terminal modes it left
+# behind.
 start() {
-  local columns=$1 rows=$2 redirect=${3:-}
+  local columns=$1 rows=$2 redirect=${3:-} reply=${4:-}
   rm -rf "$work/run" && mkdir "$work/run"
+  [ -z "$reply" ] || printf '%b' "$reply" >"$work/run/TM.MSG"
   cat >"$work/run.sh" <<EOF
 cd "$work/run"
 ulimit -c 0
@@ -94,6 +96,20 @@ wait_for_exit
 code=$(cat "$work/exit")
 [ "$code" -lt 128 ] || fail "ended by signal $((code - 128))"
 terminal_restored "after a key"
+
+# --- A run held by the style warning: the status box and the author's window
+# stay in view behind the warning until the key.
+start 80 25 '' '~ORG John Q Public\r\nHello there,\r\nthis is a reply.\r\n'
+wait_for_text "WARNING: QUOTE STYLE IS NOT SET TO 2"
+pane | grep -qF "│               Processing file...               │" || fail "no status box behind the warning"
+pane | grep -qF "░░░░░░░░░░" || fail "no progress bar"
+pane | grep -qF "Original from:  John Q Public" || fail "no window of the author"
+pane | grep -qF "With initials: JQP" || fail "no initials"
+tmux_ send-keys -t t x
+wait_for_exit
+[ "$(cat "$work/exit")" = 0 ] || fail "style warning run: exit $(cat "$work/exit")"
+terminal_restored "after the style warning"
+[ -s "$work/run/TM.BAK" ] || fail "the run did not finish"
 
 # --- A signal while the box waits, a crash signal too, still puts the terminal back.
 for sig in TERM INT SEGV; do
