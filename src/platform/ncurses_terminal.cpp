@@ -41,7 +41,7 @@ struct RestoreRecord {
   char sequence[256] = {};
   std::size_t sequence_length = 0;
 };
-RestoreRecord g_restore;  // NOLINT: the one process-wide pointer a handler needs
+RestoreRecord g_restore;  // NOLINT: the one process-wide record a handler needs
 
 constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                          SIGBUS, SIGFPE,  SIGILL, SIGABRT};
