@@ -43,6 +43,9 @@ void ScreenKit::Update() {
   if (terminal_->NowMs() - last_update_ms_ >= kUpdateIntervalMs) Flush();
 }
 
+// Opening and closing are rare and the program often blocks right after them
+// (a child program, a long step that draws nothing), so they show at once;
+// the frequent PrintAt and progress updates wait for the pace of `Update`.
 void ScreenKit::Flush() {
   if (!terminal_) return;
   terminal_->Present(screen_);
@@ -70,14 +73,14 @@ int ScreenKit::OpenWindow(int top, int left, int height, int width, int colour, 
   Rect target{top, left, top + height - 1, left + width - 1};
   if (Screen::Fits(target)) GrowBox(target, colour, frame, speed);
   int result = screen_.OpenWindow(top, left, height, width, colour, frame, shadow);
-  Update();
+  Flush();
   return result;
 }
 
 void ScreenKit::CloseWindow(int /*speed*/) {
   // Closing is immediate: the user waits for what comes next, not for this.
   screen_.CloseWindow();
-  Update();
+  Flush();
 }
 
 void ScreenKit::StatusBox(int action, std::string_view message, int colour, int percent) {
@@ -89,14 +92,15 @@ void ScreenKit::StatusBox(int action, std::string_view message, int colour, int 
     case kStatusSet:
       // Called after every output line: costs a comparison unless the bar moves.
       screen_.SetStatus(percent);
-      break;
+      Update();
+      return;
     case kStatusClose:
       screen_.CloseStatus();
       break;
     default:
       return;
   }
-  Update();
+  Flush();
 }
 
 void ScreenKit::AlertLine(std::string_view message) {

@@ -62,6 +62,27 @@ TEST(ScreenKitTest, UpdatesAreCoalescedAndAKeyWaitShowsEverything) {
   EXPECT_EQ(k.log.presents, 3);  // pending changes show before waiting
 }
 
+TEST(ScreenKitTest, OpeningAndClosingShowAtOnce) {
+  // The program may block right after (a packer that prints nothing, a long
+  // step without drawing): what they change must not wait for a later draw.
+  struct Case {
+    const char* name;
+    void (*act)(ScreenKit&);
+  } cases[] = {
+      {"window open", [](ScreenKit& kit) { kit.OpenWindow(5, 5, 5, 20, 9, 1, 2, 0); }},
+      {"window close", [](ScreenKit& kit) { kit.CloseWindow(40); }},
+      {"status open", [](ScreenKit& kit) { kit.StatusBox(kStatusOpen, "Attaching file", 9, 0); }},
+      {"status close", [](ScreenKit& kit) { kit.StatusBox(kStatusClose, "", 9, 0); }},
+  };
+  KitWithTerminal k;
+  k.kit->PrintAt(1, 1, "shown", 7);  // the clock stands still from here
+  for (const Case& c : cases) {
+    int presents = k.log.presents;
+    c.act(*k.kit);
+    EXPECT_EQ(k.log.presents, presents + 1) << c.name;
+  }
+}
+
 TEST(ScreenKitTest, AnUnchangedProgressCostsNoUpdateAndNoClockRead) {
   KitWithTerminal k;
   k.kit->StatusBox(kStatusOpen, "Processing file...", 9, 0);
