@@ -118,6 +118,32 @@ TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
+TEST_F(TemplateStepTest, UuencodedDataOutsideTheQuoteIsNoTemplateText) {
+  // "#", "^", "&" and "$" are code characters: "#TO" in an attached or
+  // inserted file must not become a name, a line "##..." must not vanish.
+  ctx.templ.MacroValues[4] = "Jane";
+  const Lines data = {"begin 644 f.zip", "M#TO##&DAY$", "##!", "$#^DAY", "`", "end"};
+  for (bool post_edit : {false, true}) {
+    ctx.engine.PostEditPass = post_edit;
+    ctx.templ.TemplateState = post_edit ? kNormal : kIgnore;
+    Lines lines = data;
+    lines.push_back("#TO");
+    Lines expect = data;
+    expect.push_back(post_edit ? "Jane" : "#TO");
+    EXPECT_EQ(Step(lines), expect) << post_edit;
+  }
+  // In the skip state the block is dropped like any text.
+  ctx.engine.PostEditPass = false;
+  ctx.templ.TemplateState = kSkip;
+  EXPECT_EQ(Step({"begin 644 f.zip", "##NORMAL", "end", "##NORMAL", "#TO"}), (Lines{"Jane"}));
+  // Quoted code is quoted text; one left open there does not silence the
+  // template after the block.
+  ctx.engine.InQuote = true;
+  EXPECT_EQ(Step({"begin 644 part1.zip", "M#TO"}), (Lines{"begin 644 part1.zip", "MJane"}));
+  ctx.engine.InQuote = false;
+  EXPECT_EQ(Step({"#TO"}), (Lines{"Jane"}));
+}
+
 TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   // The edited reply holds quoted text and received header values, wrapped
   // anywhere: a subject can put "#INCLUDE ..." or "##TRASH" at the start of a

@@ -23,6 +23,8 @@ struct TemplateStateData {
   int CurrentInput = 1;
   /// How many inserted files are open, one inside the other.
   int InsertDepth = 0;
+  /// Between "begin 644" and "end" outside the quoted block.
+  bool InUuencodedData = false;
   std::array<std::string, 11> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;
