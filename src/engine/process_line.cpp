@@ -24,7 +24,15 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   e.ActiveMargin = e.InQuote ? s.Margin : s.TemplateMargin;
   DrainBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
 
-  if (CheckHeaderLine(ctx, line, e.QuoteInitials, e.InQuote)) return;
+  const bool was_quoting = e.InQuote;
+  if (CheckHeaderLine(ctx, line, e.QuoteInitials, e.InQuote)) {
+    // A reply may end with the quoted block, and the end of input writes what
+    // is left without prefix and as kept text: the block's last paragraph goes
+    // out now, as the next line would write it.
+    if (was_quoting && !e.InQuote)
+      FlushBuffer(ctx, buffer, s.TemplateMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+    return;
+  }
   if (ctx.hooks && ctx.hooks->TemplateStep(line)) return;
 
   e.PrevBufferRejected = e.BufferRejected;

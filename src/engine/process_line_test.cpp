@@ -101,6 +101,34 @@ TEST(ProcessLine, HeaderLinesAreConsumedAndSwitchTheBlock) {
   EXPECT_EQ(run.ctx.flags.ToName, "Joe Bloggs");
 }
 
+TEST(ProcessLine, AReplyEndingWithTheBlockKeepsItsLastLinesQuoted) {
+  // The end of input writes what is left without prefix and as kept text, so
+  // the block's last paragraph must be out before then.
+  const std::string header(kQuoteHeaderLine);
+  const std::string seen_by = "SEEN-BY: 100/1 100/2 100/3 100/4 100/5";
+  const std::string path = "@PATH: 100/1 100/2 100/3 100/4 100/5";
+  const Lines quoted = {"JQP> SEEN-BY: 100/1 100/2", "JQP> 100/3 100/4 100/5"};
+  const Lines rejected = {"JQP> @PATH: 100/1 100/2 100/3", "JQP> 100/4 100/5"};
+  for (bool rewrap : {false, true}) {
+    EngineRun kept;
+    kept.ctx.settings.Margin = kept.ctx.settings.TemplateMargin = 30;
+    kept.ctx.options.ReWrap = rewrap;
+    kept.Quoting("JQP").Lines({seen_by, header});
+    kept.End();
+    EXPECT_EQ(kept.Main(), quoted) << rewrap;
+
+    EngineRun dropped;
+    dropped.ctx.settings.Margin = dropped.ctx.settings.TemplateMargin = 30;
+    dropped.ctx.options.ReWrap = rewrap;
+    dropped.Quoting("JQP").Lines({seen_by, path, header});
+    dropped.End();
+    EXPECT_EQ(dropped.Main(), quoted) << rewrap;
+    Lines all = quoted;
+    all.insert(all.end(), rejected.begin(), rejected.end());
+    EXPECT_EQ(dropped.Complete(), all) << rewrap;
+  }
+}
+
 TEST(ProcessLine, ReWrapJoinsShortQuotedLinesUpToTheMargin) {
   Lines input = {"one two", "three four", "five six seven", "eight", ""};
   EngineRun joined;
