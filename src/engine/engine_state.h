@@ -13,6 +13,8 @@ struct EngineState {
   int ActiveMargin = 0;
   std::string LinePrefix;
   std::string ParagraphPrefix;
+  /// Whether `ParagraphPrefix` was set inside the quoted block.
+  bool ParagraphInQuote = false;
   std::string OutputPrefix;
   int Indent = 0;
   int PrevIndent = 0;

@@ -158,6 +158,7 @@ void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer) 
     e.OutputPrefix.assign(TrimRightView(e.LinePrefix));
     if (e.InQuote) e.OutputPrefix.push_back('>');
     e.ParagraphPrefix = e.LinePrefix;
+    e.ParagraphInQuote = e.InQuote;
     AppendAndEmit(ctx, line, buffer);
     e.ParagraphIndent = e.Indent;
   } else if (e.Indent != e.PrevIndent && e.Indent == e.ParagraphIndent) {

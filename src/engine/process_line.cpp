@@ -52,8 +52,10 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   if (!e.InUuencode || e.InQuote)
     text = AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent);
 
-  // A fragment wrapped off a quoted line joins the paragraph before it.
-  if (static_cast<long long>(text.size()) < ShortLineLimitOf(ctx)) {
+  // A fragment wrapped off a quoted line joins the paragraph before it, but
+  // never one on the other side of a quote header line.
+  if (static_cast<long long>(text.size()) < ShortLineLimitOf(ctx) &&
+      e.ParagraphInQuote == e.InQuote) {
     e.LinePrefix = e.ParagraphPrefix;
     e.Indent = e.PrevIndent;
   }

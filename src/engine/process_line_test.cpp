@@ -203,6 +203,22 @@ TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
             (Lines{"", "AB>> the first line, long enough to count", "AB>> " + t29, "CD>> " + t30}));
 }
 
+TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
+  // A short line at either side of a quote header line is not a fragment of
+  // the paragraph on the other side: the original's first line stays quoted,
+  // the user's own text after the block stays unquoted.
+  const std::string header(kQuoteHeaderLine);
+  EngineRun run;
+  testing::FakeHeaderHooks hooks(run.ctx);
+  run.ctx.hooks = &hooks;
+  run.ctx.options.ShortDetc = true;
+  run.Lines({"~ORG John Q Public", "Hello John, here is my answer to you.", header, "Hi all,",
+             "the rest of the original message, long enough", "", header, "", "Regards,", "Ann"});
+  EXPECT_EQ(run.Main(),
+            (Lines{"Hello John, here is my answer to you.", "JQP> Hi all,",
+                   "JQP> the rest of the original message, long enough", "", "Regards,", "Ann"}));
+}
+
 TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
   EngineRun run;
   run.Lines({"begin 644 file.zip", "M> not a quote\xFF", "end", "> quoted"});
