@@ -78,10 +78,22 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
     case LoopEnd::kEndOfInput:
       break;
   }
-  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  FlushFinalBuffer(ctx);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   WarnMissingQuoteStyle(ctx);
   return FinishRun(ctx);
+}
+
+void FlushFinalBuffer(RunContext& ctx) {
+  EngineState& e = ctx.engine;
+  // A quoted block that no header line closed still owns the text in the
+  // buffer: its tail keeps the quote prefix, and rejected text stays out of
+  // the reply.
+  if (e.InQuote) {
+    FlushBuffer(ctx, e.LineBuffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+    return;
+  }
+  FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
 }
 
 void WarnMissingQuoteStyle(RunContext& ctx) {

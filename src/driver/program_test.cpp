@@ -127,6 +127,25 @@ TEST_F(Program, EmptyReplyGoesStraightToTheEnd) {
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), "");
 }
 
+TEST_F(Program, QuotedBlockLeftOpenKeepsItsLastLinesQuotedAndRejected) {
+  const std::string header =
+      "-----------------------------------------------------------------------QUOTE-\r\n";
+  fp.fs.Put("TM.MSG",
+            "~OF John Q Public ~IR\r\n" + header +
+                "A line of the original that runs on past the margin of seventy-two "
+                "characters.\r\n"
+                " * Origin: A board that goes on and on and on past the margin (1:2/3)\r\n");
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_EQ(fp.fs.Get("TM.MSG"),
+            "JQP> A line of the original that runs on past the margin of seventy-two\r\n"
+            "JQP> characters.\r\n");
+  EXPECT_EQ(fp.fs.Get("TM.NRJ"),
+            "JQP> A line of the original that runs on past the margin of seventy-two\r\n"
+            "JQP> characters.\r\n"
+            "JQP>  * Origin: A board that goes on and on and on past the margin\r\n"
+            "JQP>  (1:2/3)\r\n");
+}
+
 TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   platform::FakePlatform plain_fp;
   plain_fp.fs.Put("VELNOR.CFG", kConfig);
