@@ -13,6 +13,7 @@
 
 #include "driver/run_context.h"
 #include "platform/fakes/fake_services.h"
+#include "platform/fakes/host_files.h"
 #include "platform/fakes/recording_window_kit.h"
 #include "platform/platform.h"
 #include "platform/posix_command_interpreter.h"
@@ -25,14 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return platform::ReadHostFile(p);
 }
-
 void Spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
+  platform::WriteHostFile(p, bytes);
 }
 
 class RealFinish : public ::testing::Test {

@@ -13,23 +13,17 @@
 #include "driver/program.h"
 #include "driver/run_context.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/fakes/host_files.h"
 
 namespace velnor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using platform::ReadHostFile;
 
 fs::path FixtureDir() {
-  if (const char* source = std::getenv("VELNOR_SOURCE"))
-    return fs::path(source) / "tests/fixtures/templates/golden";
-  return fs::path(__FILE__).parent_path() / "fixtures/templates/golden";
+  return platform::SourceDir() / "tests/fixtures/templates/golden";
 }
 
 class TemplatesGolden : public ::testing::Test {
@@ -39,12 +33,14 @@ class TemplatesGolden : public ::testing::Test {
     ASSERT_TRUE(fs::is_directory(input)) << input;
     for (const auto& entry : fs::recursive_directory_iterator(input))
       if (entry.is_regular_file())
-        fp.fs.Put(fs::relative(entry.path(), input).string(), Slurp(entry.path()));
+        fp.fs.Put(fs::relative(entry.path(), input).string(), ReadHostFile(entry.path()));
     // The header's dates win over the clock's.
     fp.clock.date = {1996, 1, 6};
     fp.clock.time = {10, 0, 0};
   }
-  std::string Expected(const std::string& name) { return Slurp(FixtureDir() / "expected" / name); }
+  std::string Expected(const std::string& name) {
+    return ReadHostFile(FixtureDir() / "expected" / name);
+  }
 
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};
@@ -70,7 +66,7 @@ TEST_F(TemplatesGolden, ProcessingRun) {
   EXPECT_EQ(fp.fs.Get("TM.MSG"), Expected("TM.MSG"));
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), Expected("TM.NRJ"));
   EXPECT_EQ(fp.fs.Get("VSIG.STT"), Expected("VSIG.STT"));
-  EXPECT_EQ(fp.fs.Get("TM.BAK"), Slurp(FixtureDir() / "input/TM.MSG"));
+  EXPECT_EQ(fp.fs.Get("TM.BAK"), ReadHostFile(FixtureDir() / "input/TM.MSG"));
   EXPECT_EQ(fp.random.next, r.size());
   EXPECT_TRUE(fp.kit.keys.empty());
   EXPECT_TRUE(fp.kit.reported.empty()) << fp.kit.reported.front();

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine_test_support.h"
+#include "platform/fakes/host_files.h"
 
 namespace velnor {
 namespace {
@@ -19,16 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FixtureRoot() {
-  if (const char* source = std::getenv("VELNOR_SOURCE"))
-    return fs::path(source) / "tests/fixtures/engine";
-  return fs::path(__FILE__).parent_path() / "../../tests/fixtures/engine";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return platform::SourceDir() / "tests/fixtures/engine";
 }
 
 void ApplyOptions(RunContext& ctx, const std::string& text) {
@@ -60,17 +52,18 @@ TEST_P(GoldenReply, MatchesTheHandWorkedOutputs) {
   testing::EngineRun run;
   testing::FakeHeaderHooks hooks(run.ctx);
   run.ctx.hooks = &hooks;
-  if (fs::exists(dir / "options.txt")) ApplyOptions(run.ctx, ReadFile(dir / "options.txt"));
+  if (fs::exists(dir / "options.txt"))
+    ApplyOptions(run.ctx, platform::ReadHostFile(dir / "options.txt"));
 
   // As the driver reads the reply: line by line from file 1.
-  run.fp.fs.Put("TM.MSG", ReadFile(dir / "input.txt"));
+  run.fp.fs.Put("TM.MSG", platform::ReadHostFile(dir / "input.txt"));
   ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
   std::string line;
   while (run.ctx.files.ReadLine(1, line)) ProcessLine(run.ctx, line, run.ctx.engine.LineBuffer);
   run.End();
 
-  EXPECT_EQ(run.fp.fs.Get("temp2"), ReadFile(dir / "temp2"));
-  EXPECT_EQ(run.fp.fs.Get("TM.NRJ"), ReadFile(dir / "complete"));
+  EXPECT_EQ(run.fp.fs.Get("temp2"), platform::ReadHostFile(dir / "temp2"));
+  EXPECT_EQ(run.fp.fs.Get("TM.NRJ"), platform::ReadHostFile(dir / "complete"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, GoldenReply,

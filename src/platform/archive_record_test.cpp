@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/posix_file_system.h"
-#include "platform/test_scratch_dir.h"
+#include "platform/fakes/scratch_dir.h"
 
 namespace velnor::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/command_words.h"
 #include "platform/posix_file_system.h"
 #include "platform/program_search.h"
-#include "platform/test_scratch_dir.h"
+#include "platform/fakes/scratch_dir.h"
 
 namespace velnor::platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/file_table.h"
 #include "platform/host_path.h"
-#include "platform/test_scratch_dir.h"
+#include "platform/fakes/scratch_dir.h"
 
 namespace velnor::platform {
 namespace {

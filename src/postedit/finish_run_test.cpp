@@ -83,6 +83,9 @@ struct ReplaceFailureCase {
   const char* failed;   ///< file recorded as failed by an earlier write, or null
   const char* message;  ///< what the box must name
 };
+void PrintTo(const ReplaceFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FinishRunFailureTest : public FinishRunTest,
                              public ::testing::WithParamInterface<ReplaceFailureCase> {};

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/fakes/host_files.h"
+
 namespace velnor::platform {
 
 class ScratchDir {
@@ -32,15 +34,8 @@ class ScratchDir {
   const std::string& path() const { return path_; }
 
   /// Writes `bytes` to a file relative to the folder, creating its folders.
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::filesystem::path p(name);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Put(const std::string& name, const std::string& bytes) { WriteHostFile(name, bytes); }
+  static std::string Get(const std::string& name) { return ReadHostFile(name); }
 
  private:
   std::filesystem::path previous_;
