@@ -19,6 +19,10 @@ bool FileTable::OpenAppend(int number, std::string_view name, std::string* err) 
 }
 
 bool FileTable::Open(int number, std::string_view name, Opener open, std::string* err) {
+  if (number < 0) {
+    if (err) *err = "Bad file number";
+    return false;
+  }
   Close(number);
   std::string reason;
   auto file = (fs_.*open)(name, &reason);
@@ -26,19 +30,26 @@ bool FileTable::Open(int number, std::string_view name, Opener open, std::string
     if (err) *err = reason;
     return false;
   }
+  if (static_cast<size_t>(number) >= files_.size()) files_.resize(number + 1);
   files_[number] = Entry{std::string(name), std::move(file)};
   return true;
 }
 
 int FileTable::LowestFree() const {
   int n = 1;
-  while (files_.count(n)) ++n;
+  while (IsOpen(n)) ++n;
   return n;
 }
 
+const FileTable::Entry* FileTable::Find(int number) const {
+  if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
+  const Entry& entry = files_[number];
+  return entry.file ? &entry : nullptr;
+}
+
 TextFile* FileTable::Get(int number) {
-  auto it = files_.find(number);
-  return it == files_.end() ? nullptr : it->second.file.get();
+  const Entry* entry = Find(number);
+  return entry ? entry->file.get() : nullptr;
 }
 
 bool FileTable::ReadLine(int number, std::string& line) {
@@ -90,19 +101,19 @@ bool FileTable::Sync(int number) {
 }
 
 void FileTable::Close(int number) {
-  auto it = files_.find(number);
-  if (it == files_.end()) return;
-  if (!it->second.file->Close()) Fail(it->second.name, it->second.file->Error());
-  files_.erase(it);
+  if (!Find(number)) return;
+  Entry& entry = files_[number];
+  if (!entry.file->Close()) Fail(entry.name, entry.file->Error());
+  entry = Entry{};
 }
 
 void FileTable::CloseAll() {
-  while (!files_.empty()) Close(files_.begin()->first);
+  for (size_t n = 0; n < files_.size(); ++n) Close(static_cast<int>(n));
 }
 
 std::string FileTable::NameOf(int number) const {
-  auto it = files_.find(number);
-  return it == files_.end() ? std::string() : it->second.name;
+  const Entry* entry = Find(number);
+  return entry ? entry->name : std::string();
 }
 
 void FileTable::Fail(std::string_view file, std::string_view reason) {

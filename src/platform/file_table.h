@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -33,7 +33,7 @@ class FileTable {
   bool OpenWrite(int number, std::string_view name, std::string* err = nullptr);
   bool OpenAppend(int number, std::string_view name, std::string* err = nullptr);
   int LowestFree() const;
-  bool IsOpen(int number) const { return files_.count(number) != 0; }
+  bool IsOpen(int number) const { return Find(number) != nullptr; }
 
   /// Reads a line; false at end of file (or when the file is not open).
   bool ReadLine(int number, std::string& line);
@@ -61,10 +61,12 @@ class FileTable {
   };
   using Opener = std::unique_ptr<TextFile> (FileSystem::*)(std::string_view, std::string*);
   bool Open(int number, std::string_view name, Opener open, std::string* err);
+  const Entry* Find(int number) const;
   TextFile* Get(int number);
 
   FileSystem& fs_;
-  std::map<int, Entry> files_;
+  /// Indexed by number: the numbers are small and every line looks one up.
+  std::vector<Entry> files_;
   std::optional<FileFailure> failure_;
 };
 
