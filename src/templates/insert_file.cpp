@@ -82,14 +82,22 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
                          : argument;
   name = std::string(TrimView(name));
   int outer = t.CurrentInput;
-  int number = t.InsertDepth < kMaxInsertDepth ? OpenSearchFile(ctx, name) : 0;
+  if (t.InsertDepth == 0) {
+    t.InsertedFiles = 0;
+    t.InsertLimitReported = false;
+  }
+  const bool within_limits = t.InsertDepth < kMaxInsertDepth && t.InsertedFiles < kMaxInsertedFiles;
+  int number = within_limits ? OpenSearchFile(ctx, name) : 0;
   if (number == 0) {
     ctx.flags.ErrorFlag = -1;
-    ReportSkippedFile(ctx, name);
+    // The limits are met at every dead end of a nesting: one box says it.
+    if (within_limits || !t.InsertLimitReported) ReportSkippedFile(ctx, name);
+    t.InsertLimitReported = t.InsertLimitReported || !within_limits;
     return;
   }
   t.CurrentInput = number;
   ++t.InsertDepth;
+  ++t.InsertedFiles;
   std::string line;
   while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
     ProcessLine(ctx, line, ctx.engine.LineBuffer);

@@ -8,6 +8,10 @@ namespace velnor {
 
 /// Insertions nest at most this deep; the next open fails like a missing file.
 inline constexpr int kMaxInsertDepth = 16;
+/// One directive of the reply brings in at most this many files, nested ones
+/// included: a file that includes itself more than once would otherwise be
+/// read a number of times that grows exponentially with the depth.
+inline constexpr int kMaxInsertedFiles = 1000;
 /// An inline list holds at most this many entries.
 inline constexpr int kMaxListEntries = 150;
 

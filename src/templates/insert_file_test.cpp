@@ -41,6 +41,22 @@ TEST_F(InsertFileTest, SelfInclusionStopsAtTheDepthLimit) {
   EXPECT_EQ(ctx.templ.InsertDepth, 0);
 }
 
+TEST_F(InsertFileTest, RepeatedSelfInclusionEndsAfterABoundedNumberOfFiles) {
+  // Three inclusions a level, sixteen levels deep: 3^16 files unbounded.
+  fp.fs.Put("VELNOR2/BOMB.TXT",
+            "x\r\n#INCLUDE BOMB.TXT\r\n#INCLUDE BOMB.TXT\r\n#INCLUDE BOMB.TXT\r\n");
+  Feed({"#INCLUDE BOMB.TXT", "between", "#INCLUDE BOMB.TXT", "after"});
+  Lines expect(kMaxInsertedFiles, "x");
+  expect.push_back("between");
+  expect.insert(expect.end(), kMaxInsertedFiles, "x");  // each directive has its own allowance
+  expect.push_back("after");
+  EXPECT_EQ(Output(), expect);
+  Lines boxes = SkippedBox("BOMB.TXT"), one = boxes;
+  boxes.insert(boxes.end(), one.begin(), one.end());
+  EXPECT_EQ(fp.kit.reported, boxes);  // one for each directive, not one for each dead end
+  EXPECT_EQ(ctx.templ.InsertDepth, 0);
+}
+
 TEST_F(InsertFileTest, MissingFilesAreReportedAndSkipped) {
   struct Case {
     const char* line;

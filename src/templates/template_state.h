@@ -23,6 +23,10 @@ struct TemplateStateData {
   int CurrentInput = 1;
   /// How many inserted files are open, one inside the other.
   int InsertDepth = 0;
+  /// Files inserted since the directive of the reply that began the nesting,
+  /// and whether a refusal by the insertion limits was reported since then.
+  int InsertedFiles = 0;
+  bool InsertLimitReported = false;
   /// Between "begin 644" and "end" outside the quoted block.
   bool InUuencodedData = false;
   std::array<std::string, 11> MacroValues;
