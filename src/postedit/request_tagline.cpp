@@ -1,5 +1,7 @@
 #include "postedit/request_tagline.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,16 +23,31 @@ std::string Upper(std::string s) {
   return s;
 }
 
-/// True when the request file would be one of the run's own files, which
-/// writing the request would destroy (names are found without regard to case).
-bool IsRunFile(RunContext& ctx) {
-  if (ctx.fs().CurrentDir() != ctx.start_dir) return false;
+/// Where a name leads from the current folder, as one text that another
+/// name for the same file, from another folder, also gives.
+std::string Whereabouts(platform::FileSystem& fs, std::string_view name) {
+  std::filesystem::path path(fs.ExistingName(name));
+  if (path.is_relative()) path = std::filesystem::path(fs.CurrentDir()) / path;
+  return Upper(path.lexically_normal().generic_string());
+}
+
+/// The run's own files, where they are from the folder the run works in.
+std::vector<std::string> RunFiles(RunContext& ctx) {
   const Settings& s = ctx.settings;
-  std::string request = Upper(s.TmNiceFile);
-  for (const std::string& own :
-       {s.TerMailFile, s.OldFile, s.NoRejectFile, std::string("temp2"), std::string("VSIG.STT")})
-    if (Upper(own) == request) return true;
-  return false;
+  std::vector<std::string> own;
+  for (std::string_view name :
+       {std::string_view(s.TerMailFile), std::string_view(s.OldFile),
+        std::string_view(s.NoRejectFile), std::string_view("temp2"), std::string_view("VSIG.STT")})
+    own.push_back(Whereabouts(ctx.fs(), name));
+  return own;
+}
+
+/// True when the request file would be one of the run's own files, which
+/// writing the request would destroy. Compared by where the names lead, so
+/// that "..\TM.MSG" from the TmNice folder is seen to be the reply.
+bool IsRunFile(RunContext& ctx, const std::vector<std::string>& own) {
+  std::string request = Whereabouts(ctx.fs(), ctx.settings.TmNiceFile);
+  return std::find(own.begin(), own.end(), request) != own.end();
 }
 
 void ReportTmNice(RunContext& ctx, const std::string& what, const std::string& reason) {
@@ -125,9 +142,10 @@ bool RequestTagline(RunContext& ctx, const std::string& name) {
   std::optional<std::string> tagline;
   std::string err;
   const std::string& location = ctx.settings.TmNiceLocation;
+  const std::vector<std::string> own = RunFiles(ctx);
   if (!ctx.fs().ChangeDir(location, &err)) {
     ReportTmNice(ctx, "Unable to change to the TmNice folder " + location, err);
-  } else if (IsRunFile(ctx)) {
+  } else if (IsRunFile(ctx, own)) {
     ReportTmNice(ctx,
                  "The TmNice request file " + ctx.settings.TmNiceFile + " is a file of this run",
                  "TmNiceLocation must name another folder");

@@ -136,6 +136,25 @@ TEST_F(RequestTaglineTest, NeverWritesTheRequestOverTheRunsOwnFiles) {
   EXPECT_EQ(fp.kit.reported[0], "The TmNice request file tm.msg is a file of this run");
 }
 
+TEST(RequestTaglineOwnFilesTest, AreKnownByWhereTheNameLeadsFromTheTmNiceFolder) {
+  // Written from the TmNice folder, these names would have truncated the
+  // reply (and so lost it, its backup being made from it) or the outputs.
+  for (const char* request :
+       {"..\\mail\\TM.MSG", "\\MAIL\\tm.msg", "..\\MAIL\\.\\TM.NRJ", "C:\\mail\\temp2"}) {
+    SCOPED_TRACE(request);
+    testing::FinishingRun run;
+    run.ctx.settings.TmNiceFile = request;
+    ASSERT_TRUE(RequestTagline(run.ctx, "Jane Doe"));
+    EXPECT_EQ(run.fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
+    EXPECT_EQ(run.fp.fs.Get("/mail/temp2"), "new reply\r\n");
+    EXPECT_EQ(run.fp.fs.Get("/mail/TM.NRJ"), "new reply\r\n");
+    EXPECT_TRUE(run.fp.shell.commands.empty());
+    ASSERT_FALSE(run.fp.kit.reported.empty());
+    EXPECT_EQ(run.fp.kit.reported[0],
+              std::string("The TmNice request file ") + request + " is a file of this run");
+  }
+}
+
 TEST_F(RequestTaglineTest, NoFolderToGoBackToStopsTheRun) {
   ctx.start_dir = "/vanished";
   ctx.settings.TerMailLocation = "";
