@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "attach/attach_file.h"
+#include "engine/text.h"
 #include "postedit/finish_report.h"
 #include "postedit/hand_back.h"
 #include "postedit/request_tagline.h"
@@ -26,6 +28,21 @@ void ReportUnreplaced(RunContext& ctx, const Failure& f) {
                       {f.what, f.reason, "",
                        f.moved_to.empty() ? reply + " is left as it was."
                                           : "The old " + reply + " is now " + f.moved_to + "."});
+}
+
+/// Whether `name` leads to one of the files the run writes or replaces. A
+/// file not there yet is named in any case: its creation would take the
+/// spelling of one that matches it without regard to case.
+bool IsRunFile(RunContext& ctx, const std::string& name) {
+  auto& fs = ctx.fs();
+  const std::string wanted = fs.ExistingName(name);
+  for (std::string_view own :
+       {std::string_view(ctx.settings.TerMailFile), std::string_view(kWorkFileName),
+        std::string_view(ctx.settings.NoRejectFile), std::string_view(kRunContextFile)}) {
+    std::string path = fs.ExistingName(own);
+    if (path.size() == wanted.size() && StartsWithInCapitals(path, wanted)) return true;
+  }
+  return false;
 }
 
 /// Puts "temp2" in the place of the reply. At every moment either the old or
@@ -53,10 +70,10 @@ std::optional<Failure> ReplaceReply(RunContext& ctx) {
     if (!fs.Rename(kWorkFileName, reply, &err)) return Failure{not_renamed, err, {}};
     return std::nullopt;
   }
-  // A backup over the reply or "temp2" would lose one of them while the run
-  // still looked successful.
-  std::string backup_name = fs.ExistingName(backup);
-  if (backup_name == reply || backup_name == fs.ExistingName(kWorkFileName))
+  // A backup over the reply, "temp2" or the complete output would lose one
+  // of them while the run still looked successful, and one named as
+  // "VSIG.STT" would be overwritten by it at once.
+  if (IsRunFile(ctx, backup))
     return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + backup,
                    "OldFile names a file of this run",
                    {}};

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FinishRunBackupNameTest, BackupNamingAFileOfTheRunIsRefused) {
-  for (const char* backup : {"tm.msg", "TEMP2"}) {
+  for (const char* backup : {"tm.msg", "TEMP2", "tm.nrj", "vsig.stt"}) {
     SCOPED_TRACE(backup);
     testing::FinishingRun run;
     run.ctx.settings.OldFile = backup;
