@@ -54,8 +54,9 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
-  if (static_cast<long long>(text.size()) < ShortLineLimitOf(ctx) &&
-      e.ParagraphInQuote == e.InQuote) {
+  const bool fragment = static_cast<long long>(text.size()) < ShortLineLimitOf(ctx) &&
+                        e.ParagraphInQuote == e.InQuote;
+  if (fragment) {
     e.LinePrefix = e.ParagraphPrefix;
     e.Indent = e.PrevIndent;
   }
@@ -66,7 +67,9 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
 
   if (e.ParagraphPrefix != e.LinePrefix) e.AddQuoteSpace = false;
   if (e.PrevIndent < e.Indent && e.ParagraphIndent >= e.Indent) e.AddQuoteSpace = false;
-  if (e.AddQuoteSpace && e.InQuote) ++e.Indent;
+  // A fragment's indentation, taken from the line before, has its quote
+  // space already: one more would indent every further short line deeper.
+  if (e.AddQuoteSpace && e.InQuote && !fragment) ++e.Indent;
   if (e.Indent == 0 && e.InQuote && !text.empty()) {
     e.Indent = 1;
     e.AddQuoteSpace = true;

@@ -203,6 +203,18 @@ TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
             (Lines{"", "AB>> the first line, long enough to count", "AB>> " + t29, "CD>> " + t30}));
 }
 
+TEST(ProcessLine, ShortDetcKeepsTheIndentationOfShortLinesInARow) {
+  // Each short line took the indentation of the one before plus the quote
+  // space again: a poem crept right, and a long run of short lines wrote
+  // lines of thousands of blanks.
+  EngineRun run;
+  run.ctx.options.ShortDetc = true;
+  run.Quoting("JQP").Lines(
+      {"Roses are red,", "violets are blue,", "sugar is sweet", "and so are you."});
+  EXPECT_EQ(run.Main(), (Lines{"JQP> Roses are red,", "JQP> violets are blue,",
+                               "JQP> sugar is sweet", "JQP> and so are you."}));
+}
+
 TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   // A short line at either side of a quote header line is not a fragment of
   // the paragraph on the other side: the original's first line stays quoted,
