@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -24,8 +25,13 @@
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/run_context.h"
+#include "engine/text.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/fakes/host_files.h"
+#include "platform/fakes/scratch_dir.h"
+#include "platform/host_path.h"
 #include "platform/keyboard.h"
+#include "platform/posix_file_system.h"
 
 namespace velnor {
 namespace {
@@ -324,7 +330,14 @@ std::string Flag(Gen& g) {
   return g.Of({"Yes", "No", "yes", "", "Y"});
 }
 
-std::string Configuration(Gen& g) {
+/// On a real disk a case keeps to its own folder: no setting names the root.
+std::string Confined(std::string value, bool on_host) {
+  if (!on_host) return value;
+  if (value.starts_with("C:\\")) value.erase(0, 3);
+  return value.starts_with("\\") ? "." + value.substr(1) : value;
+}
+
+std::string Configuration(Gen& g, bool on_host) {
   if (g.Chance(10)) return g.Bytes(g.Below(3000));
   Lines lines = {
       "Margin: " + Number(g),
@@ -332,7 +345,9 @@ std::string Configuration(Gen& g) {
       "Phazer: " + Number(g),
       "LookLevel: " + Number(g),
       "MaxQuote: " + Number(g),
-      "TerMailFile: " + g.Of({"TM.MSG", "TM.MSG", "TM.MSG", "tm.msg", "C:\\TM.MSG", "", "temp2"}),
+      "TerMailFile: " +
+          Confined(g.Of({"TM.MSG", "TM.MSG", "TM.MSG", "tm.msg", "C:\\TM.MSG", "", "temp2"}),
+                   on_host),
       "OldFile: " + g.Of({"TM.BAK", "TM.BAK", "", "TM.MSG", "temp2", "VELNOR2\\TM.BAK",
                           "NOWHERE\\TM.BAK", "VSIG.STT"}),
       "NoRejectFile: " + g.Of({"TM.NRJ", "TM.NRJ", "NUL", "TM.MSG", "VSIG.STT", "TM.BAK"}),
@@ -340,10 +355,11 @@ std::string Configuration(Gen& g) {
                         "A very long tag identifier that is longer than "
                         "any margin would ever be set to, surely"}),
       "DefaultTagFile: " + g.Of({"TAGLINES", "", "TAG0", "MISSING", "TAGGAPS"}),
-      "SearchDir: " + g.Of({"VELNOR2", "VELNOR2\\", "C:\\VELNOR2\\", "", "NOWHERE", "\\"}),
-      "TmNiceLocation: " + g.Of({"", "VELNOR2", "NOWHERE", "\\"}),
+      "SearchDir: " +
+          Confined(g.Of({"VELNOR2", "VELNOR2\\", "C:\\VELNOR2\\", "", "NOWHERE", "\\"}), on_host),
+      "TmNiceLocation: " + Confined(g.Of({"", "VELNOR2", "NOWHERE", "\\"}), on_host),
       "TmNiceFile: " + g.Of({"TMAIL.MSG", "TM.MSG", "temp2", "", "..\\TM.MSG"}),
-      "TerMailLocation: " + g.Of({"", "\\", "NOWHERE"}),
+      "TerMailLocation: " + Confined(g.Of({"", "\\", "NOWHERE"}), on_host),
   };
   for (const char* flag : {"SingleArrow", "ForceLeft", "ForceBlank", "ChompLong", "NoTmNice",
                            "NoRunTmNice", "NoStuff", "NoBackup", "PreScan", "PostScan"})
@@ -367,7 +383,51 @@ std::string Configuration(Gen& g) {
   return text;
 }
 
-void PutSearchFolder(Gen& g, platform::MemoryFileSystem& fs) {
+/// The files of a case: in memory, or in a real scratch folder.
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  virtual platform::FileSystem& fs() = 0;
+  /// Host names, "/" separated and relative to the case's folder.
+  virtual void Put(const std::string& name, const std::string& bytes) = 0;
+  /// DOS names, as the settings give them.
+  virtual std::string Get(const std::string& name) = 0;
+  virtual bool Exists(const std::string& name) = 0;
+  virtual bool OnHost() const = 0;
+};
+
+class MemoryDisk final : public Disk {
+ public:
+  platform::FileSystem& fs() override { return fs_; }
+  void Put(const std::string& name, const std::string& bytes) override { fs_.Put(name, bytes); }
+  std::string Get(const std::string& name) override { return fs_.Get(name); }
+  bool Exists(const std::string& name) override { return fs_.Exists(name); }
+  bool OnHost() const override { return false; }
+
+ private:
+  platform::MemoryFileSystem fs_;
+};
+
+class HostDisk final : public Disk {
+ public:
+  platform::FileSystem& fs() override { return fs_; }
+  void Put(const std::string& name, const std::string& bytes) override {
+    platform::WriteHostFile(name, bytes);
+  }
+  std::string Get(const std::string& name) override {
+    return platform::ReadHostFile(platform::HostPath(name));
+  }
+  bool Exists(const std::string& name) override {
+    return std::filesystem::is_regular_file(platform::HostPath(name));
+  }
+  bool OnHost() const override { return true; }
+
+ private:
+  platform::ScratchDir dir_;
+  platform::PosixFileSystem fs_;
+};
+
+void PutSearchFolder(Gen& g, Disk& fs) {
   fs.Put("VELNOR2/GOOD.TXT", "Included line one\r\n#OFROM wrote this.\r\n");
   fs.Put("VELNOR2/SELF.TXT", "Self line\r\n#INCLUDE SELF.TXT\r\n");
   fs.Put("VELNOR2/PING.TXT", "ping\r\n#INCLUDE PONG.TXT\r\n");
@@ -402,94 +462,123 @@ std::deque<int> Keys(Gen& g) {
   return keys;
 }
 
-/// TmNice stood in for: adds its tagline line, fails, or takes its file away.
-int ActTmNice(Gen& g, platform::MemoryFileSystem& fs, const std::string& command) {
+/// The outside commands stood in for: ATTRIB acts on the disk; TmNice adds
+/// its tagline line, fails, or takes its file away.
+int ActCommand(Gen& g, Disk& disk, const std::string& command, std::string* err) {
+  if (command.starts_with("ATTRIB ")) {
+    std::string file = command.substr(7, command.find(' ', 7) - 7);
+    return disk.fs().SetArchive(file, command.find(" +A") != std::string::npos, err) ? 0 : 1;
+  }
   if (!command.starts_with("TMNICE ")) return 0;
   std::string file = command.substr(7, command.find(' ', 7) - 7);
   switch (g.Below(4)) {
     case 0:
       return 1;
     case 1:
-      fs.Delete(file, nullptr);
+      disk.fs().Delete(file, nullptr);
       return 0;
-    default:
-      fs.Put(file, fs.Get(file) + ".!. " + g.Words(8) + "\r\n");
-      return 0;
+    default: {
+      auto out = disk.fs().OpenAppend(file, err);
+      return out && out->WriteLine(".!. " + g.Words(8)) && out->Close() ? 0 : 1;
+    }
   }
 }
 
-void CheckOutcome(platform::FakePlatform& fp, const RunContext& ctx, const std::string& reply_name,
+bool Reported(const platform::RecordingWindowKit& kit, std::string_view text) {
+  for (const std::string& line : kit.reported)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool IsNul(std::string name) {
+  for (char& c : name) c = ToCapital(c);
+  return name == "NUL";
+}
+
+void CheckOutcome(Disk& disk, const platform::RecordingWindowKit& kit, const RunContext& ctx,
                   const std::string& before, bool processing, int code) {
+  const std::string reply = "TM.MSG";
   ASSERT_TRUE(code == kExitOk || code == kExitFailure) << "exit code " << code;
-  if (code == kExitFailure) {
-    EXPECT_TRUE(fp.fs.Get(reply_name) == before) << "a failed run changed the reply";
-    EXPECT_FALSE(fp.kit.reported.empty()) << "a failed run said nothing";
-    return;
-  }
-  EXPECT_TRUE(fp.fs.Exists(reply_name));
-  if (!processing) {
-    EXPECT_TRUE(fp.fs.Get(reply_name) == before)
-        << "a run that processes nothing changed the reply";
-    return;
-  }
-  EXPECT_FALSE(fp.fs.Exists("temp2"));
   const Settings& s = ctx.settings;
+  bool kept = disk.Get(reply) == before && disk.Exists(reply);
+  if (code == kExitFailure) {
+    EXPECT_FALSE(kit.reported.empty()) << "a failed run said nothing";
+    // The reply stays as it was, unless it was replaced and only a step after
+    // that failed, which the run then said.
+    if (kept) return;
+    EXPECT_TRUE(Reported(kit, "Unable to clear the archive attribute") ||
+                Reported(kit, "Unable to write VSIG.STT"))
+        << "a failed run changed the reply";
+  }
+  EXPECT_TRUE(disk.Exists(reply));
+  if (!processing) {
+    EXPECT_TRUE(kept) << "a run that processes nothing changed the reply";
+    return;
+  }
+  EXPECT_FALSE(disk.Exists("temp2"));
   // The old reply is kept, unless the settings make its backup no real file.
-  std::string backup = fp.fs.ExistingName(s.OldFile);
-  if (!s.NoBackup && !s.OldFile.empty() && backup != "/NUL" &&
-      backup != fp.fs.ExistingName(reply_name)) {
-    EXPECT_TRUE(fp.fs.Get(s.OldFile) == before)
+  std::string backup = disk.fs().ExistingName(s.OldFile);
+  if (!s.NoBackup && !s.OldFile.empty() && !IsNul(s.OldFile) &&
+      backup != disk.fs().ExistingName(reply)) {
+    EXPECT_TRUE(disk.Get(s.OldFile) == before)
         << "the backup " << s.OldFile << " is not the old reply";
   }
 }
 
-void RunCase(std::uint32_t seed) {
+void RunCase(std::uint32_t seed, Disk& disk) {
   Gen g(seed);
-  platform::FakePlatform fp;
-  fp.clock.date = {static_cast<int>(g.Pick({1996u, 2000u, 1999u, 2095u})),
-                   static_cast<int>(1 + g.Below(12)), static_cast<int>(1 + g.Below(31))};
-  fp.clock.time = {static_cast<int>(g.Below(24)), static_cast<int>(g.Below(60)),
-                   static_cast<int>(g.Below(60))};
-  for (int i = 0, n = static_cast<int>(g.Below(30)); i < n; ++i)
-    fp.random.values.push_back(g.Unit());
-  fp.kit.keys = Keys(g);
+  platform::FakeShell shell;
+  platform::FakeShiftState shift;
+  platform::FakeKeyStuffer stuffer;
+  platform::FixedClock clock;
+  platform::SequenceRandom random;
+  platform::RecordingWindowKit kit;
+  platform::Platform platform{disk.fs(), shell, shift, stuffer, clock, random, kit};
+
+  clock.date = {static_cast<int>(g.Pick({1996u, 2000u, 1999u, 2095u})),
+                static_cast<int>(1 + g.Below(12)), static_cast<int>(1 + g.Below(31))};
+  clock.time = {static_cast<int>(g.Below(24)), static_cast<int>(g.Below(60)),
+                static_cast<int>(g.Below(60))};
+  for (int i = 0, n = static_cast<int>(g.Below(30)); i < n; ++i) random.values.push_back(g.Unit());
+  kit.keys = Keys(g);
   if (g.Chance(20)) {
-    for (int i = 0, n = static_cast<int>(g.Below(20)); i < n; ++i) fp.shift.script.push_back(0);
-    fp.shift.script.push_back(
+    for (int i = 0, n = static_cast<int>(g.Below(20)); i < n; ++i) shift.script.push_back(0);
+    shift.script.push_back(
         g.Pick({static_cast<int>(platform::kCtrl), static_cast<int>(platform::kRightShift),
                 static_cast<int>(platform::kLeftShift)}));
   }
-  fp.shell.on_run = [&](const std::string& command, const auto*, std::string*) {
-    return ActTmNice(g, fp.fs, command);
+  shell.on_run = [&](const std::string& command, const auto*, std::string* err) {
+    return ActCommand(g, disk, command, err);
   };
 
-  if (!g.Chance(10)) fp.fs.Put("VELNOR.CFG", Configuration(g));
-  PutSearchFolder(g, fp.fs);
+  if (!g.Chance(10)) disk.Put("VELNOR.CFG", Configuration(g, disk.OnHost()));
+  PutSearchFolder(g, disk);
   const std::string reply = Reply(g);
-  fp.fs.Put("TM.MSG", reply);
-  if (g.Chance(20)) fp.fs.Put("TM.BAK", "an older backup\r\n");
-  if (g.Chance(10)) fp.fs.Put("VSIG.STT", g.Bytes(g.Below(400)));
+  disk.Put("TM.MSG", reply);
+  if (g.Chance(20)) disk.Put("TM.BAK", "an older backup\r\n");
+  if (g.Chance(10)) disk.Put("VSIG.STT", g.Bytes(g.Below(400)));
 
   std::string command_line = g.Of({"", "", "", "TM.MSG", "c:\\tm.msg", "/FIN", "OTHER"});
-  RunContext ctx(fp.platform);
+  RunContext ctx(platform);
+  // The clean-up options, as the options dialog may set them.
+  ctx.options = {g.Chance(30), g.Chance(20), g.Chance(20), g.Chance(10), g.Chance(20)};
   ctx.command_line = command_line;
-  ctx.start_dir = fp.fs.CurrentDir();
+  ctx.start_dir = disk.fs().CurrentDir();
   int code = RunProgram(ctx).code;
   if (std::getenv("ROBUSTNESS_DUMP")) {
-    std::fprintf(stderr, "--- VELNOR.CFG\n%s\n--- exit %d\n", fp.fs.Get("VELNOR.CFG").c_str(),
-                 code);
-    for (const auto& line : fp.kit.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
-    for (const auto& line : fp.fs.log) std::fprintf(stderr, "fs: %s\n", line.c_str());
+    std::fprintf(stderr, "--- VELNOR.CFG\n%s\n--- exit %d\n", disk.Get("VELNOR.CFG").c_str(), code);
+    for (const auto& line : kit.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
   }
   bool processing =
       ClassifyCommandLine(command_line, ctx.settings.TerMailFile) == RunMode::kPreEdit;
-  CheckOutcome(fp, ctx, "TM.MSG", reply, processing, code);
+  CheckOutcome(disk, kit, ctx, reply, processing, code);
 }
 
-TEST(Robustness, GeneratedRunsEndCleanly) {
+/// Runs the seeds of a test, or the one of ROBUSTNESS_SEED, or up to
+/// ROBUSTNESS_CASES for a longer search.
+void RunSeeds(std::uint32_t last, const std::function<void(std::uint32_t)>& run) {
   Watchdog watchdog(std::chrono::seconds(30));
-  // ROBUSTNESS_SEED=n runs case n alone; ROBUSTNESS_CASES=n runs more cases.
-  std::uint32_t first = 1, last = 400;
+  std::uint32_t first = 1;
   if (const char* one = std::getenv("ROBUSTNESS_SEED"))
     first = last = static_cast<std::uint32_t>(std::stoul(one));
   if (const char* count = std::getenv("ROBUSTNESS_CASES"))
@@ -497,9 +586,25 @@ TEST(Robustness, GeneratedRunsEndCleanly) {
   for (std::uint32_t seed = first; seed <= last; ++seed) {
     watchdog.Start("seed " + std::to_string(seed));
     SCOPED_TRACE("seed " + std::to_string(seed));
-    RunCase(seed);
+    run(seed);
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+TEST(Robustness, GeneratedRunsEndCleanly) {
+  RunSeeds(400, [](std::uint32_t seed) {
+    MemoryDisk disk;
+    RunCase(seed, disk);
+  });
+}
+
+// The same on real folders: names, case, the null device and the archive
+// record as the system has them.
+TEST(Robustness, GeneratedRunsOnRealFilesEndCleanly) {
+  RunSeeds(200, [](std::uint32_t seed) {
+    HostDisk disk;
+    RunCase(seed, disk);
+  });
 }
 
 // Single huge inputs. Their sizes would take minutes if any step were
@@ -509,6 +614,7 @@ struct HugeCase {
   std::function<std::string(size_t bytes)> reply;
   size_t bytes;
   const char* settings = "";
+  EngineOptions options = {};
 };
 
 std::string Repeat(std::string_view piece, size_t bytes) {
@@ -552,6 +658,11 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
       {"uuencoded", [](size_t n) { return "begin 644 x\r\n" + Repeat("M#^&$", n) + "\r\nend\r\n"; },
        kSmaller},
       {"many lines", [](size_t n) { return Repeat("JQP> x\r\n\r\n", n); }, kSmaller / 2},
+      {"one quoted paragraph, re-wrapped and re-spaced",
+       [](size_t n) { return InQuote(Repeat("Word. and i more\r\n", n)); }, kSmaller, "",
+       EngineOptions{true, true, true, false, true}},
+      {"one quoted line, re-wrapped", [](size_t n) { return InQuote(Repeat("a. ", n)); }, kSmaller,
+       "", EngineOptions{true, true, true, false, false}},
   };
   Watchdog watchdog(std::chrono::seconds(60));
   for (const HugeCase& c : cases) {
@@ -566,10 +677,13 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
     std::string reply = c.reply(c.bytes);
     fp.fs.Put("TM.MSG", reply);
     RunContext ctx(fp.platform);
+    ctx.options = c.options;
     ctx.start_dir = fp.fs.CurrentDir();
     EXPECT_EQ(RunProgram(ctx).code, kExitOk);
     EXPECT_TRUE(fp.fs.Get("TM.BAK") == reply);
     EXPECT_FALSE(fp.fs.Exists("temp2"));
+    // Prefixes and line ends aside, the text goes out once.
+    EXPECT_LT(fp.fs.Get("TM.NRJ").size(), 2 * reply.size() + (64 << 10));
     if (std::getenv("ROBUSTNESS_DUMP"))
       std::fprintf(stderr, "%s: %lld ms\n", c.name,
                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
