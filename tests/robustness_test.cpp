@@ -232,9 +232,10 @@ std::string DirectiveLine(Gen& g) {
 /// A file-opening directive, with the lines of its inline list when it has one.
 Lines InsertLines(Gen& g) {
   std::string word = g.Of({"#INCLUDE", "#INSERT"});
-  std::string argument = g.Of({" GOOD.TXT", "GOOD.TXT", " MISSING.TXT", " SELF.TXT", " BIN.TXT",
-                               " LISTS.TXT", " PING.TXT", " BOMB.TXT", "", "   ", "_RANDOM",
-                               "_SWITCH", "_MANUAL", "_MANUEL", "_BOGUS", "_", " _RANDOM"});
+  std::string argument =
+      g.Of({" GOOD.TXT", "GOOD.TXT", " MISSING.TXT", " SELF.TXT", " BIN.TXT", " LISTS.TXT",
+            " PING.TXT", " BOMB.TXT", " MIXED.TXT", "", "   ", "_RANDOM", "_SWITCH", "_MANUAL",
+            "_MANUEL", "_BOGUS", "_", " _RANDOM"});
   Lines lines{word + argument};
   if (argument.front() != '_') return lines;
   int entries = static_cast<int>(g.Below(g.Chance(5) ? 200 : 5));
@@ -304,10 +305,10 @@ Lines ReplyItem(Gen& g) {
   }
 }
 
-std::string Reply(Gen& g) {
+std::string Reply(Gen& g, std::uint32_t most_items) {
   if (g.Chance(5)) return g.Bytes(g.Below(3000));
   std::string reply;
-  int items = static_cast<int>(g.Below(60));
+  int items = static_cast<int>(g.Below(most_items));
   for (int i = 0; i < items; ++i) {
     for (const std::string& line : ReplyItem(g)) {
       reply += line;
@@ -435,6 +436,9 @@ void PutSearchFolder(Gen& g, Disk& fs) {
   // Three inclusions of itself on each of sixteen levels.
   fs.Put("VELNOR2/BOMB.TXT", "#INCLUDE BOMB.TXT\r\n#INCLUDE BOMB.TXT\r\n#INCLUDE BOMB.TXT\r\n");
   fs.Put("VELNOR2/BIN.TXT", g.Bytes(g.Below(500)));
+  // A file of the same vocabulary as the reply: directives, header and
+  // quote header lines, lists, further insertions.
+  fs.Put("VELNOR2/MIXED.TXT", Reply(g, 10));
   fs.Put("VELNOR2/LISTS.TXT", "#INSERT_RANDOM\r\nGOOD.TXT\r\n^BIN.TXT\r\n");  // no end line
   std::string lines;
   for (int i = 0; i < 45; ++i) lines += (g.Chance(10) ? g.Bytes(g.Below(30)) : g.Word()) + "\r\n";
@@ -553,7 +557,7 @@ void RunCase(std::uint32_t seed, Disk& disk) {
 
   if (!g.Chance(10)) disk.Put("VELNOR.CFG", Configuration(g, disk.OnHost()));
   PutSearchFolder(g, disk);
-  const std::string reply = Reply(g);
+  const std::string reply = Reply(g, 60);
   disk.Put("TM.MSG", reply);
   if (g.Chance(20)) disk.Put("TM.BAK", "an older backup\r\n");
   if (g.Chance(10)) disk.Put("VSIG.STT", g.Bytes(g.Below(400)));

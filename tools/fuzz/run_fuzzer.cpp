@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = in.ConsumeIntegralInRange(0, 12); i > 0; --i)
     fp.random.values.push_back(std::min(in.ConsumeProbability<double>(), 0.999999));
   if (in.ConsumeBool()) fp.shift.script = {0, 0, velnor::platform::kCtrl};
+  velnor::EngineOptions options;
+  for (bool* option : {&options.ReWrap, &options.ReSpace, &options.ReCapital, &options.FceEmptBuf,
+                       &options.ShortDetc})
+    *option = in.ConsumeBool();
   for (const char* name : {"VELNOR2/A", "VELNOR2/B.LNG", "VELNOR2/TAGLINES", "VSIG.STT"})
     fp.fs.Put(name, in.ConsumeRandomLengthString(3000));
   fp.fs.Put("VELNOR2/SELF", "#INCLUDE SELF\r\n#INCLUDE SELF\r\n#INSERT A\r\n");
@@ -58,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fp.fs.Put("TM.MSG", reply);
 
   velnor::RunContext ctx(fp.platform);
+  ctx.options = options;
   ctx.start_dir = fp.fs.CurrentDir();
   int code = velnor::RunProgram(ctx).code;
   bool failed_cleanly = code == velnor::kExitFailure && fp.fs.Get("TM.MSG") == reply;
