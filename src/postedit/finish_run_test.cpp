@@ -167,6 +167,22 @@ TEST_F(FinishRunTest, StoresTheRunContext) {
   EXPECT_THAT(state, HasSubstr("\r\nLunch\r\n"));
 }
 
+TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames) {
+  // The TmNice step left the run in TerMailLocation, where "temp2" (the
+  // request file there) was renamed over another reply and the run ended as
+  // if its own reply were replaced.
+  fp.fs.Put("/termail/TM.MSG", "another reply\r\n");
+  fp.fs.Put("/termail/temp2", "a stranger's file\r\n");
+  ctx.settings.TerMailLocation = "C:\\TERMAIL";
+  ctx.flags.ToName = "Jane Doe";
+  EXPECT_EQ(FinishRun(ctx).code, kExitOk);
+  EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "new reply\r\n");
+  EXPECT_EQ(fp.fs.Get("/mail/TM.BAK"), "old reply\r\n");
+  EXPECT_EQ(fp.fs.Get("/termail/TM.MSG"), "another reply\r\n");
+  EXPECT_EQ(fp.fs.Get("/termail/temp2"), "a stranger's file\r\n");
+  EXPECT_FALSE(fp.fs.Exists("/termail/TM.BAK"));
+}
+
 TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
   ctx.flags.ToName = "Jane Doe";
   tmnice = [this](const std::string&, std::string*) {

@@ -128,14 +128,18 @@ std::string TmNiceRequestLine(const std::string& name) {
 bool ReturnToTerMailLocation(RunContext& ctx, std::string* err) {
   auto& fs = ctx.fs();
   std::string reason;
-  // A relative location is taken from the folder the run started in.
-  bool home = ctx.start_dir.empty() || fs.ChangeDir(ctx.start_dir, &reason);
+  // The reply, "temp2" and the outputs were opened from the folder the run
+  // started in, the mail reader's own. A TerMailLocation naming another one
+  // would have "temp2" and the reply looked for there: a stranger's file
+  // renamed, and the run ending as if the reply were replaced.
+  if (!ctx.start_dir.empty()) {
+    if (fs.ChangeDir(ctx.start_dir, &reason)) return true;
+    if (err) *err = reason;
+    return false;
+  }
   const std::string& location = ctx.settings.TerMailLocation;
-  if (!location.empty() && fs.Stat(location).directory && fs.ChangeDir(location, &reason))
-    return true;
-  if (home) return true;
-  if (err) *err = reason;
-  return false;
+  if (!location.empty() && fs.Stat(location).directory) fs.ChangeDir(location, nullptr);
+  return true;
 }
 
 bool RequestTagline(RunContext& ctx, const std::string& name) {

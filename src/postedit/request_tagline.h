@@ -17,9 +17,9 @@ namespace velnor {
 /// "~TO" + name + " ~F" + first name + " ~L" + the rest of the name.
 std::string TmNiceRequestLine(const std::string& name);
 
-/// Where the run goes back to after the TmNice step: `TerMailLocation` (taken
-/// from the start directory when relative) when it exists, else the start
-/// directory. False with `err` when neither can be made current.
+/// Where the run goes back to after the TmNice step: the folder it started
+/// in, the mail reader's (`TerMailLocation` when that folder is not known).
+/// False with `err` when it cannot be made current.
 bool ReturnToTerMailLocation(RunContext& ctx, std::string* err);
 
 }  // namespace velnor

@@ -66,12 +66,10 @@ TEST_F(RequestTaglineTest, NoRunTmNiceLeavesTheRequestForLater) {
   EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
 }
 
-TEST_F(RequestTaglineTest, GoesBackToTerMailLocationElseToTheStart) {
+TEST_F(RequestTaglineTest, GoesBackToTheFolderTheRunStartedIn) {
+  // Not to a TerMailLocation elsewhere: the run's files are not there.
   fp.fs.MakeDir("/termail");
-  ctx.settings.TerMailLocation = "C:\\TERMAIL";
-  ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
-  EXPECT_EQ(fp.fs.CurrentDir(), "/termail");
-  for (const char* location : {"C:\\NOWHERE", ".", ""}) {
+  for (const char* location : {"C:\\TERMAIL", "C:\\NOWHERE", ".", ""}) {
     fp.fs.ChangeDir("/mail", nullptr);
     ctx.settings.TerMailLocation = location;
     ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
