@@ -331,11 +331,12 @@ std::string Flag(Gen& g) {
   return g.Of({"Yes", "No", "yes", "", "Y"});
 }
 
-/// On a real disk a case keeps to its own folder: no setting names the root.
+/// On a real disk a case keeps to its own folder: the root it names is the
+/// search folder, from which "..\\TM.MSG" is still the case's own reply.
 std::string Confined(std::string value, bool on_host) {
   if (!on_host) return value;
-  if (value.starts_with("C:\\")) value.erase(0, 3);
-  return value.starts_with("\\") ? "." + value.substr(1) : value;
+  if (value.starts_with("C:\\")) value.erase(0, 2);
+  return value.starts_with("\\") ? "VELNOR2" + value : value;
 }
 
 std::string Configuration(Gen& g, bool on_host) {
@@ -569,6 +570,9 @@ void RunCase(std::uint32_t seed, Disk& disk) {
   ctx.command_line = command_line;
   ctx.start_dir = disk.fs().CurrentDir();
   int code = RunProgram(ctx).code;
+  // TerMailLocation may have become the current folder; names are checked
+  // from the one the run started in.
+  disk.fs().ChangeDir(ctx.start_dir, nullptr);
   if (std::getenv("ROBUSTNESS_DUMP")) {
     std::fprintf(stderr, "--- VELNOR.CFG\n%s\n--- exit %d\n", disk.Get("VELNOR.CFG").c_str(), code);
     for (const auto& line : kit.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
