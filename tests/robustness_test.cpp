@@ -361,7 +361,7 @@ std::string Configuration(Gen& g, bool on_host) {
           Confined(g.Of({"VELNOR2", "VELNOR2\\", "C:\\VELNOR2\\", "", "NOWHERE", "\\"}), on_host),
       "TmNiceLocation: " + Confined(g.Of({"", "VELNOR2", "NOWHERE", "\\"}), on_host),
       "TmNiceFile: " + g.Of({"TMAIL.MSG", "TM.MSG", "temp2", "", "..\\TM.MSG"}),
-      "TerMailLocation: " + Confined(g.Of({"", "\\", "NOWHERE"}), on_host),
+      "TerMailLocation: " + Confined(g.Of({"", "\\", "NOWHERE", "VELNOR2"}), on_host),
   };
   for (const char* flag : {"SingleArrow", "ForceLeft", "ForceBlank", "ChompLong", "NoTmNice",
                            "NoRunTmNice", "NoStuff", "NoBackup", "PreScan", "PostScan"})
@@ -570,7 +570,7 @@ void RunCase(std::uint32_t seed, Disk& disk) {
   ctx.command_line = command_line;
   ctx.start_dir = disk.fs().CurrentDir();
   int code = RunProgram(ctx).code;
-  // TerMailLocation may have become the current folder; names are checked
+  // Wherever the run left the current folder, names are checked
   // from the one the run started in.
   disk.fs().ChangeDir(ctx.start_dir, nullptr);
   if (std::getenv("ROBUSTNESS_DUMP")) {
