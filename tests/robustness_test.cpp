@@ -27,11 +27,13 @@
 #include "driver/run_context.h"
 #include "engine/text.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/fakes/fake_terminal.h"
 #include "platform/fakes/host_files.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/host_path.h"
 #include "platform/keyboard.h"
 #include "platform/posix_file_system.h"
+#include "platform/screen_kit.h"
 
 namespace velnor {
 namespace {
@@ -489,8 +491,12 @@ int ActCommand(Gen& g, Disk& disk, const std::string& command, std::string* err)
   }
 }
 
-bool Reported(const platform::RecordingWindowKit& kit, std::string_view text) {
-  for (const std::string& line : kit.reported)
+/// The lines of the message boxes, where the kit collects them (headless).
+using Boxes = const std::vector<std::string>*;
+
+bool Reported(Boxes boxes, std::string_view text) {
+  if (!boxes) return true;
+  for (const std::string& line : *boxes)
     if (line.find(text) != std::string::npos) return true;
   return false;
 }
@@ -500,19 +506,19 @@ bool IsNul(std::string name) {
   return name == "NUL";
 }
 
-void CheckOutcome(Disk& disk, const platform::RecordingWindowKit& kit, const RunContext& ctx,
-                  const std::string& before, bool processing, int code) {
+void CheckOutcome(Disk& disk, Boxes boxes, const RunContext& ctx, const std::string& before,
+                  bool processing, int code) {
   const std::string reply = "TM.MSG";
   ASSERT_TRUE(code == kExitOk || code == kExitFailure) << "exit code " << code;
   const Settings& s = ctx.settings;
   bool kept = disk.Get(reply) == before && disk.Exists(reply);
   if (code == kExitFailure) {
-    EXPECT_FALSE(kit.reported.empty()) << "a failed run said nothing";
+    EXPECT_TRUE(!boxes || !boxes->empty()) << "a failed run said nothing";
     // The reply stays as it was, unless it was replaced and only a step after
     // that failed, which the run then said.
     if (kept) return;
-    EXPECT_TRUE(Reported(kit, "Unable to clear the archive attribute") ||
-                Reported(kit, "Unable to write VSIG.STT"))
+    EXPECT_TRUE(Reported(boxes, "Unable to clear the archive attribute") ||
+                Reported(boxes, "Unable to write VSIG.STT"))
         << "a failed run changed the reply";
   }
   EXPECT_TRUE(disk.Exists(reply));
@@ -530,14 +536,21 @@ void CheckOutcome(Disk& disk, const platform::RecordingWindowKit& kit, const Run
   }
 }
 
-void RunCase(std::uint32_t seed, Disk& disk) {
+/// One generated run. On `screen` the boxes and menus draw on the program's
+/// own screen, over a scripted terminal, instead of being recorded.
+void RunCase(std::uint32_t seed, Disk& disk, bool screen = false) {
   Gen g(seed);
   platform::FakeShell shell;
   platform::FakeShiftState shift;
   platform::FakeKeyStuffer stuffer;
   platform::FixedClock clock;
   platform::SequenceRandom random;
-  platform::RecordingWindowKit kit;
+  platform::RecordingWindowKit recording;
+  platform::FakeTerminal::Log log;
+  auto terminal = std::make_unique<platform::FakeTerminal>(log);
+  platform::FakeTerminal& keyboard = *terminal;
+  platform::ScreenKit screen_kit(screen ? std::move(terminal) : nullptr, nullptr, true);
+  platform::WindowKit& kit = screen ? static_cast<platform::WindowKit&>(screen_kit) : recording;
   platform::Platform platform{disk.fs(), shell, shift, stuffer, clock, random, kit};
 
   clock.date = {static_cast<int>(g.Pick({1996u, 2000u, 1999u, 2095u})),
@@ -545,7 +558,7 @@ void RunCase(std::uint32_t seed, Disk& disk) {
   clock.time = {static_cast<int>(g.Below(24)), static_cast<int>(g.Below(60)),
                 static_cast<int>(g.Below(60))};
   for (int i = 0, n = static_cast<int>(g.Below(30)); i < n; ++i) random.values.push_back(g.Unit());
-  kit.keys = Keys(g);
+  (screen ? keyboard.keys : recording.keys) = Keys(g);
   if (g.Chance(20)) {
     for (int i = 0, n = static_cast<int>(g.Below(20)); i < n; ++i) shift.script.push_back(0);
     shift.script.push_back(
@@ -575,11 +588,11 @@ void RunCase(std::uint32_t seed, Disk& disk) {
   disk.fs().ChangeDir(ctx.start_dir, nullptr);
   if (std::getenv("ROBUSTNESS_DUMP")) {
     std::fprintf(stderr, "--- VELNOR.CFG\n%s\n--- exit %d\n", disk.Get("VELNOR.CFG").c_str(), code);
-    for (const auto& line : kit.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
+    for (const auto& line : recording.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
   }
   bool processing =
       ClassifyCommandLine(command_line, ctx.settings.TerMailFile) == RunMode::kPreEdit;
-  CheckOutcome(disk, kit, ctx, reply, processing, code);
+  CheckOutcome(disk, screen ? nullptr : &recording.reported, ctx, reply, processing, code);
 }
 
 /// Runs the seeds of a test, or the one of ROBUSTNESS_SEED, or up to
@@ -603,6 +616,15 @@ TEST(Robustness, GeneratedRunsEndCleanly) {
   RunSeeds(400, [](std::uint32_t seed) {
     MemoryDisk disk;
     RunCase(seed, disk);
+  });
+}
+
+// The same with every box and menu drawn on the screen: texts of any length
+// at any place, windows that do not fit.
+TEST(Robustness, GeneratedRunsOnTheScreenEndCleanly) {
+  RunSeeds(200, [](std::uint32_t seed) {
+    MemoryDisk disk;
+    RunCase(seed, disk, true);
   });
 }
 
@@ -666,6 +688,11 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
       {"uuencoded", [](size_t n) { return "begin 644 x\r\n" + Repeat("M#^&$", n) + "\r\nend\r\n"; },
        kSmaller},
       {"many lines", [](size_t n) { return Repeat("JQP> x\r\n\r\n", n); }, kSmaller / 2},
+      {"a condition not understood",
+       [](size_t n) { return "##IFONLY " + std::string(n, '?') + "\r\n"; }, kSmaller},
+      {"a list entry in the menu",
+       [](size_t n) { return "#INSERT_MANUAL\r\n" + std::string(n, 'e') + "\r\n#ENDINSERT\r\n"; },
+       kSmaller},
       {"one quoted paragraph, re-wrapped and re-spaced",
        [](size_t n) { return InQuote(Repeat("Word. and i more\r\n", n)); }, kSmaller, "",
        EngineOptions{true, true, true, false, true}},
@@ -697,6 +724,30 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::steady_clock::now() - started)
                                               .count()));
+  }
+}
+
+TEST(Robustness, HugeTextsInBoxesAndMenusDrawOnTheScreen) {
+  const std::string huge(5 << 20, '\xDB');
+  const struct {
+    std::string reply;
+    bool waits;  ///< for a key: a box or a menu
+  } cases[] = {
+      {"##IFONLY " + huge + "\r\n", true},
+      {"#INSERT_MANUAL\r\n" + huge + "\r\n#ENDINSERT\r\n", true},
+      {"~ORG " + huge + "\r\n" + kQuoteHeader + "\r\n", false},  // the "Original from:" window
+  };
+  for (const auto& c : cases) {
+    platform::FakePlatform fp;
+    platform::FakeTerminal::Log log;
+    auto terminal = std::make_unique<platform::FakeTerminal>(log);
+    terminal->keys = {-80, -72, 'd', 13};
+    platform::ScreenKit kit(std::move(terminal), nullptr, true);
+    platform::Platform platform{fp.fs, fp.shell, fp.shift, fp.stuffer, fp.clock, fp.random, kit};
+    fp.fs.Put("TM.MSG", c.reply);
+    RunContext ctx(platform);
+    EXPECT_EQ(RunProgram(ctx).code, kExitOk);
+    EXPECT_EQ(log.key_waits > 0, c.waits);
   }
 }
 
