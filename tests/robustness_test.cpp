@@ -1,8 +1,10 @@
 // Whole processing runs over generated replies, settings, folders and keys.
 // Whatever the input, the run must end without undefined behaviour (the debug
-// build's sanitizers watch), and either put a complete new reply in place
-// (exit 0) or leave the old one byte for byte as it was (exit 1). Every case
-// comes from a fixed seed, so a failure names the seed that reproduces it.
+// build's sanitizers watch), and either put a complete new reply in place,
+// the old one kept as the backup (exit 0), or leave the old one byte for byte
+// as it was (exit 1; only a step after the replacement, which the run
+// reports, may fail once the new reply stands). Every case comes from a fixed
+// seed, so a failure names the seed that reproduces it.
 
 #include <gtest/gtest.h>
 
