@@ -118,13 +118,7 @@ std::int64_t RunEngine(const std::string& dir) {
   velnor::platform::SystemServices services;
   velnor::platform::ScreenKit kit(
       nullptr, [](std::string_view) {}, false);
-  velnor::platform::Platform platform{services.fs,
-                                      services.shell,
-                                      services.shift,
-                                      services.stuffer,
-                                      services.clock,
-                                      services.random,
-                                      kit};
+  velnor::platform::Platform platform = services.With(kit);
   velnor::RunContext ctx(platform);
   UseDefaults(ctx);
 

@@ -21,13 +21,7 @@ int main(int argc, char** argv) {
 
   velnor::platform::SystemServices services;
   std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();
-  velnor::platform::Platform platform{services.fs,
-                                      services.shell,
-                                      services.shift,
-                                      services.stuffer,
-                                      services.clock,
-                                      services.random,
-                                      *kit};
+  velnor::platform::Platform platform = services.With(*kit);
   int code = velnor::kExitFailure;
   try {
     velnor::RunContext ctx(platform);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/platform.h"
 #include "platform/posix_command_interpreter.h"
 #include "platform/posix_file_system.h"
 #include "platform/random.h"
@@ -16,6 +17,9 @@ struct SystemServices {
   SystemServices();
   SystemServices(const SystemServices&) = delete;
   SystemServices& operator=(const SystemServices&) = delete;
+
+  /// These services with the given window kit, for a run context.
+  Platform With(WindowKit& kit) { return Platform{fs, shell, shift, stuffer, clock, random, kit}; }
 
   PosixFileSystem fs;
   PosixCommandInterpreter shell{fs};
