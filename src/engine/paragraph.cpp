@@ -74,10 +74,15 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
     if (long_word) {
       if (ctx.settings.ChompLong) {
         // The rest of the word is cut off, but the words after it stay: only
-        // the over-long word is given up, never the text that follows.
+        // the over-long word is given up, never the text that follows. That
+        // text starts at its first word, as after a split: a blank kept in
+        // front would make the rest one character longer than it is, and a
+        // rest of blanks alone would later go out as an empty line.
         WriteOutputLine(ctx, prefix, indent, text.substr(0, w - 1), rejected);
         size_t word_end = text.find(kBlank, w - 1);
-        at = word_end == std::string_view::npos ? buffer.size() : at + word_end;
+        size_t next = word_end == std::string_view::npos ? std::string_view::npos
+                                                         : text.find_first_not_of(kBlank, word_end);
+        at = next == std::string_view::npos ? buffer.size() : at + next;
       } else if (text.size() <= w - 1) {
         WriteOutputLine(ctx, prefix, indent, text, rejected);
         at = buffer.size();

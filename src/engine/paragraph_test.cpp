@@ -57,6 +57,52 @@ TEST_F(EmitTest, ChompLongCutsOffTheLongWordOnly) {
             (Lines{"JP> " + Repeat("y", 67), "abcd", "more", "text"}));
 }
 
+TEST(ChompLong, TheTextAfterACutWordStartsAtItsFirstWord) {
+  const std::string x100 = Repeat("x", 100);
+  const struct Case {
+    bool chomp;
+    int margin;
+    int look_level;
+    const char* initials;
+    Lines lines;
+    Lines main;
+  } cases[] = {
+      // One blank line before the deeper quote, with the word cut or split.
+      {true,
+       72,
+       5,
+       "JD",
+       {"a " + x100, "JB> deeper"},
+       {"JD> a", "JD> " + x100.substr(0, 67), "", "JB>> deeper"}},
+      {false,
+       72,
+       5,
+       "JD",
+       {"a " + x100, "JB> deeper"},
+       {"JD> a", "JD> " + x100.substr(0, 67), "JD> " + x100.substr(67), "", "JB>> deeper"}},
+      // Width 6 cuts "forget"; the rest, "speed   message " with its
+      // separator, is 16 characters: not written at the old indentation but
+      // joined with the next line.
+      {true,
+       16,
+       9,
+       "MVD",
+       {"      point   forget speed   message", "ok", ""},
+       {"MVD>      point", "MVD>      forge", "MVD> speed", "MVD> message ok", ""}},
+      // A cut word with only its separator after it leaves nothing behind.
+      {true, 5, 5, "", {"xy abcdefgh", ""}, {"xy", "abcd", ""}},
+  };
+  for (const Case& c : cases) {
+    testing::EngineRun run;
+    run.ctx.settings.ChompLong = c.chomp;
+    run.ctx.settings.Margin = run.ctx.settings.TemplateMargin = c.margin;
+    run.ctx.settings.LookLevel = c.look_level;
+    if (*c.initials) run.Quoting(c.initials);
+    run.Lines(c.lines);
+    EXPECT_EQ(run.Main(), c.main) << c.lines.front() << " chomp " << c.chomp;
+  }
+}
+
 TEST_F(EmitTest, RejectedLinesGoToTheCompleteOutputOnlyButBlanksToBoth) {
   Flush("rejected text", 72, "AB>", 1, true);
   std::string blanks = "    ";
