@@ -58,7 +58,12 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
     if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
     return false;
   }
-  if (StartsWithKeyword(line, "##")) {
+  // The quoted block was written by someone else: a line there must neither
+  // make the reply carry a file from this disk nor switch the template (a
+  // received "##TRASH" would drop the rest of the reply), so it stays text.
+  // A state the template set before the block holds inside it.
+  const bool quoted = ctx.engine.InQuote;
+  if (!quoted && StartsWithKeyword(line, "##")) {
     ConditionDirective(ctx, line);
     return true;
   }
@@ -67,9 +72,7 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
     return false;
   }
   if (t.TemplateState == kSkip) return true;
-  // The quoted block was written by someone else: a line there must not make
-  // the reply carry a file from this disk, so it stays text.
-  if (!ctx.engine.InQuote && FileDirective(ctx, line)) return true;
+  if (!quoted && FileDirective(ctx, line)) return true;
   if (line.find('#') == std::string::npos) return false;
   ExpandMacros(ctx, line);
   return false;

@@ -1,5 +1,6 @@
 #include "templates/template_processor.h"
 
+#include "engine/header_line.h"
 #include "templates/template_test_fixture.h"
 
 namespace velnor {
@@ -103,19 +104,52 @@ TEST_F(TemplateStepTest, DirectiveWordsAreCaseSensitive) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
-TEST_F(TemplateStepTest, QuotedLinesCannotOpenFiles) {
+TEST_F(TemplateStepTest, QuotedLinesAreNeverDirectives) {
+  // Received text must not make the reply carry a file from this disk, nor
+  // switch the template: a quoted "##TRASH" would drop the rest of the reply.
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
   fp.fs.Put("VELNOR2/GERMAN.LNG", std::string(40 * 3, 'x'));
   ctx.templ.MacroValues[5] = "Joe";
   ctx.engine.InQuote = true;
   EXPECT_EQ(Step({"#INCLUDE SECRET.TXT #FROM", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
-                  "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "dropped", "##NORMAL"}),
+                  "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "kept", "##IGNORE", "##NEWONLY",
+                  "##IFONLY #FROM = X"}),
             (Lines{"#INCLUDE SECRET.TXT Joe", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
-                   "#LANGGERMAN.LNG", "#TAGLINE"}));
+                   "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "kept", "##IGNORE", "##NEWONLY",
+                   "##IFONLY Joe = X"}));
+  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
   EXPECT_EQ(fp.fs.Get("temp2"), "");
   EXPECT_EQ(ctx.templ.LanguageFile, "");
   EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+TEST_F(TemplateStepTest, AStateSetBeforeTheQuoteHoldsInsideIt) {
+  ctx.templ.MacroValues[5] = "Joe";
+  auto quoted = [&](const Lines& lines) {
+    ctx.engine.InQuote = true;
+    Lines out = Step(lines);
+    ctx.engine.InQuote = false;
+    return out;
+  };
+  Step({"##IGNORE"});
+  EXPECT_EQ(quoted({"#FROM", "##NORMAL", "$x"}), (Lines{"#FROM", "##NORMAL", "x"}));
+  Step({"##TRASH"});
+  EXPECT_EQ(quoted({"#FROM", "##NORMAL", "text"}), Lines{});
+  EXPECT_EQ(Step({"##NORMAL", "#FROM"}), (Lines{"Joe"}));
+}
+
+TEST_F(TemplateStepTest, AQuotedTrashLineLosesNothing) {
+  // The quoted "##" lines are kept or rejected as any quoted line.
+  ctx.rejects[0] = "##IGNORE";
+  const std::string header(kQuoteHeaderLine);
+  Feed({"~OF John Q Public ~FR Jane Doe", "Hello #OFROM,", header, "Are we on for lunch?",
+        "##TRASH", "See you there.", "##IGNORE", header, "Yes, see you, #OFROM.", "#FROM"});
+  Lines reply = {"Hello John Q Public,", "JQP> Are we on for lunch?",    "JQP> ##TRASH",
+                 "JQP> See you there.",  "Yes, see you, John Q Public.", "Jane Doe"};
+  EXPECT_EQ(Output(), reply);
+  reply.insert(reply.begin() + 4, "JQP> ##IGNORE");
+  EXPECT_EQ(SplitLines(fp.fs.Get("TM.NRJ")), reply);
 }
 
 TEST_F(TemplateStepTest, UuencodedDataOutsideTheQuoteIsNoTemplateText) {
