@@ -23,7 +23,10 @@ struct EngineState {
   bool AddQuoteSpace = false;
   bool BufferRejected = false;
   bool PrevBufferRejected = false;
+  /// Between a line "begin 644" and a line "end" outside the quoted block.
   bool InUuencode = false;
+  /// The line being taken in is uuencoded data (see UuencodeStep).
+  bool UuencodedData = false;
   bool LastOutputBlank = false;
   int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
   bool PostEditPass = false;

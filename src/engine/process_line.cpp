@@ -6,6 +6,7 @@
 #include "engine/paragraph.h"
 #include "engine/quote_prefix.h"
 #include "engine/reject.h"
+#include "engine/uuencode.h"
 
 namespace velnor {
 
@@ -33,6 +34,7 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
       FlushBuffer(ctx, buffer, s.TemplateMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
     return;
   }
+  const bool data = UuencodeStep(e, line);
   if (ctx.hooks && ctx.hooks->TemplateStep(line)) return;
 
   e.PrevBufferRejected = e.BufferRejected;
@@ -47,10 +49,10 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
     e.LinePrefix = e.QuoteInitials;
   else
     e.LinePrefix.clear();
-  // Uuencoded lines outside the block are taken as they stand.
+  // Uuencoded data is taken as it stands: a ">" near its start is no quote
+  // mark, and it keeps the indentation of the line before.
   std::string_view text = line;
-  if (!e.InUuencode || e.InQuote)
-    text = AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent);
+  if (!data) text = AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent);
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
@@ -61,9 +63,6 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
     e.Indent = e.PrevIndent;
   }
   if (e.LineStartMark) e.ParagraphIndent = e.Indent;
-
-  if (text.starts_with("begin 644")) e.InUuencode = true;
-  if (text == "end") e.InUuencode = false;
 
   if (e.ParagraphPrefix != e.LinePrefix) e.AddQuoteSpace = false;
   if (e.PrevIndent < e.Indent && e.ParagraphIndent >= e.Indent) e.AddQuoteSpace = false;

@@ -232,15 +232,17 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
 }
 
 TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
+  const std::string data = "M> " + std::string(58, 'Q');
   EngineRun run;
-  run.Lines({"begin 644 file.zip", "M> not a quote\xFF", "end", "> quoted"});
-  EXPECT_EQ(run.Main(),
-            (Lines{"begin 644 file.zip", "M> not a quote\xFF", "end", "", "**> quoted"}));
+  run.Lines({"begin 644 file.zip", data, "end", "> quoted"});
+  EXPECT_EQ(run.Main(), (Lines{"begin 644 file.zip", data, "end", "", "**> quoted"}));
 
-  // Unanalysed lines keep the indentation of the "begin" line.
+  // Data lines keep the indentation of the "begin" line; any other line in
+  // the block is text.
   EngineRun indented;
-  indented.Lines({"  begin 644 f", " M123", "end", "after"});
-  EXPECT_EQ(indented.Main(), (Lines{"  begin 644 f", "  M123", "  end", "after"}));
+  indented.Lines({"  begin 644 f", " " + data, "M> not data", "  end", "after"});
+  EXPECT_EQ(indented.Main(),
+            (Lines{"  begin 644 f", "  " + data, "", "M> not data", "  end", "after"}));
 }
 
 TEST(ProcessLine, BinaryBytesPassThroughUnchanged) {

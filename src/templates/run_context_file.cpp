@@ -77,7 +77,6 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
   t.TemplateState = kNormal;
   t.CurrentInput = 1;
   t.InsertDepth = 0;
-  t.InUuencodedData = false;
   if (read_state) ReadState(ctx);
   // The date fields follow the date and time texts now in force, so dates are
   // complete without a header line and the post-edit run formats the dates

@@ -36,7 +36,6 @@ TEST_F(RunContextFileTest, EveryPassStartsAfresh) {
   auto& t = ctx.templ;
   t.TemplateState = kSkip;
   t.CurrentInput = 4;
-  t.InUuencodedData = true;
   t.MonthNames[1] = "Januar";
   t.AmText = "vorm.";
   t.IsReply = true;
@@ -44,7 +43,6 @@ TEST_F(RunContextFileTest, EveryPassStartsAfresh) {
   Prepare("");
   EXPECT_EQ(t.TemplateState, kNormal);
   EXPECT_EQ(t.CurrentInput, 1);
-  EXPECT_FALSE(t.InUuencodedData);
   EXPECT_EQ(t.MonthNames[1], "January");
   EXPECT_EQ(t.AmText, "am");
   EXPECT_TRUE(t.IsReply);

@@ -28,27 +28,14 @@ bool FileDirective(RunContext& ctx, const std::string& line) {
   return true;
 }
 
-// Uuencoded data outside the quoted block (an attachment, an inserted file)
-// has "#", "^", "&" and "$" among its code characters: it is no template
-// text, or "#TO" in it would become a name. Code quoted from a received
-// message is quoted text and opens no such block, so one left open there
-// cannot silence the template after the quote.
-bool UuencodedData(RunContext& ctx, const std::string& line) {
-  auto& in_data = ctx.templ.InUuencodedData;
-  if (ctx.engine.InQuote) return false;
-  if (in_data) {
-    if (line == "end") in_data = false;
-    return true;
-  }
-  in_data = line.starts_with("begin 644");
-  return in_data;
-}
-
 }  // namespace
 
 bool TemplateStep(RunContext& ctx, std::string& line) {
   auto& t = ctx.templ;
-  if (UuencodedData(ctx, line)) return t.TemplateState == kSkip;
+  // Uuencoded data (an attached or inserted file) has "#", "^", "&" and "$"
+  // among its code characters: it is no template text, or "#TO" in it would
+  // become a name and a line "##..." would vanish.
+  if (ctx.engine.UuencodedData) return t.TemplateState == kSkip;
   // After the edit the reply is finished text that mixes the user's words
   // with quoted text ("##> ..." when quoted without initials) and received
   // header values wrapped to any line start: no line of it is a directive,

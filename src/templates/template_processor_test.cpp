@@ -152,30 +152,96 @@ TEST_F(TemplateStepTest, AQuotedTrashLineLosesNothing) {
   EXPECT_EQ(SplitLines(fp.fs.Get("TM.NRJ")), reply);
 }
 
-TEST_F(TemplateStepTest, UuencodedDataOutsideTheQuoteIsNoTemplateText) {
-  // "#", "^", "&" and "$" are code characters: "#TO" in an attached or
-  // inserted file must not become a name, a line "##..." must not vanish.
-  ctx.templ.MacroValues[4] = "Jane";
-  const Lines data = {"begin 644 f.zip", "M#TO##&DAY$", "##!", "$#^DAY", "`", "end"};
-  for (bool post_edit : {false, true}) {
-    ctx.engine.PostEditPass = post_edit;
-    ctx.templ.TemplateState = post_edit ? kNormal : kIgnore;
-    Lines lines = data;
-    lines.push_back("#TO");
-    Lines expect = data;
-    expect.push_back(post_edit ? "Jane" : "#TO");
-    EXPECT_EQ(Step(lines), expect) << post_edit;
+/// The lines a uuencoder writes for the bytes, with a backquote for zero.
+std::vector<std::string> Uuencode(const std::string& name, const std::string& bytes) {
+  auto code = [](unsigned six) { return static_cast<char>(six ? ' ' + six : '`'); };
+  std::vector<std::string> lines = {"begin 644 " + name};
+  for (size_t at = 0; at < bytes.size(); at += 45) {
+    const std::string part = bytes.substr(at, 45);
+    std::string line(1, code(static_cast<unsigned>(part.size())));
+    for (size_t i = 0; i < part.size(); i += 3) {
+      unsigned b[3] = {};
+      for (size_t k = 0; k < 3 && i + k < part.size(); ++k)
+        b[k] = static_cast<unsigned char>(part[i + k]);
+      line += code(b[0] >> 2);
+      line += code((b[0] & 3) << 4 | b[1] >> 4);
+      line += code((b[1] & 15) << 2 | b[2] >> 6);
+      line += code(b[2] & 63);
+    }
+    lines.push_back(line);
   }
-  // In the skip state the block is dropped like any text.
-  ctx.engine.PostEditPass = false;
-  ctx.templ.TemplateState = kSkip;
-  EXPECT_EQ(Step({"begin 644 f.zip", "##NORMAL", "end", "##NORMAL", "#TO"}), (Lines{"Jane"}));
-  // Quoted code is quoted text; one left open there does not silence the
-  // template after the block.
-  ctx.engine.InQuote = true;
-  EXPECT_EQ(Step({"begin 644 part1.zip", "M#TO"}), (Lines{"begin 644 part1.zip", "MJane"}));
-  ctx.engine.InQuote = false;
-  EXPECT_EQ(Step({"#TO"}), (Lines{"Jane"}));
+  lines.push_back("`");
+  lines.push_back("end");
+  return lines;
+}
+
+TEST_F(TemplateStepTest, UuencodedDataIsNoTemplateText) {
+  // "#", "^", "&" and "$" are code characters: "#TO" in an attached or
+  // inserted file must not become a name, a line "##..." must not vanish, a
+  // ">" near the start is no quote mark. The three bytes 15 75 195 read
+  // "#TO#"; the byte 120 at the start of a line reads ">".
+  std::string file;
+  for (unsigned x = 12345; file.size() < 318;) {
+    x = (x * 1103515245 + 12345) & 0x7fffffff;
+    file.push_back(static_cast<char>(x >> 16));
+  }
+  file.replace(0, 3, "\x0F\x4B\xC3");
+  file[45] = '\x78';
+  file.replace(315, 3, "\x0F\x4B\xC3");
+  const Lines code = Uuencode("f.bin", file);
+  ASSERT_EQ(code[1].substr(0, 4), "M#TO");
+  ASSERT_EQ(code[2].substr(0, 2), "M>");
+  ASSERT_EQ(code[8], "##TO#");
+  Lines around = {"Dear #TO,"};
+  around.insert(around.end(), code.begin(), code.end());
+  around.push_back("#TO");
+  Lines expect = code;
+  expect.insert(expect.begin(), "Dear Jane,");
+  expect.push_back("Jane");
+
+  const std::string data = "&#TO##TO#";  // the bytes 15 75 195 twice
+  const std::string header(kQuoteHeaderLine);
+  fp.fs.Put("VELNOR2/SIG.TXT", "-- #TO\r\n");
+  const struct Case {
+    const char* name;
+    Lines in;
+    Lines out;
+    int state = kNormal;
+    bool post_edit = false;
+  } cases[] = {
+      {"a real file", around, expect},
+      {"a real file after the edit", around, expect, kNormal, true},
+      {"leading blanks",
+       {"  begin 644 f.zip", "  " + data, "  end", "#TO"},
+       {"  begin 644 f.zip", "  " + data, "  end", "Jane"}},
+      {"trailing blanks",
+       {"begin 644 f.zip  ", data + "  ", "end ", "#TO"},
+       {"begin 644 f.zip", data, "end", "Jane"}},
+      {"never closed",
+       {"begin 644 is how a uuencoded file starts, I wrote.", "Dear #OFROM, see you.", data,
+        "#INCLUDE SIG.TXT"},
+       {"begin 644 is how a uuencoded file starts, I wrote.", "Dear John, see you.", data,
+        "-- Jane"}},
+      {"closed by the quoted block",
+       {"begin 644 f.zip", data, header, data, header, data},
+       {"begin 644 f.zip", data, "JQP> &Jane#Jane#", "&Jane#Jane#"}},
+      {"ignore state",
+       {"begin 644 f.zip", "$#TO##P``", "end"},
+       {"begin 644 f.zip", "$#TO##P``", "end"},
+       kIgnore},
+      {"skip state", {"begin 644 f.zip", data, "end", "##NORMAL", "#TO"}, {"Jane"}, kSkip},
+  };
+  for (const Case& c : cases) {
+    ctx.engine = EngineState{};
+    ctx.engine.PostEditPass = c.post_edit;
+    ctx.engine.QuoteInitials = "JQP";
+    ctx.templ.TemplateState = c.state;
+    ctx.templ.MacroValues[4] = "Jane";
+    ctx.templ.MacroValues[10] = "John";
+    ctx.files.OpenWrite(2, "temp2");
+    Feed(c.in);
+    EXPECT_EQ(Output(), c.out) << c.name;
+  }
 }
 
 TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {

@@ -27,8 +27,6 @@ struct TemplateStateData {
   /// and whether a refusal by the insertion limits was reported since then.
   int InsertedFiles = 0;
   bool InsertLimitReported = false;
-  /// Between "begin 644" and "end" outside the quoted block.
-  bool InUuencodedData = false;
   std::array<std::string, 11> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;
