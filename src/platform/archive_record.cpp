@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -121,27 +122,34 @@ bool WriteRecords(const std::string& file, const Records& records, std::string* 
   return true;
 }
 
-bool UpdateRecordFile(const std::string& path, const std::optional<Identity>& id,
-                      std::string* err) {
+/// Records `id` under the file's name, or (`record` false) drops the record
+/// of the name and any other that holds the file's identity.
+bool UpdateRecordFile(const std::string& path, const Identity& id, bool record, std::string* err) {
   std::string name = BaseNameOf(path);
   if (name.find('\n') != std::string::npos) return FailWith(EINVAL, err);
   std::string file = RecordFilePath(path);
   Records records;
   if (!ReadRecords(file, records)) return FailWith(errno, err);
-  if (id) {
-    records[name] = Encode(*id);
-  } else if (!records.erase(name)) {
-    return true;
+  const std::string encoded = Encode(id);
+  size_t before = records.size();
+  if (record) {
+    records[name] = encoded;
+  } else {
+    records.erase(name);
+    std::erase_if(records, [&](const auto& entry) { return entry.second == encoded; });
+    if (records.size() == before) return true;
   }
   return WriteRecords(file, records, err);
 }
 
-std::optional<std::string> RecordFileEntry(const std::string& path) {
+/// A record is found by the identity it holds, not by its name: a file
+/// cleared under its work name and then renamed keeps its clear attribute,
+/// as an extended attribute moves with the file.
+bool RecordFileHolds(const std::string& path, const std::string& encoded) {
   Records records;
-  if (!ReadRecords(RecordFilePath(path), records)) return std::nullopt;
-  auto it = records.find(BaseNameOf(path));
-  if (it == records.end()) return std::nullopt;
-  return it->second;
+  if (!ReadRecords(RecordFilePath(path), records)) return false;
+  return std::any_of(records.begin(), records.end(),
+                     [&](const auto& entry) { return entry.second == encoded; });
 }
 
 #if defined(__linux__)
@@ -166,12 +174,13 @@ bool RecordArchiveClear(const std::string& path, ArchiveStore store, std::string
 #else
   (void)store;
 #endif
-  return UpdateRecordFile(path, id, err);
+  return UpdateRecordFile(path, *id, true, err);
 }
 
 bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string* err) {
   int errnum = 0;
-  if (!IdentityOf(path, &errnum)) return FailWith(errnum, err);
+  auto id = IdentityOf(path, &errnum);
+  if (!id) return FailWith(errnum, err);
 #if defined(__linux__)
   if (store == ArchiveStore::kAuto && removexattr(path.c_str(), kAttributeName) != 0 &&
       errno != ENODATA && !AttributeRefused(errno))
@@ -179,7 +188,7 @@ bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string*
 #else
   (void)store;
 #endif
-  return UpdateRecordFile(path, std::nullopt, err);
+  return UpdateRecordFile(path, *id, false, err);
 }
 
 bool ArchiveBitSet(const std::string& path, ArchiveStore store) {
@@ -196,8 +205,9 @@ bool ArchiveBitSet(const std::string& path, ArchiveStore store) {
 #else
   (void)store;
 #endif
-  if (!recorded) recorded = RecordFileEntry(path);
-  return !recorded || *recorded != Encode(*id);
+  const std::string encoded = Encode(*id);
+  if (recorded) return *recorded != encoded;
+  return !RecordFileHolds(path, encoded);
 }
 
 }  // namespace velnor::platform

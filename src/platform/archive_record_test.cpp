@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/posix_file_system.h"
 #include "platform/fakes/scratch_dir.h"
+#include "platform/posix_file_system.h"
 
 namespace velnor::platform {
 namespace {
@@ -55,6 +55,35 @@ TEST_P(ArchiveEmulation, ClearedUntilTheFileIsWrittenOrReplaced) {
   ScratchDir::Put("tm.msg.new", ScratchDir::Get("tm.msg"));
   ASSERT_TRUE(fs_.Rename("tm.msg.new", "TM.MSG", nullptr));
   EXPECT_EQ(Attributes(), kArchive);
+}
+
+TEST_P(ArchiveEmulation, ClearedUnderAWorkNameAndKeptWhenItTakesTheReplysName) {
+  // The finishing steps clear the attribute on "temp2" before it replaces
+  // the reply, so that nothing can fail once the reply is replaced.
+  ScratchDir::Put("temp2", "processed\r\n");
+  std::string err;
+  ASSERT_TRUE(fs_.SetArchive("temp2", false, &err)) << err;
+  ASSERT_TRUE(fs_.Rename("temp2", "TM.MSG", &err)) << err;
+  EXPECT_EQ(Attributes(), 0) << "not saved";
+
+  auto f = fs_.OpenAppend("tm.msg", nullptr);
+  ASSERT_TRUE(f && f->WriteLine("edited") && f->Close());
+  EXPECT_EQ(Attributes(), kArchive) << "saved in place";
+
+  ScratchDir::Put("temp2", "processed again\r\n");
+  ASSERT_TRUE(fs_.SetArchive("temp2", false, &err)) << err;
+  ASSERT_TRUE(fs_.Rename("temp2", "TM.MSG", &err)) << err;
+  ScratchDir::Put("tm.msg.new", "edited\r\n");
+  ASSERT_TRUE(fs_.Rename("tm.msg.new", "TM.MSG", &err)) << err;
+  EXPECT_EQ(Attributes(), kArchive) << "saved as a new file";
+
+  // +A drops the record, under whatever name it was made.
+  ScratchDir::Put("temp2", "processed\r\n");
+  ASSERT_TRUE(fs_.SetArchive("temp2", false, &err)) << err;
+  ASSERT_TRUE(fs_.Rename("temp2", "TM.MSG", &err)) << err;
+  ASSERT_TRUE(fs_.SetArchive("TM.MSG", true, &err)) << err;
+  EXPECT_EQ(Attributes(), kArchive);
+  EXPECT_FALSE(std::filesystem::exists(kArchiveRecordFile));
 }
 
 TEST_P(ArchiveEmulation, PlusADropsTheRecordAndFilesAreKeptApart) {

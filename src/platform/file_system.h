@@ -53,12 +53,25 @@ class FileSystem {
   virtual std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) = 0;
   /// Creates the file or truncates it.
   virtual std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) = 0;
+  /// Creates the file afresh: an existing file or link of that name is removed
+  /// first, never written through.
+  virtual std::unique_ptr<TextFile> OpenNew(std::string_view name, std::string* err) = 0;
   virtual std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) = 0;
 
   virtual bool Delete(std::string_view name, std::string* err) = 0;
   /// Renames, replacing an existing target (POSIX rename semantics).
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
   virtual bool Copy(std::string_view from, std::string_view to, std::string* err) = 0;
+  /// Puts a copy of `from` in the place of `to` so that `to` names the old or
+  /// the new file at every instant: the copy is made under `to`'s staging
+  /// name, synced, and renamed over `to`. Permissions and times are kept.
+  virtual bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) = 0;
+  /// Makes the renames and creations in the folder holding `name` durable.
+  virtual bool SyncFolderOf(std::string_view name, std::string* err) = 0;
+  /// True when the two names lead to one file: the same device and inode
+  /// where it exists, else the same folder (by its identity) and the same
+  /// name without regard to case. The null device is the same as no file.
+  virtual bool SameFile(std::string_view a, std::string_view b) = 0;
   virtual bool ChangeDir(std::string_view name, std::string* err) = 0;
   /// The current directory as a host path.
   virtual std::string CurrentDir() = 0;

@@ -1,5 +1,7 @@
 #include "platform/file_table.h"
 
+#include "platform/host_path.h"
+
 namespace velnor::platform {
 
 namespace {
@@ -18,21 +20,37 @@ bool FileTable::OpenAppend(int number, std::string_view name, std::string* err) 
   return Open(number, name, &FileSystem::OpenAppend, err);
 }
 
-bool FileTable::Open(int number, std::string_view name, Opener open, std::string* err) {
+bool FileTable::OpenNew(int number, std::string_view name, std::string* err) {
+  return Open(number, name, &FileSystem::OpenNew, err);
+}
+
+bool FileTable::OpenStaged(int number, std::string_view name, std::string* err) {
+  return Open(number, name, &FileSystem::OpenNew, err, true);
+}
+
+bool FileTable::Open(int number, std::string_view name, Opener open, std::string* err,
+                     bool staged) {
   if (number < 0) {
     if (err) *err = "Bad file number";
     return false;
   }
+  // The null device is replaced by nothing.
+  staged = staged && !IsNullDevice(name);
   Close(number);
   std::string reason;
-  auto file = (fs_.*open)(name, &reason);
+  auto file = (fs_.*open)(staged ? StagingName(name) : std::string(name), &reason);
   if (!file) {
     if (err) *err = reason;
     return false;
   }
   if (static_cast<size_t>(number) >= files_.size()) files_.resize(number + 1);
-  files_[number] = Entry{std::string(name), std::move(file)};
+  files_[number] = Entry{std::string(name), std::move(file), staged};
   return true;
+}
+
+bool FileTable::IsStaged(int number) const {
+  const Entry* entry = Find(number);
+  return entry && entry->staged;
 }
 
 int FileTable::LowestFree() const {
@@ -109,6 +127,15 @@ void FileTable::Close(int number) {
 
 void FileTable::CloseAll() {
   for (size_t n = 0; n < files_.size(); ++n) Close(static_cast<int>(n));
+}
+
+void FileTable::DiscardStaged() {
+  for (Entry& entry : files_) {
+    if (!entry.file || !entry.staged) continue;
+    entry.file->Close();
+    fs_.Delete(StagingName(entry.name), nullptr);
+    entry = Entry{};
+  }
 }
 
 std::string FileTable::NameOf(int number) const {

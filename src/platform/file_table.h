@@ -32,8 +32,16 @@ class FileTable {
   /// Creates or truncates the file as `number`.
   bool OpenWrite(int number, std::string_view name, std::string* err = nullptr);
   bool OpenAppend(int number, std::string_view name, std::string* err = nullptr);
+  /// Creates the file afresh as `number`: an existing file or link of the name
+  /// is removed first, never written through.
+  bool OpenNew(int number, std::string_view name, std::string* err = nullptr);
+  /// Creates the file afresh under its staging name, so that the file of
+  /// that name stays as it was until the run renames the new one over it.
+  /// The table still knows it by `name`.
+  bool OpenStaged(int number, std::string_view name, std::string* err = nullptr);
   int LowestFree() const;
   bool IsOpen(int number) const { return Find(number) != nullptr; }
+  bool IsStaged(int number) const;
 
   /// Reads a line; false at end of file (or when the file is not open).
   bool ReadLine(int number, std::string& line);
@@ -47,6 +55,9 @@ class FileTable {
   bool Sync(int number);
   void Close(int number);
   void CloseAll();
+  /// Closes every staged file and removes it: the files it would have
+  /// replaced stay as they were.
+  void DiscardStaged();
 
   /// The name a number was opened with, or empty.
   std::string NameOf(int number) const;
@@ -58,9 +69,10 @@ class FileTable {
   struct Entry {
     std::string name;
     std::unique_ptr<TextFile> file;
+    bool staged = false;
   };
   using Opener = std::unique_ptr<TextFile> (FileSystem::*)(std::string_view, std::string*);
-  bool Open(int number, std::string_view name, Opener open, std::string* err);
+  bool Open(int number, std::string_view name, Opener open, std::string* err, bool staged = false);
   const Entry* Find(int number) const;
   TextFile* Get(int number);
 

@@ -90,6 +90,15 @@ std::string HostPath(std::string_view dos_name) {
   return out;
 }
 
+std::string StagingName(std::string_view name) {
+  if (IsNullDevice(name)) return std::string(name);
+  // The last part follows the last separator, or a drive letter and colon.
+  size_t cut = name.find_last_of("\\/");
+  size_t base = cut == std::string_view::npos ? 0 : cut + 1;
+  if (base == 0 && DosToHostName(name).size() < name.size()) base = 2;
+  return std::string(name.substr(0, base)) + ".velnor2-new-" + std::string(name.substr(base));
+}
+
 std::string DirectoryOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

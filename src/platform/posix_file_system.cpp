@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "platform/errno_text.h"
@@ -53,6 +54,32 @@ bool CopyBytes(int in, int out, std::string* err) {
   }
 }
 
+/// Devices, pipes and some file systems cannot be synced; that is no failure.
+bool SyncDescriptor(int fd, std::string* err) {
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return FailWith(errno, err);
+  return true;
+}
+
+/// What a name leads to, for telling whether two names are one file: the
+/// file itself where it exists, else its folder and the name in it.
+struct Whereabouts {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  ///< the last part, when the file does not exist
+};
+
+std::optional<Whereabouts> Locate(std::string_view name) {
+  if (Unusable(name) || IsNullDevice(name)) return std::nullopt;
+  std::string path = HostPath(name);
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return Whereabouts{true, st.st_dev, st.st_ino, {}};
+  std::string base = BaseNameOf(path);
+  if (base.empty() || base == "." || base == ".." || stat(DirectoryOf(path).c_str(), &st) != 0)
+    return std::nullopt;
+  return Whereabouts{false, st.st_dev, st.st_ino, base};
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -85,6 +112,20 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenWrite(std::string_view name, std:
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std::string* err) {
   return Open(name, OpenMode::kAppend, err);
+}
+
+std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::string* err) {
+  if (Unusable(name)) {
+    FailWith(EINVAL, err);
+    return nullptr;
+  }
+  if (IsNullDevice(name)) return OpenNullFile();
+  std::string path = HostPath(name);
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    FailWith(errno, err);
+    return nullptr;
+  }
+  return OpenTextFile(path, OpenMode::kCreate, err);
 }
 
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
@@ -124,6 +165,50 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
   // An incomplete copy is no copy.
   if (!ok && target != "/dev/null") unlink(target.c_str());
   return ok;
+}
+
+bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
+                                      std::string* err) {
+  if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
+  Descriptor in(open(IsNullDevice(from) ? "/dev/null" : HostPath(from).c_str(),
+                     O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (in.get() < 0) return FailWith(errno, err);
+  struct stat src {};
+  if (fstat(in.get(), &src) != 0) return FailWith(errno, err);
+  if (S_ISDIR(src.st_mode)) return FailWith(EISDIR, err);
+  if (IsNullDevice(to)) return true;
+
+  const std::string target = HostPath(to);
+  const std::string staging = StagingName(target);
+  if (unlink(staging.c_str()) != 0 && errno != ENOENT) return FailWith(errno, err);
+  Descriptor out(
+      open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+  if (out.get() < 0) return FailWith(errno, err);
+  const struct timespec times[2] = {src.st_atim, src.st_mtim};
+  bool ok = CopyBytes(in.get(), out.get(), err);
+  if (ok && (fchmod(out.get(), src.st_mode & 07777) != 0 || futimens(out.get(), times) != 0))
+    ok = FailWith(errno, err);
+  ok = ok && SyncDescriptor(out.get(), err);
+  if (!out.Close() && ok) ok = FailWith(errno, err);
+  if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
+  if (!ok) unlink(staging.c_str());
+  return ok;
+}
+
+bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
+  if (IsNullDevice(name)) return true;
+  Descriptor dir(open(DirectoryOf(HostPath(name)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return FailWith(errno, err);
+  return SyncDescriptor(dir.get(), err);
+}
+
+bool PosixFileSystem::SameFile(std::string_view a, std::string_view b) {
+  auto x = Locate(a);
+  auto y = Locate(b);
+  if (!x || !y || x->exists != y->exists || x->device != y->device || x->inode != y->inode)
+    return false;
+  return x->exists || SameIgnoringCase(x->name, y->name);
 }
 
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {

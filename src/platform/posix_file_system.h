@@ -17,9 +17,13 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenNew(std::string_view name, std::string* err) override;
   bool Delete(std::string_view name, std::string* err) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
+  bool SyncFolderOf(std::string_view name, std::string* err) override;
+  bool SameFile(std::string_view a, std::string_view b) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override;
   FileInfo Stat(std::string_view name) override;

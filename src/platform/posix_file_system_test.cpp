@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "platform/fakes/scratch_dir.h"
 #include "platform/file_table.h"
 #include "platform/host_path.h"
-#include "platform/fakes/scratch_dir.h"
 
 namespace velnor::platform {
 namespace {
@@ -37,6 +38,12 @@ TEST(DosNames, SeparatorsAndDriveLetters) {
   EXPECT_TRUE(IsNullDevice("NuL"));
   EXPECT_FALSE(IsNullDevice("NUL.TXT"));
   EXPECT_FALSE(IsNullDevice("dir\\NUL"));
+  // New versions are written beside the file they replace.
+  EXPECT_EQ(StagingName("TM.NRJ"), ".velnor2-new-TM.NRJ");
+  EXPECT_EQ(StagingName("C:\\OUT\\TM.NRJ"), "C:\\OUT\\.velnor2-new-TM.NRJ");
+  EXPECT_EQ(StagingName("c:tm.nrj"), "c:.velnor2-new-tm.nrj");
+  EXPECT_EQ(StagingName("/mail/VSIG.STT"), "/mail/.velnor2-new-VSIG.STT");
+  EXPECT_EQ(StagingName("nul"), "nul");
 }
 
 TEST(PosixFileSystem, FindsEveryComponentWithoutRegardToCase) {
@@ -144,6 +151,88 @@ TEST(PosixFileSystem, LengthsAndPositionsPastFourGigabytes) {
   EXPECT_EQ(f->Length(), kSize + 5);
   EXPECT_TRUE(f->Close());
   EXPECT_EQ(fs.Stat("huge").size, kSize + 5);
+}
+
+TEST(PosixFileSystem, SameFileByWhatTheNamesLeadTo) {
+  ScratchDir dir;
+  ScratchDir::Put("Mail/tm.msg", "reply\r\n");
+  ScratchDir::Put("Mail/TM.BAK", "reply\r\n");
+  std::filesystem::create_directory("Mail/Sub");
+  std::filesystem::create_hard_link("Mail/tm.msg", "Mail/hard.lnk");
+  std::filesystem::create_symlink("tm.msg", "Mail/soft.lnk");
+  std::filesystem::create_symlink("absent", "Mail/dangling");
+  std::filesystem::create_directory_symlink(".", "Mail/here");
+  std::filesystem::current_path("Mail");
+  const std::string full = dir.path() + "/Mail/TM.MSG";
+  struct Case {
+    const char* a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {"TM.MSG", ".\\tm.msg", true},      {"TM.MSG", "SUB\\..\\TM.MSG", true},
+      {"TM.MSG", "C:" + full, true},      {"TM.MSG", "HARD.LNK", true},
+      {"TM.MSG", "soft.lnk", true},       {"TM.MSG", "TM.BAK", false},
+      {"TM.MSG", "TM.MSG\\", false},      {"new.txt", "HERE\\NEW.TXT", true},
+      {"new.txt", "SUB\\new.txt", false}, {"new.txt", "MISSING\\..\\new.txt", false},
+      {"DANGLING", "absent", false},      {"NUL", "nul", false},
+      {"TM.MSG", "NUL", false},
+  };
+  PosixFileSystem fs;
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs.SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(fs.SameFile(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+TEST(PosixFileSystem, NewFilesReplaceLinksInsteadOfWritingThroughThem) {
+  ScratchDir dir;
+  ScratchDir::Put("TM.MSG", "reply\r\n");
+  std::filesystem::create_symlink("TM.MSG", "temp2");
+  std::filesystem::create_hard_link("TM.MSG", "VSIG.STT");
+  std::filesystem::create_directory("Folder");
+  PosixFileSystem fs;
+  std::string err;
+  for (const char* name : {"temp2", "vsig.stt", "fresh"}) {
+    auto f = fs.OpenNew(name, &err);
+    ASSERT_TRUE(f) << name << ": " << err;
+    ASSERT_TRUE(f->WriteLine(name) && f->Close());
+  }
+  EXPECT_EQ(ScratchDir::Get("TM.MSG"), "reply\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink("temp2"));
+  EXPECT_EQ(ScratchDir::Get("temp2"), "temp2\r\n");
+  EXPECT_EQ(ScratchDir::Get("VSIG.STT"), "vsig.stt\r\n") << "keeps the existing spelling";
+  EXPECT_EQ(std::filesystem::hard_link_count("TM.MSG"), 1u);
+  EXPECT_FALSE(fs.OpenNew("FOLDER", &err));
+  EXPECT_EQ(err, "Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory("Folder"));
+}
+
+TEST(PosixFileSystem, ReplaceWithCopyKeepsTheSourceItsModeAndTimes) {
+  ScratchDir dir;
+  ScratchDir::Put("TM.MSG", "reply\r\n");
+  ScratchDir::Put("TM.BAK", "older backup\r\n");
+  std::filesystem::permissions("TM.MSG", std::filesystem::perms(0640));
+  auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(50);
+  std::filesystem::last_write_time("TM.MSG", when);
+  std::filesystem::create_directory("Folder");
+  PosixFileSystem fs;
+  std::string err;
+  ASSERT_TRUE(fs.ReplaceWithCopy("tm.msg", "TM.BAK", &err)) << err;
+  ASSERT_TRUE(fs.SyncFolderOf("TM.BAK", &err)) << err;
+  EXPECT_EQ(ScratchDir::Get("TM.MSG"), "reply\r\n");
+  EXPECT_EQ(ScratchDir::Get("TM.BAK"), "reply\r\n");
+  EXPECT_FALSE(std::filesystem::equivalent("TM.MSG", "TM.BAK")) << "a copy, not a link";
+  EXPECT_EQ(std::filesystem::status("TM.BAK").permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::last_write_time("TM.BAK"), when);
+  EXPECT_TRUE(fs.ReplaceWithCopy("TM.MSG", "NUL", &err));
+
+  // A target that cannot be replaced stays, and nothing is left beside it.
+  EXPECT_FALSE(fs.ReplaceWithCopy("TM.MSG", "FOLDER", &err));
+  EXPECT_EQ(err, "Is a directory");
+  EXPECT_FALSE(fs.ReplaceWithCopy("absent", "TM.BAK", &err));
+  EXPECT_EQ(err, "No such file or directory");
+  EXPECT_EQ(ScratchDir::Get("TM.BAK"), "reply\r\n");
+  EXPECT_EQ(fs.List("."), (std::vector<std::string>{"Folder", "TM.BAK", "TM.MSG"}));
 }
 
 TEST(PosixFileSystem, NulIsTheNullDevice) {

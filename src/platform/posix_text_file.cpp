@@ -194,6 +194,8 @@ int OpenFlags(OpenMode mode) {
       return O_WRONLY | O_CREAT | O_TRUNC | common;
     case OpenMode::kAppend:
       return O_WRONLY | O_CREAT | O_APPEND | common;
+    case OpenMode::kCreate:
+      return O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | common;
   }
   return O_RDONLY | common;
 }

@@ -7,7 +7,9 @@
 
 namespace velnor::platform {
 
-enum class OpenMode { kRead, kWrite, kAppend };
+/// kCreate makes a new file and fails where any entry of the name exists, a
+/// link included.
+enum class OpenMode { kRead, kWrite, kAppend, kCreate };
 
 /// Opens a host path as a buffered text file; null with the system's reason in
 /// `err` when it cannot be opened (a folder cannot be opened as a file).

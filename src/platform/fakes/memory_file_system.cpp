@@ -50,8 +50,8 @@ class MemoryTextFile final : public TextFile {
       error_ = "No such file or directory";
       return false;
     }
-    it->second.bytes.append(bytes);
-    it->second.archive = true;
+    it->second->bytes.append(bytes);
+    it->second->archive = true;
     return true;
   }
   bool AtEnd() override { return pos_ >= Bytes().size(); }
@@ -70,7 +70,7 @@ class MemoryTextFile final : public TextFile {
     static const std::string kEmpty;
     if (nul_) return kEmpty;
     auto it = fs_->files_.find(path_);
-    return it == fs_->files_.end() ? kEmpty : it->second.bytes;
+    return it == fs_->files_.end() ? kEmpty : it->second->bytes;
   }
 
   MemoryFileSystem* fs_;
@@ -131,12 +131,12 @@ bool MemoryFileSystem::Broken(const std::string& path, std::string* err) const {
 void MemoryFileSystem::Put(std::string_view name, std::string_view bytes) {
   std::string path = Resolve(name);
   for (std::string d = Parent(path); d != "/"; d = Parent(d)) dirs_.insert(d);
-  files_[path] = Entry{std::string(bytes), true, 0644};
+  files_[path] = std::make_shared<Entry>(Entry{std::string(bytes), true, 0644});
 }
 
 std::string MemoryFileSystem::Get(std::string_view name) const {
   auto it = files_.find(Resolve(name));
-  return it == files_.end() ? std::string() : it->second.bytes;
+  return it == files_.end() ? std::string() : it->second->bytes;
 }
 
 bool MemoryFileSystem::Exists(std::string_view name) const {
@@ -150,6 +150,10 @@ void MemoryFileSystem::MakeDir(std::string_view name) {
 
 void MemoryFileSystem::Break(std::string_view name, std::string reason) {
   broken_[Resolve(name)] = std::move(reason);
+}
+
+void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
+  files_[Resolve(alias)] = files_.at(Resolve(name));
 }
 
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
@@ -181,9 +185,22 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenForWriting(std::string_view name
     return nullptr;
   }
   auto& e = files_[path];
-  if (truncate) e.bytes.clear();
-  e.archive = true;
+  if (!e) e = std::make_shared<Entry>();
+  if (truncate) e->bytes.clear();
+  e->archive = true;
   return std::make_unique<MemoryTextFile>(this, path, false);
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenNew(std::string_view name, std::string* err) {
+  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  std::string path = Resolve(name);
+  if (dirs_.count(path)) {
+    if (err) *err = "Is a directory";
+    return nullptr;
+  }
+  if (Broken(path, err)) return nullptr;
+  files_.erase(path);
+  return OpenForWriting(name, true, err);
 }
 
 bool MemoryFileSystem::Delete(std::string_view name, std::string* err) {
@@ -197,16 +214,28 @@ bool MemoryFileSystem::Delete(std::string_view name, std::string* err) {
   return true;
 }
 
+MemoryFileSystem::Files::iterator MemoryFileSystem::Source(const std::string& from,
+                                                           const std::string& to,
+                                                           std::string* err) {
+  if (Broken(from, err) || Broken(to, err)) return files_.end();
+  auto it = files_.find(from);
+  if (it == files_.end() || !dirs_.count(Parent(to))) {
+    if (err) *err = "No such file or directory";
+    return files_.end();
+  }
+  if (dirs_.count(to)) {
+    if (err) *err = "Is a directory";
+    return files_.end();
+  }
+  return it;
+}
+
 bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
   std::string a = Resolve(from), b = Resolve(to);
   log.push_back("rename " + a + " " + b);
-  if (Broken(a, err) || Broken(b, err)) return false;
-  auto it = files_.find(a);
-  if (it == files_.end() || !dirs_.count(Parent(b))) {
-    if (err) *err = "No such file or directory";
-    return false;
-  }
-  Entry e = std::move(it->second);
+  auto it = Source(a, b, err);
+  if (it == files_.end()) return false;
+  auto e = std::move(it->second);
   files_.erase(it);
   files_[b] = std::move(e);
   return true;
@@ -214,14 +243,36 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
 
 bool MemoryFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
   std::string a = Resolve(from), b = Resolve(to);
-  if (Broken(a, err) || Broken(b, err)) return false;
-  auto it = files_.find(a);
-  if (it == files_.end() || !dirs_.count(Parent(b))) {
-    if (err) *err = "No such file or directory";
-    return false;
-  }
-  files_[b] = Entry{it->second.bytes, true, it->second.mode};
+  auto it = Source(a, b, err);
+  if (it == files_.end()) return false;
+  files_[b] = std::make_shared<Entry>(Entry{it->second->bytes, true, it->second->mode});
   return true;
+}
+
+bool MemoryFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
+                                       std::string* err) {
+  if (IsNul(to)) return true;
+  std::string a = Resolve(from), b = Resolve(to);
+  log.push_back("copy " + a + " " + b);
+  auto it = Source(a, b, err);
+  if (it == files_.end()) return false;
+  files_[b] = std::make_shared<Entry>(*it->second);
+  return true;
+}
+
+bool MemoryFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
+  if (IsNul(name)) return true;
+  std::string dir = Parent(Resolve(name));
+  log.push_back("sync " + dir);
+  return !Broken(dir, err);
+}
+
+bool MemoryFileSystem::SameFile(std::string_view a, std::string_view b) {
+  if (IsNul(a) || IsNul(b)) return false;
+  std::string x = Resolve(a), y = Resolve(b);
+  auto fx = files_.find(x), fy = files_.find(y);
+  if (fx != files_.end() && fy != files_.end()) return fx->second == fy->second;
+  return fx == files_.end() && fy == files_.end() && Upper(x) == Upper(y);
 }
 
 bool MemoryFileSystem::ChangeDir(std::string_view name, std::string* err) {
@@ -247,9 +298,9 @@ FileInfo MemoryFileSystem::Stat(std::string_view name) {
   auto it = files_.find(path);
   if (it == files_.end()) return info;
   info.exists = true;
-  info.size = static_cast<std::int64_t>(it->second.bytes.size());
-  info.mode = it->second.mode;
-  info.read_only = (it->second.mode & 0200) == 0;
+  info.size = static_cast<std::int64_t>(it->second->bytes.size());
+  info.mode = it->second->mode;
+  info.read_only = (it->second->mode & 0200) == 0;
   return info;
 }
 
@@ -259,7 +310,7 @@ bool MemoryFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::s
     if (err) *err = "No such file or directory";
     return false;
   }
-  it->second.mode = mode;
+  it->second->mode = mode;
   return true;
 }
 
@@ -278,8 +329,8 @@ int MemoryFileSystem::FileAttributes(std::string_view name) {
   if (dirs_.count(path)) return 16;
   auto it = files_.find(path);
   if (it == files_.end()) return -1;
-  int attr = it->second.archive ? 32 : 0;
-  if ((it->second.mode & 0200) == 0) attr |= 1;
+  int attr = it->second->archive ? 32 : 0;
+  if ((it->second->mode & 0200) == 0) attr |= 1;
   return attr;
 }
 
@@ -289,7 +340,7 @@ bool MemoryFileSystem::SetArchive(std::string_view name, bool set, std::string* 
     if (err) *err = "No such file or directory";
     return false;
   }
-  it->second.archive = set;
+  it->second->archive = set;
   return true;
 }
 

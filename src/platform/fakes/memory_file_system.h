@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace velnor::platform {
 
 /// An in-memory file system for tests: DOS names, case-insensitive lookup, an
-/// archive flag set by every write, and a log of what was deleted and renamed.
+/// archive flag set by every write, links (two names for one file), and a log
+/// of what was deleted, renamed, copied and synced.
 class MemoryFileSystem final : public FileSystem {
  public:
   MemoryFileSystem();
@@ -23,13 +25,20 @@ class MemoryFileSystem final : public FileSystem {
   void MakeDir(std::string_view name);
   /// Makes every later open, delete or rename of the name fail.
   void Break(std::string_view name, std::string reason = "Permission denied");
+  /// Makes `alias` a second name of the existing file `name`, as a hard link
+  /// or a symbolic link to a file does: writing either changes both.
+  void Link(std::string_view name, std::string_view alias);
 
   std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenAppend(std::string_view name, std::string* err) override;
+  std::unique_ptr<TextFile> OpenNew(std::string_view name, std::string* err) override;
   bool Delete(std::string_view name, std::string* err) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
+  bool SyncFolderOf(std::string_view name, std::string* err) override;
+  bool SameFile(std::string_view a, std::string_view b) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override { return cwd_; }
   FileInfo Stat(std::string_view name) override;
@@ -39,7 +48,8 @@ class MemoryFileSystem final : public FileSystem {
   int FileAttributes(std::string_view name) override;
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
 
-  /// Operations in order, as "delete NAME", "rename A B", "cd DIR".
+  /// Operations in order, as "delete NAME", "rename A B", "copy A B",
+  /// "sync DIR", "cd DIR".
   std::vector<std::string> log;
 
   struct Entry {
@@ -54,9 +64,14 @@ class MemoryFileSystem final : public FileSystem {
   std::string Resolve(std::string_view name) const;
   bool Broken(const std::string& path, std::string* err) const;
   std::unique_ptr<TextFile> OpenForWriting(std::string_view name, bool truncate, std::string* err);
+  /// Shared, so that a link is two names for one entry.
+  using Files = std::map<std::string, std::shared_ptr<Entry>>;
+  /// The file `from` that is to go to `to`, or the end (with the reason) when
+  /// either name is broken, `from` is missing, or `to` is a folder or has none.
+  Files::iterator Source(const std::string& from, const std::string& to, std::string* err);
 
   std::string cwd_ = "/";
-  std::map<std::string, Entry> files_;
+  Files files_;
   std::set<std::string> dirs_;
   std::map<std::string, std::string> broken_;
 };

@@ -19,6 +19,38 @@ TEST(MemoryFileSystem, ReadsCrLfLfAndUnendedLastLine) {
   EXPECT_TRUE(files.AtEnd(1));
 }
 
+TEST(MemoryFileSystem, LinksAreOneFileUntilANewFileTakesTheName) {
+  MemoryFileSystem fs;
+  fs.Put("TM.MSG", "reply\r\n");
+  fs.Link("TM.MSG", "temp2");
+  EXPECT_TRUE(fs.SameFile("tm.msg", "TEMP2"));
+  EXPECT_TRUE(fs.SameFile("new", ".\\NEW"));
+  EXPECT_FALSE(fs.SameFile("NUL", "nul"));
+  auto through = fs.OpenAppend("temp2", nullptr);
+  ASSERT_TRUE(through && through->WriteLine("more"));
+  EXPECT_EQ(fs.Get("TM.MSG"), "reply\r\nmore\r\n");
+  auto fresh = fs.OpenNew("temp2", nullptr);
+  ASSERT_TRUE(fresh && fresh->WriteLine("new"));
+  EXPECT_EQ(fs.Get("TM.MSG"), "reply\r\nmore\r\n");
+  EXPECT_FALSE(fs.SameFile("TM.MSG", "temp2"));
+}
+
+TEST(FileTable, StagedFilesStayBesideTheirNamesUntilDiscarded) {
+  MemoryFileSystem fs;
+  fs.Put("TM.NRJ", "old\r\n");
+  FileTable files(fs);
+  ASSERT_TRUE(files.OpenStaged(3, "TM.NRJ"));
+  files.WriteLine(3, "new");
+  EXPECT_TRUE(files.IsStaged(3));
+  EXPECT_EQ(files.NameOf(3), "TM.NRJ");
+  EXPECT_EQ(fs.Get("TM.NRJ"), "old\r\n");
+  EXPECT_EQ(fs.Get(".velnor2-new-TM.NRJ"), "new\r\n");
+  files.DiscardStaged();
+  EXPECT_FALSE(files.IsOpen(3));
+  EXPECT_FALSE(fs.Exists(".velnor2-new-TM.NRJ"));
+  EXPECT_EQ(fs.Get("TM.NRJ"), "old\r\n");
+}
+
 TEST(FileTable, LowestFreeNumberAndFailureRemembered) {
   MemoryFileSystem fs;
   FileTable files(fs);
