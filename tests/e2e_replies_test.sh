@@ -111,9 +111,8 @@ if command -v tmux > /dev/null; then
   [ "$(no_tagline)" = "$(cat "$dir/TM.MSG")" ] || fail "missing TmNice folder (tmux): wrong reply"
 fi
 
-# A backup that cannot be replaced leaves the reply as it was; a run-context
-# file that cannot be written leaves the reply replaced. Both say why and end
-# with exit code 1.
+# A backup that cannot be replaced, or a folder where the run context goes,
+# leaves the reply as it was. Both say why and end with exit code 1.
 prepare org_style2 backup-blocked
 mkdir -p "$dir/TM.BAK/kept"
 rc=0
@@ -128,8 +127,10 @@ mkdir -p "$dir/VSIG.STT/kept"
 rc=0
 (cd "$dir" && "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
 [ "$rc" = 1 ] || fail "state file blocked: exit code $rc, not 1"
-cmp -s "$fixtures/org_style2/expected/TM.MSG" "$dir/TM.MSG" || fail "state file blocked: reply not replaced"
-grep -q "Unable to write VSIG.STT" "$work/err" || fail "state file blocked: message: $(cat "$work/err")"
+cmp -s "$fixtures/org_style2/TM.MSG" "$dir/TM.MSG" || fail "state file blocked: the reply changed"
+[ ! -e "$dir/TM.BAK" ] || fail "state file blocked: a backup appeared"
+grep -q "VSIG.STT" "$work/err" && grep -q "is a folder" "$work/err" ||
+  fail "state file blocked: message: $(cat "$work/err")"
 
 # A folder the program may not write. Root ignores folder permissions, so as
 # root the run is made as an unprivileged user.

@@ -80,8 +80,8 @@ class RealFinish : public ::testing::Test {
     std::string line;
     while (ctx.files.ReadLine(1, line)) {
     }
-    ASSERT_TRUE(ctx.files.OpenWrite(2, "temp2"));
-    ASSERT_TRUE(ctx.files.OpenWrite(3, "TM.NRJ"));
+    ASSERT_TRUE(ctx.files.OpenNew(2, "temp2"));
+    ASSERT_TRUE(ctx.files.OpenStaged(3, "TM.NRJ"));
     ctx.files.WriteLine(2, "new reply");
     ctx.files.WriteLine(3, "new reply");
     kit.StatusBox(platform::kStatusOpen, "Processing file...", 9, 0);
@@ -119,6 +119,33 @@ TEST_F(RealFinish, KeepsTheBackupAndClearsTheArchiveAttribute) {
   EXPECT_EQ(files.FileAttributes("TM.MSG") & 32, 32) << "set after a write";
 }
 
+TEST_F(RealFinish, ArchiveAttributeClearedOnTheWorkFileTellsASavedReplyFromAnUnsavedOne) {
+  // Cleared before "temp2" takes the reply's name, in either store.
+  for (auto store : {platform::ArchiveStore::kAuto, platform::ArchiveStore::kRecordFile}) {
+    for (const char* edit : {"none", "in place", "new file"}) {
+      SCOPED_TRACE(std::string(edit) + (store == platform::ArchiveStore::kAuto ? "" : ", record"));
+      platform::PosixFileSystem disk(store);
+      platform::PosixCommandInterpreter attrib(disk);
+      platform::Platform p{disk, attrib, shift, stuffer, clock, random, kit};
+      RunContext run(p);
+      run.settings = ctx.settings;
+      run.start_dir = ctx.start_dir;
+      Spit(mail / "TM.MSG", "old reply\r\n");
+      ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
+      ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
+      run.files.WriteLine(2, "new reply");
+      ASSERT_EQ(FinishRun(run).code, kExitOk) << Reported();
+      if (edit == std::string("in place")) {
+        std::ofstream(mail / "TM.MSG", std::ios::binary | std::ios::app) << "edited\r\n";
+      } else if (edit == std::string("new file")) {
+        Spit(mail / "TM.MSG.new", "new reply\r\n");
+        fs::rename(mail / "TM.MSG.new", mail / "TM.MSG");
+      }
+      EXPECT_EQ(disk.FileAttributes("TM.MSG") & 32, edit == std::string("none") ? 0 : 32);
+    }
+  }
+}
+
 TEST_F(RealFinish, NoBackupLeavesNoBackup) {
   ctx.settings.NoBackup = true;
   Start();
@@ -131,8 +158,8 @@ TEST_F(RealFinish, NoBackupLeavesNoBackup) {
 TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
   Spit(mail / "tm.msg", "old reply\r\n");
   ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
-  ASSERT_TRUE(ctx.files.OpenWrite(2, "temp2"));
-  ASSERT_TRUE(ctx.files.OpenWrite(3, "TM.NRJ"));
+  ASSERT_TRUE(ctx.files.OpenNew(2, "temp2"));
+  ASSERT_TRUE(ctx.files.OpenStaged(3, "TM.NRJ"));
   ctx.files.WriteLine(2, "new reply");
   EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "tm.msg"), "new reply\r\n");
@@ -169,7 +196,7 @@ TEST_F(RealFinish, NoRunTmNiceLeavesTheRequestLine) {
     run.flags.ToName = c.name;
     Spit(mail / "TM.MSG", "old reply\r\n");
     ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
-    ASSERT_TRUE(run.files.OpenWrite(2, "temp2"));
+    ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
     run.files.WriteLine(2, "new reply");
     EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
     EXPECT_EQ(Slurp(root / "tmnice" / "TMAIL.MSG"), c.line);
@@ -211,7 +238,7 @@ TEST_F(RealFinish, ProgressNeverPassesAHundred) {
     while (run.files.ReadLine(1, line)) {
     }
     if (c.cut_to) fs::resize_file(mail / "TM.MSG", c.cut_to);
-    ASSERT_TRUE(run.files.OpenWrite(2, "temp2"));
+    ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
     EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
     ASSERT_FALSE(kit.progress.empty());
     EXPECT_EQ(kit.progress.back(), c.percent);

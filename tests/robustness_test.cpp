@@ -496,13 +496,6 @@ int ActCommand(Gen& g, Disk& disk, const std::string& command, std::string* err)
 /// The lines of the message boxes, where the kit collects them (headless).
 using Boxes = const std::vector<std::string>*;
 
-bool Reported(Boxes boxes, std::string_view text) {
-  if (!boxes) return true;
-  for (const std::string& line : *boxes)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
-}
-
 bool IsNul(std::string name) {
   for (char& c : name) c = ToCapital(c);
   return name == "NUL";
@@ -516,12 +509,8 @@ void CheckOutcome(Disk& disk, Boxes boxes, const RunContext& ctx, const std::str
   bool kept = disk.Get(reply) == before && disk.Exists(reply);
   if (code == kExitFailure) {
     EXPECT_TRUE(!boxes || !boxes->empty()) << "a failed run said nothing";
-    // The reply stays as it was, unless it was replaced and only a step after
-    // that failed, which the run then said.
-    if (kept) return;
-    EXPECT_TRUE(Reported(boxes, "Unable to clear the archive attribute") ||
-                Reported(boxes, "Unable to write VSIG.STT"))
-        << "a failed run changed the reply";
+    EXPECT_TRUE(kept) << "a failed run changed the reply";
+    return;
   }
   EXPECT_TRUE(disk.Exists(reply));
   if (!processing) {

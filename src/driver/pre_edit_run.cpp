@@ -5,8 +5,9 @@
 
 #include "driver/traps.h"
 #include "engine/engine.h"
-#include "engine/text.h"
 #include "postedit/finish_run.h"
+#include "postedit/hand_back.h"
+#include "postedit/run_files.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"
 #include "ui/special_message_dialog.h"
@@ -15,27 +16,20 @@ namespace velnor {
 
 namespace {
 
-/// The lower-numbered open file that `name` also names, if any. Creating an
-/// output over it would truncate it: the reply itself, when two settings
-/// name the same file.
-std::optional<int> AlreadyOpenAs(RunContext& ctx, int number, std::string_view name) {
-  if (name.size() == 3 && StartsWithInCapitals(name, "NUL")) return std::nullopt;
-  std::string wanted = ctx.fs().ExistingName(name);
-  for (int open = 1; open < number; ++open)
-    if (ctx.files.IsOpen(open) && ctx.fs().ExistingName(ctx.files.NameOf(open)) == wanted)
-      return open;
-  return std::nullopt;
-}
-
-bool CreateOutput(RunContext& ctx, int number, std::string_view name) {
-  if (auto open = AlreadyOpenAs(ctx, number, name)) {
-    ctx.files.Fail(name, "the run already has it open as " + ctx.files.NameOf(*open));
+/// Creates file 2 and the complete output afresh: links left under their
+/// names are not written through, and the old complete output stays until
+/// the new one takes its name.
+bool CreateOutputs(RunContext& ctx) {
+  std::string err;
+  if (!ctx.files.OpenNew(2, kWorkFileName, &err)) {
+    ctx.files.Fail(kWorkFileName, err);
     return false;
   }
-  std::string err;
-  if (ctx.files.OpenWrite(number, name, &err)) return true;
-  ctx.files.Fail(name, err);
-  return false;
+  if (!ctx.files.OpenStaged(3, ctx.settings.NoRejectFile, &err)) {
+    ctx.files.Fail(ctx.settings.NoRejectFile, err);
+    return false;
+  }
+  return true;
 }
 
 bool RestartKeysHeld(RunContext& ctx) {
@@ -63,10 +57,13 @@ LoopEnd ReadLoop(RunContext& ctx) {
 std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   SpecialMessageDialog(ctx);
   if (auto end = OpenReplyFile(ctx)) return end;
+  if (RefuseSharedFiles(ctx)) {
+    ctx.files.CloseAll();
+    return ExitProgram(ctx, kExitFailure);
+  }
   PrepareRunContext(ctx, false);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  if (!CreateOutput(ctx, 2, kWorkFileName) || !CreateOutput(ctx, 3, ctx.settings.NoRejectFile))
-    return UntrappedFailure(ctx);
+  if (!CreateOutputs(ctx)) return UntrappedFailure(ctx);
   ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
   ctx.flags.QuoteHeaderMissing = true;
 

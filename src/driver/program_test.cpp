@@ -9,6 +9,7 @@
 #include "driver/colours.h"
 #include "driver/pre_edit_run.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/host_path.h"
 
 namespace velnor {
 namespace {
@@ -197,11 +198,14 @@ TEST_F(Program, RestartReadsTheConfigurationAndCreatesTheOutputsAgain) {
 }
 
 TEST_F(Program, OutputsThatCannotBeCreatedEndTheRunNamingTheFile) {
+  // The complete output is written under its staging name until it replaces
+  // the old one.
   for (const char* name : {"temp2", "TM.NRJ"}) {
     platform::FakePlatform f;
     f.fs.Put("VELNOR.CFG", kConfig);
     f.fs.Put("TM.MSG", kReply);
-    f.fs.Break(name, "Permission denied");
+    f.fs.Break(name == std::string("temp2") ? name : platform::StagingName(name),
+               "Permission denied");
     RunContext c(f.platform);
     EXPECT_EQ(RunProgram(c).code, kExitFailure) << name;
     EXPECT_EQ(f.fs.Get("TM.MSG"), kReply);
@@ -216,10 +220,14 @@ TEST_F(Program, OutputNamedLikeAnOpenFileIsRefusedBeforeItTruncatesIt) {
     const char* setting;
     const char* reply;
     const char* refused;
+    const char* same_as;
   } cases[] = {
-      {"NoRejectFile: tm.msg", "TM.MSG", "TM.MSG"},  // the reply
-      {"NoRejectFile: Temp2", "TM.MSG", "TEMP2"},    // the main output, in other letters
-      {"TerMailFile: temp2", "temp2", "temp2"},      // the reply is the work file
+      // the reply
+      {"NoRejectFile: tm.msg", "TM.MSG", "NoRejectFile TM.MSG", "TerMailFile TM.MSG"},
+      // the main output, in other letters
+      {"NoRejectFile: Temp2", "TM.MSG", "NoRejectFile TEMP2", "the work file temp2"},
+      // the reply is the work file
+      {"TerMailFile: temp2", "temp2", "The work file temp2", "TerMailFile TEMP2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -230,8 +238,10 @@ TEST_F(Program, OutputNamedLikeAnOpenFileIsRefusedBeforeItTruncatesIt) {
     EXPECT_EQ(RunProgram(run).code, kExitFailure);
     EXPECT_EQ(f.fs.Get(c.reply), kReply);
     EXPECT_FALSE(f.fs.Exists("TM.BAK"));
-    ASSERT_FALSE(f.kit.reported.empty());
-    EXPECT_EQ(f.kit.reported[0], std::string("Error with the file ") + c.refused);
+    EXPECT_FALSE(f.fs.Exists("TM.NRJ"));
+    ASSERT_EQ(f.kit.reported.size(), 4u);
+    EXPECT_EQ(f.kit.reported[0], c.refused);
+    EXPECT_EQ(f.kit.reported[1], std::string("is the same file as ") + c.same_as);
   }
 }
 

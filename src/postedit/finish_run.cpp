@@ -2,117 +2,106 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "attach/attach_file.h"
-#include "engine/text.h"
+#include "platform/host_path.h"
 #include "postedit/finish_report.h"
 #include "postedit/hand_back.h"
 #include "postedit/request_tagline.h"
+#include "postedit/run_files.h"
 #include "templates/run_context_file.h"
 
 namespace velnor {
 
 namespace {
 
+/// A step that failed before the reply was replaced.
 struct Failure {
   std::string what;
   std::string reason;
-  /// Where the old reply is, when it is not left in its place.
-  std::string moved_to;
+  /// What became of the files, when not everything is as it was.
+  std::string note = {};
 };
 
 void ReportUnreplaced(RunContext& ctx, const Failure& f) {
-  const std::string& reply = ctx.settings.TerMailFile;
   ReportFinishFailure(ctx,
                       {f.what, f.reason, "",
-                       f.moved_to.empty() ? reply + " is left as it was."
-                                          : "The old " + reply + " is now " + f.moved_to + "."});
+                       f.note.empty() ? ctx.settings.TerMailFile + " is left as it was." : f.note});
 }
 
-/// Whether `name` leads to one of the files the run writes or replaces. A
-/// file not there yet is named in any case: its creation would take the
-/// spelling of one that matches it without regard to case.
-bool IsRunFile(RunContext& ctx, const std::string& name) {
-  auto& fs = ctx.fs();
-  const std::string wanted = fs.ExistingName(name);
-  for (std::string_view own :
-       {std::string_view(ctx.settings.TerMailFile), std::string_view(kWorkFileName),
-        std::string_view(ctx.settings.NoRejectFile), std::string_view(kRunContextFile)}) {
-    std::string path = fs.ExistingName(own);
-    if (path.size() == wanted.size() && StartsWithInCapitals(path, wanted)) return true;
-  }
-  return false;
-}
-
-/// Puts "temp2" in the place of the reply. At every moment either the old or
-/// the new reply exists under its name, and the old backup goes only when the
-/// new one is in place (rename replaces its target in one step).
-std::optional<Failure> ReplaceReply(RunContext& ctx) {
-  auto& fs = ctx.fs();
-  // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
-  // so the mail reader finds it where it left it.
-  const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
-  const std::string& backup = ctx.settings.OldFile;
-  const std::string not_renamed = std::string("Unable to rename ") + kWorkFileName + " to " + reply;
-  std::string err;
-
-  // Caught before anything moves, so the older backup survives too.
-  if (!fs.Stat(kWorkFileName).exists)
-    return Failure{std::string("Unable to find ") + kWorkFileName, "No such file or directory", {}};
-  platform::FileInfo old = fs.Stat(reply);
-  // The new reply keeps the permissions the user gave the old one.
-  if (old.exists && !fs.SetMode(kWorkFileName, old.mode, &err))
-    return Failure{std::string("Unable to set the permissions of ") + kWorkFileName, err, {}};
-
-  // A reply that has vanished meanwhile leaves nothing to back up.
-  if (ctx.settings.NoBackup || !old.exists) {
-    if (!fs.Rename(kWorkFileName, reply, &err)) return Failure{not_renamed, err, {}};
-    return std::nullopt;
-  }
-  // A backup over the reply, "temp2" or the complete output would lose one
-  // of them while the run still looked successful, and one named as
-  // "VSIG.STT" would be overwritten by it at once.
-  if (IsRunFile(ctx, backup))
-    return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + backup,
-                   "OldFile names a file of this run",
-                   {}};
-  if (!fs.Rename(reply, backup, &err))
-    return Failure{"Unable to keep " + reply + " as " + backup, err, {}};
-  if (!fs.Rename(kWorkFileName, reply, &err)) {
-    std::string undo_err;
-    if (!fs.Rename(backup, reply, &undo_err))
-      return Failure{not_renamed, err + "; " + undo_err, backup};
-    return Failure{not_renamed, err, {}};
-  }
-  return std::nullopt;
+/// A step that failed after the reply was replaced: the run still ends well,
+/// and says what is missing.
+void ReportMissing(RunContext& ctx, const std::string& what, const std::string& reason,
+                   const std::string& consequence) {
+  ReportFinishFailure(ctx, {"The new " + ctx.settings.TerMailFile + " is in place, but " + what,
+                            reason, "", consequence});
 }
 
 /// Clears the archive attribute through the interpreter's ATTRIB, the same
-/// record the post-edit run reads; false (reported) when it fails.
-bool ClearArchive(RunContext& ctx) {
-  const std::string& reply = ctx.settings.TerMailFile;
-  std::string err;
-  int status = ctx.platform.shell.Run("ATTRIB " + reply + " -A >NUL", nullptr, &err);
+/// record the post-edit run reads.
+bool ClearArchive(RunContext& ctx, const std::string& name, std::string* err) {
+  int status = ctx.platform.shell.Run("ATTRIB " + name + " -A >NUL", nullptr, err);
   if (status == 0) return true;
-  if (err.empty()) err = "ATTRIB ended with status " + std::to_string(status);
-  ReportFinishFailure(ctx, {"Unable to clear the archive attribute of " + reply, err, "",
-                            "The run after the edit will take the reply as saved."});
+  if (err->empty()) *err = "ATTRIB ended with status " + std::to_string(status);
   return false;
 }
 
-bool StoreRunContext(RunContext& ctx) {
+/// Everything that can fail, done while the reply and its backup are as they
+/// were: "temp2" gets the reply's permissions and a clear archive attribute
+/// (both move with it when it takes the reply's name), the run context is
+/// written beside "VSIG.STT", and a copy of the reply replaces `OldFile`.
+std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& reply,
+                                          bool* backed_up) {
+  auto& fs = ctx.fs();
+  const std::string work = kWorkFileName;
   std::string err;
-  if (WriteRunContext(ctx, &err)) return true;
-  ReportFinishFailure(ctx, {"Unable to write VSIG.STT", err, "",
-                            "The run after the edit will not know this run's values."});
-  return false;
+  if (!fs.Stat(work).exists) return Failure{"Unable to find " + work, "No such file or directory"};
+  platform::FileInfo old = fs.Stat(reply);
+  if (old.exists && !fs.SetMode(work, old.mode, &err))
+    return Failure{"Unable to set the permissions of " + work, err};
+  if (!ClearArchive(ctx, work, &err))
+    return Failure{"Unable to clear the archive attribute of " + work, err};
+  if (!WriteRunContext(ctx, platform::StagingName(kRunContextFile), &err))
+    return Failure{std::string("Unable to write ") + kRunContextFile, err};
+  // A reply that has vanished meanwhile leaves nothing to back up.
+  if (ctx.settings.NoBackup || !old.exists) return std::nullopt;
+  if (!fs.ReplaceWithCopy(reply, ctx.settings.OldFile, &err))
+    return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + ctx.settings.OldFile,
+                   err};
+  *backed_up = true;
+  return std::nullopt;
+}
+
+/// Puts the files written beside their names in place, once the reply is
+/// replaced. A rename within a folder does not fail for lack of space; what
+/// fails all the same is reported, and the new reply stays.
+void CompleteReplacement(RunContext& ctx, const std::string& reply, const std::string& complete) {
+  auto& fs = ctx.fs();
+  std::string err;
+  if (!fs.Rename(platform::StagingName(kRunContextFile), kRunContextFile, &err)) {
+    ReportMissing(ctx, std::string(kRunContextFile) + " could not be replaced", err,
+                  "The run after the edit will not know this run's values.");
+    fs.Delete(platform::StagingName(kRunContextFile), nullptr);
+  }
+  if (!complete.empty() && !fs.Rename(platform::StagingName(complete), complete, &err))
+    ReportMissing(ctx, complete + " could not be replaced", err,
+                  "The complete output is kept as " + platform::StagingName(complete) + ".");
+  if (!fs.SyncFolderOf(reply, &err))
+    ReportMissing(ctx, "its folder could not be synced", err,
+                  "A crash of the system may still undo the replacement.");
+}
+
+/// Removes what was written beside the run's files: they stay as they were.
+void Abandon(RunContext& ctx, const std::string& complete) {
+  ctx.fs().Delete(platform::StagingName(kRunContextFile), nullptr);
+  if (!complete.empty()) ctx.fs().Delete(platform::StagingName(complete), nullptr);
 }
 
 }  // namespace
 
 RunEnd FinishRun(RunContext& ctx) {
   auto& kit = ctx.kit();
+  auto& fs = ctx.fs();
   ShowProgress(ctx);
   kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
   kit.CloseWindow(40);
@@ -121,26 +110,46 @@ RunEnd FinishRun(RunContext& ctx) {
   if (in_place)
     AttachFile(ctx, ctx.attach.AttachFileName, ctx.attach.AttachNote, ctx.attach.DeleteAfterAttach);
 
-  // On the disk before it takes the reply's name, so a crash cannot leave an
-  // empty reply behind.
+  // On the disk before they take their names, so a crash cannot leave an
+  // empty reply or complete output behind.
   ctx.files.Sync(2);
+  const std::string complete = ctx.files.IsStaged(3) ? ctx.files.NameOf(3) : std::string();
+  if (!complete.empty()) ctx.files.Sync(3);
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {
     ReportUnreplaced(ctx, {"Unable to write " + failure->file, failure->reason, {}});
+    Abandon(ctx, complete);
     return ExitProgram(ctx, kExitFailure);
   }
-  if (auto failure = ReplaceReply(ctx)) {
-    ReportUnreplaced(ctx, *failure);
+  if (RefuseSharedFiles(ctx)) {
+    Abandon(ctx, complete);
     return ExitProgram(ctx, kExitFailure);
   }
 
-  // From here on the new reply stands; later failures are reported and the
-  // exit code tells a calling script.
-  bool cleared = ClearArchive(ctx);
-  bool stored = StoreRunContext(ctx);
+  // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
+  // so the mail reader finds it where it left it.
+  const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
+  bool backed_up = false;
+  std::optional<Failure> failure = PrepareReplacement(ctx, reply, &backed_up);
+  std::string err;
+  // One rename: at every instant the old or the new reply stands under its name.
+  if (!failure && !fs.Rename(kWorkFileName, reply, &err)) {
+    const std::string& name = ctx.settings.TerMailFile;
+    failure = Failure{
+        std::string("Unable to rename ") + kWorkFileName + " to " + name, err,
+        backed_up ? name + " is left as it was; " + ctx.settings.OldFile + " holds a copy of it."
+                  : ""};
+  }
+  if (failure) {
+    ReportUnreplaced(ctx, *failure);
+    Abandon(ctx, complete);
+    return ExitProgram(ctx, kExitFailure);
+  }
+
+  CompleteReplacement(ctx, reply, complete);
   if (ctx.flags.OrgWindowOpen) kit.CloseWindow(40);
-  return ExitProgram(ctx, cleared && stored ? kExitOk : kExitFailure);
+  return ExitProgram(ctx, kExitOk);
 }
 
 }  // namespace velnor

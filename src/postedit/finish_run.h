@@ -5,11 +5,13 @@
 namespace velnor {
 
 /// The finishing steps: the TmNice tagline and the attachment are appended,
-/// "temp2" replaces the reply (the old one kept as `OldFile` unless
-/// `NoBackup`), the archive attribute is cleared, the run context stored; ends
-/// the run. The reply is replaced so that a reply always exists under its
-/// name; when that cannot be done the old reply is left as it was, a box says
-/// why and the run ends with `kExitFailure`.
+/// "temp2" replaces the reply (a copy of the old one kept as `OldFile` unless
+/// `NoBackup`), its archive attribute clear, the run context stored; ends the
+/// run. Everything that can fail is done before the reply is replaced, in one
+/// rename, so a reply always stands under its name: `kExitOk` means that the
+/// new reply is in place, `kExitFailure` that the reply and the complete output
+/// are as they were, and the backup too unless that rename itself failed (a
+/// box says why, and what became of the backup).
 RunEnd FinishRun(RunContext& ctx);
 
 /// The name of the main output that becomes the reply.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/host_path.h"
 #include "postedit/finish_test_support.h"
 
 namespace velnor {
@@ -29,10 +30,15 @@ TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), "new reply\r\n");
   EXPECT_FALSE(fp.fs.Exists("temp2"));
-  // Nothing is deleted: each rename replaces its target in one step.
-  std::vector<std::string> expected = {"rename /mail/TM.MSG /mail/TM.BAK",
+  // Whatever can fail comes before the reply is replaced, in one rename; the
+  // files written beside their names follow it. The reply's name is never
+  // taken away, and the archive attribute cleared on "temp2" moves with it.
+  std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
+                                       "copy /mail/TM.MSG /mail/TM.BAK",
                                        "rename /mail/temp2 /mail/TM.MSG",
-                                       "run ATTRIB TM.MSG -A >NUL"};
+                                       "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
+                                       "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ",
+                                       "sync /mail"};
   EXPECT_EQ(fp.fs.log, expected);
   EXPECT_EQ(fp.fs.FileAttributes("TM.MSG") & 32, 0);
   EXPECT_TRUE(fp.kit.reported.empty());
@@ -43,8 +49,10 @@ TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
   EXPECT_EQ(FinishRun(ctx).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_FALSE(fp.fs.Exists("TM.BAK"));
-  std::vector<std::string> expected = {"rename /mail/temp2 /mail/TM.MSG",
-                                       "run ATTRIB TM.MSG -A >NUL"};
+  std::vector<std::string> expected = {
+      "run ATTRIB temp2 -A >NUL", "rename /mail/temp2 /mail/TM.MSG",
+      "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
+      "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ", "sync /mail"};
   EXPECT_EQ(fp.fs.log, expected);
 }
 
@@ -69,18 +77,33 @@ TEST_F(FinishRunTest, StepsRunInOrderAndEndTheRun) {
   EXPECT_EQ(calls.back(), "shutdown");
 }
 
+TEST(FinishRunNullDeviceTest, CompleteOutputAndBackupOnTheNullDeviceAreNoFiles) {
+  testing::FinishingRun run;
+  run.ctx.settings.NoRejectFile = "NUL";
+  run.ctx.settings.OldFile = "nul";
+  ASSERT_TRUE(run.ctx.files.OpenStaged(3, "NUL"));
+  EXPECT_EQ(FinishRun(run.ctx).code, kExitOk);
+  EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
+  EXPECT_TRUE(run.fp.kit.reported.empty()) << run.fp.kit.reported.front();
+  EXPECT_FALSE(run.fp.fs.Exists("TM.NRJ"));
+  EXPECT_FALSE(run.fp.fs.Exists("TM.BAK"));
+}
+
 TEST_F(FinishRunTest, NewReplyKeepsThePermissionsOfTheOld) {
   fp.fs.SetMode("TM.MSG", 0600, nullptr);
   EXPECT_EQ(FinishRun(ctx).code, kExitOk);
   EXPECT_EQ(fp.fs.Stat("TM.MSG").mode, 0600u);
 }
 
-// Every way the replacement can fail leaves the old reply where it was.
+// Every failure before the reply is replaced leaves the reply, its backup, the
+// complete output and the run context as they were, and nothing beside them.
 struct ReplaceFailureCase {
   const char* name;
   bool no_backup;
-  const char* broken;   ///< file made to fail, or null
-  const char* failed;   ///< file recorded as failed by an earlier write, or null
+  const char* broken;    ///< file made to fail, or null
+  const char* failed;    ///< file recorded as failed by an earlier write, or null
+  const char* old_file;  ///< the OldFile setting, or null for TM.BAK
+  bool attrib_fails;
   const char* message;  ///< what the box must name
 };
 void PrintTo(const ReplaceFailureCase& c, std::ostream* os) {
@@ -90,73 +113,85 @@ void PrintTo(const ReplaceFailureCase& c, std::ostream* os) {
 class FinishRunFailureTest : public FinishRunTest,
                              public ::testing::WithParamInterface<ReplaceFailureCase> {};
 
-TEST_P(FinishRunFailureTest, LeavesTheReplyAsItWas) {
+TEST_P(FinishRunFailureTest, LeavesEverythingAsItWas) {
   const auto& c = GetParam();
   ctx.settings.NoBackup = c.no_backup;
+  if (c.old_file) ctx.settings.OldFile = c.old_file;
   fp.fs.Put("TM.BAK", "older backup\r\n");
-  if (c.broken) fp.fs.Break(c.broken, "Permission denied");
+  fp.fs.Put("TM.NRJ", "older complete output\r\n");
+  fp.fs.Put("VSIG.STT", "older state\r\n");
+  if (c.broken) fp.fs.Break(c.broken, "No space left on device");
   if (c.failed) ctx.files.Fail(c.failed, "No space left on device");
+  if (c.attrib_fails)
+    fp.shell.on_run = [](const std::string&, const auto*, std::string* err) {
+      *err = "Operation not supported";
+      return 1;
+    };
   RunEnd end = FinishRun(ctx);
   EXPECT_EQ(end.code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
+  EXPECT_EQ(fp.fs.Get("TM.BAK"), "older backup\r\n");
+  EXPECT_EQ(fp.fs.Get("TM.NRJ"), "older complete output\r\n");
+  EXPECT_EQ(fp.fs.Get("VSIG.STT"), "older state\r\n");
+  EXPECT_FALSE(fp.fs.Exists(platform::StagingName("TM.NRJ")));
+  EXPECT_FALSE(fp.fs.Exists(platform::StagingName("VSIG.STT")));
   EXPECT_TRUE(Reported(c.message)) << ::testing::PrintToString(fp.kit.reported);
   EXPECT_TRUE(Reported("TM.MSG is left as it was."));
-  EXPECT_TRUE(fp.shell.commands.empty()) << "no ATTRIB on the old reply";
+  for (const auto& command : fp.shell.commands)
+    EXPECT_EQ(command.find("TM.MSG"), std::string::npos) << "ATTRIB on the old reply";
   EXPECT_EQ(fp.kit.calls.back(), "shutdown");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinishRunFailureTest,
-    ::testing::Values(
-        ReplaceFailureCase{"BackupCannotBeReplaced", false, "TM.BAK", nullptr, "TM.BAK"},
-        ReplaceFailureCase{"WorkFileCannotBeRenamed", false, "temp2", nullptr, "temp2"},
-        ReplaceFailureCase{"WorkFileCannotBeRenamedNoBackup", true, "temp2", nullptr, "temp2"},
-        ReplaceFailureCase{"OutputWriteFailed", false, nullptr, "temp2", "No space left"}),
+    ::testing::Values(ReplaceFailureCase{"BackupCannotBeReplaced", false, "TM.BAK", nullptr,
+                                         nullptr, false, "Unable to keep TM.MSG as TM.BAK"},
+                      ReplaceFailureCase{"WorkFileCannotBeRenamedNoBackup", true, "temp2", nullptr,
+                                         nullptr, false, "Unable to rename temp2 to TM.MSG"},
+                      ReplaceFailureCase{"OutputWriteFailed", false, nullptr, "temp2", nullptr,
+                                         false, "No space left"},
+                      ReplaceFailureCase{"ArchiveAttributeNotCleared", false, nullptr, nullptr,
+                                         nullptr, true,
+                                         "Unable to clear the archive attribute of temp2"},
+                      ReplaceFailureCase{"RunContextNotWritten", false, ".velnor2-new-VSIG.STT",
+                                         nullptr, nullptr, false, "Unable to write VSIG.STT"},
+                      ReplaceFailureCase{"BackupNamesTheCompleteOutput", false, nullptr, nullptr,
+                                         ".\\tm.nrj", false,
+                                         "is the same file as NoRejectFile TM.NRJ"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(FinishRunBackupNameTest, BackupNamingAFileOfTheRunIsRefused) {
-  for (const char* backup : {"tm.msg", "TEMP2", "tm.nrj", "vsig.stt"}) {
-    SCOPED_TRACE(backup);
-    testing::FinishingRun run;
-    run.ctx.settings.OldFile = backup;
-    EXPECT_EQ(FinishRun(run.ctx).code, kExitFailure);
-    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "old reply\r\n");
-    EXPECT_EQ(run.fp.fs.Get("temp2"), "new reply\r\n");
-    std::string all;
-    for (const auto& l : run.fp.kit.reported) all += l + "|";
-    EXPECT_THAT(all, HasSubstr(std::string("Unable to keep TM.MSG as ") + backup));
-    EXPECT_THAT(all, HasSubstr("TM.MSG is left as it was."));
-  }
-}
-
-TEST_F(FinishRunTest, UndoneRenameKeepsReplyButNotTheOlderBackup) {
-  // The old backup is already replaced when "temp2" refuses to move; the
-  // reply itself comes back.
+TEST_F(FinishRunTest, RenameThatFailsAfterTheBackupLeavesTheReplyAndSaysSo) {
+  // The older backup is already replaced by a copy of the reply when "temp2"
+  // refuses to move.
   fp.fs.Put("TM.BAK", "older backup\r\n");
   fp.fs.Break("temp2");
   EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
-  EXPECT_EQ(fp.fs.Get("temp2"), "new reply\r\n");
-}
-
-TEST_F(FinishRunTest, FailedAttribIsReportedAndTheReplyStaysReplaced) {
-  fp.shell.on_run = [](const std::string&, const auto*, std::string* err) {
-    *err = "Operation not supported";
-    return 1;
-  };
-  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
-  EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
-  EXPECT_TRUE(Reported("archive attribute of TM.MSG"));
-  EXPECT_TRUE(Reported("Operation not supported"));
+  EXPECT_TRUE(Reported("TM.MSG is left as it was; TM.BAK holds a copy of it."));
 }
 
-TEST_F(FinishRunTest, FailedRunContextIsReportedAndTheReplyStaysReplaced) {
-  fp.fs.Break("VSIG.STT", "Read-only file system");
-  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
-  EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
-  EXPECT_TRUE(Reported("Unable to write VSIG.STT"));
-  EXPECT_TRUE(Reported("Read-only file system"));
+// After the reply is replaced only renames within a folder and the folder's
+// sync are left; what fails then is said, and the new reply stays.
+TEST_F(FinishRunTest, FailureAfterTheReplacementIsReportedAndTheNewReplyStays) {
+  struct Case {
+    const char* broken;
+    const char* message;
+  };
+  for (const Case& c : {Case{"VSIG.STT", "VSIG.STT could not be replaced"},
+                        Case{"TM.NRJ", "kept as .velnor2-new-TM.NRJ"},
+                        Case{"/mail", "its folder could not be synced"}}) {
+    SCOPED_TRACE(c.broken);
+    testing::FinishingRun run;
+    run.fp.fs.Break(c.broken, "Input/output error");
+    EXPECT_EQ(FinishRun(run.ctx).code, kExitOk);
+    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
+    EXPECT_EQ(run.fp.fs.Get("TM.BAK"), "old reply\r\n");
+    std::string all;
+    for (const auto& l : run.fp.kit.reported) all += l + "|";
+    EXPECT_THAT(all, HasSubstr("The new TM.MSG is in place, but "));
+    EXPECT_THAT(all, HasSubstr(c.message));
+  }
 }
 
 TEST_F(FinishRunTest, StoresTheRunContext) {

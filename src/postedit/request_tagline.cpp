@@ -1,13 +1,12 @@
 #include "postedit/request_tagline.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/text.h"
 #include "postedit/finish_report.h"
+#include "postedit/run_files.h"
 
 namespace velnor {
 
@@ -18,36 +17,14 @@ constexpr const char* kFillerText = "This is a fake file, solely to get a taglin
 // Enough of TmNice's own output to explain a failure.
 constexpr size_t kKeptOutputLines = 2;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = ToCapital(c);
-  return s;
-}
-
-/// Where a name leads from the current folder, as one text that another
-/// name for the same file, from another folder, also gives.
-std::string Whereabouts(platform::FileSystem& fs, std::string_view name) {
-  std::filesystem::path path(fs.ExistingName(name));
-  if (path.is_relative()) path = std::filesystem::path(fs.CurrentDir()) / path;
-  return Upper(path.lexically_normal().generic_string());
-}
-
-/// The run's own files, where they are from the folder the run works in.
-std::vector<std::string> RunFiles(RunContext& ctx) {
-  const Settings& s = ctx.settings;
-  std::vector<std::string> own;
-  for (std::string_view name :
-       {std::string_view(s.TerMailFile), std::string_view(s.OldFile),
-        std::string_view(s.NoRejectFile), std::string_view("temp2"), std::string_view("VSIG.STT")})
-    own.push_back(Whereabouts(ctx.fs(), name));
-  return own;
-}
-
 /// True when the request file would be one of the run's own files, which
-/// writing the request would destroy. Compared by where the names lead, so
-/// that "..\TM.MSG" from the TmNice folder is seen to be the reply.
-bool IsRunFile(RunContext& ctx, const std::vector<std::string>& own) {
-  std::string request = Whereabouts(ctx.fs(), ctx.settings.TmNiceFile);
-  return std::find(own.begin(), own.end(), request) != own.end();
+/// writing the request would destroy: "..\TM.MSG" from the TmNice folder is
+/// the reply.
+bool IsRunFile(RunContext& ctx) {
+  const std::string request = TmNiceRequestName(ctx.settings);
+  for (const RunFile& own : RunFiles(ctx.settings))
+    if (ctx.fs().SameFile(own.name, request)) return true;
+  return false;
 }
 
 void ReportTmNice(RunContext& ctx, const std::string& what, const std::string& reason) {
@@ -58,7 +35,8 @@ void ReportTmNice(RunContext& ctx, const std::string& what, const std::string& r
 bool WriteRequest(RunContext& ctx, const std::string& name) {
   const std::string& file = ctx.settings.TmNiceFile;
   std::string err;
-  auto out = ctx.fs().OpenWrite(file, &err);
+  // Made afresh: a link left under the name is not written through.
+  auto out = ctx.fs().OpenNew(file, &err);
   bool ok = out != nullptr;
   if (ok) ok = out->WriteLine(TmNiceRequestLine(name));
   if (ok && !ctx.settings.NoRunTmNice) ok = out->WriteLine("") && out->WriteLine(kFillerText);
@@ -146,10 +124,10 @@ bool RequestTagline(RunContext& ctx, const std::string& name) {
   std::optional<std::string> tagline;
   std::string err;
   const std::string& location = ctx.settings.TmNiceLocation;
-  const std::vector<std::string> own = RunFiles(ctx);
+  const bool own = IsRunFile(ctx);
   if (!ctx.fs().ChangeDir(location, &err)) {
     ReportTmNice(ctx, "Unable to change to the TmNice folder " + location, err);
-  } else if (IsRunFile(ctx, own)) {
+  } else if (own) {
     ReportTmNice(ctx,
                  "The TmNice request file " + ctx.settings.TmNiceFile + " is a file of this run",
                  "TmNiceLocation must name another folder");

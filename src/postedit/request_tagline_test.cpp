@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/host_path.h"
 #include "postedit/finish_test_support.h"
 
 namespace velnor {
@@ -31,6 +32,8 @@ struct RequestTaglineTest : ::testing::Test, testing::FinishingRun {
     };
   }
   std::string Reply() { return fp.fs.Get("/mail/temp2"); }
+  /// The complete output, written beside its name until the replacement.
+  std::string Complete() { return fp.fs.Get(platform::StagingName("/mail/TM.NRJ")); }
 };
 
 TEST_F(RequestTaglineTest, AppendsTheFirstTaglineLineOnceToEachOutput) {
@@ -38,7 +41,7 @@ TEST_F(RequestTaglineTest, AppendsTheFirstTaglineLineOnceToEachOutput) {
   EXPECT_EQ(fp.shell.commands, std::vector<std::string>{"TMNICE TMAIL.MSG NOWAIT /70"});
   EXPECT_EQ(ran_in, "/tmnice");
   EXPECT_EQ(Reply(), "new reply\r\n.!. Cheers, Jane!\r\n");
-  EXPECT_EQ(fp.fs.Get("/mail/TM.NRJ"), "new reply\r\n.!. Cheers, Jane!\r\n");
+  EXPECT_EQ(Complete(), "new reply\r\n.!. Cheers, Jane!\r\n");
   EXPECT_FALSE(fp.fs.Exists("/tmnice/TMAIL.MSG"));
   EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
   EXPECT_TRUE(fp.kit.reported.empty());
@@ -145,7 +148,7 @@ TEST(RequestTaglineOwnFilesTest, AreKnownByWhereTheNameLeadsFromTheTmNiceFolder)
     ASSERT_TRUE(RequestTagline(run.ctx, "Jane Doe"));
     EXPECT_EQ(run.fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
     EXPECT_EQ(run.fp.fs.Get("/mail/temp2"), "new reply\r\n");
-    EXPECT_EQ(run.fp.fs.Get("/mail/TM.NRJ"), "new reply\r\n");
+    EXPECT_EQ(run.fp.fs.Get(platform::StagingName("/mail/TM.NRJ")), "new reply\r\n");
     EXPECT_TRUE(run.fp.shell.commands.empty());
     ASSERT_FALSE(run.fp.kit.reported.empty());
     EXPECT_EQ(run.fp.kit.reported[0],

@@ -90,11 +90,12 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
   if (ctx.settings.PreScan && !read_state) PreScan(ctx);
 }
 
-bool WriteRunContext(RunContext& ctx, std::string* err) {
+bool WriteRunContext(RunContext& ctx, std::string_view name, std::string* err) {
   std::string reason;
-  std::unique_ptr<platform::TextFile> file = ctx.fs().OpenWrite(kRunContextFile, &reason);
+  std::unique_ptr<platform::TextFile> file = ctx.fs().OpenNew(name, &reason);
   bool ok = file != nullptr;
   for (int i = 1; ok && i <= kStateLines; ++i) ok = file->WriteLine(*StateValue(ctx.templ, i));
+  ok = ok && file->Sync();
   if (file && !ok) reason = file->Error();
   if (file && !file->Close() && ok) {
     ok = false;

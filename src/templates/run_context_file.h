@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "driver/run_context.h"
 
@@ -15,8 +16,9 @@ inline constexpr const char* kRunContextFile = "VSIG.STT";
 /// `read_state` (after the edit), the language file, and otherwise the
 /// pre-scan of the header lines.
 void PrepareRunContext(RunContext& ctx, bool read_state);
-/// Writes the twelve-line "VSIG.STT"; false with the system's reason in `err`.
-bool WriteRunContext(RunContext& ctx, std::string* err);
+/// Writes the twelve lines of "VSIG.STT" into `file`, created afresh and
+/// synced; false with the system's reason in `err`.
+bool WriteRunContext(RunContext& ctx, std::string_view file, std::string* err);
 /// A Shift key held now makes template choices manual.
 void CheckShiftKeys(RunContext& ctx);
 

@@ -102,7 +102,7 @@ TEST_F(RunContextFileTest, StateFileRoundTrip) {
       "~OT OT ~OF OF ~PS PS.TXT\r\n");
   ctx.templ.LanguageFile = " GERMAN.LNG";
   std::string err;
-  ASSERT_TRUE(WriteRunContext(ctx, &err)) << err;
+  ASSERT_TRUE(WriteRunContext(ctx, kRunContextFile, &err)) << err;
   EXPECT_EQ(fp.fs.Get("VSIG.STT"),
             "3-Mar-97\r\n17:30:00\r\nS\r\nT\r\nF\r\n1-Feb-96\r\n08:00:00\r\nOS\r\nOT\r\nOF\r\n"
             " GERMAN.LNG\r\nPS.TXT\r\n");
@@ -156,7 +156,7 @@ TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
 TEST_F(RunContextFileTest, StateFileThatCannotBeWritten) {
   fp.fs.Break("VSIG.STT", "Read-only file system");
   std::string err;
-  EXPECT_FALSE(WriteRunContext(ctx, &err));
+  EXPECT_FALSE(WriteRunContext(ctx, kRunContextFile, &err));
   EXPECT_EQ(err, "Read-only file system");
 }
 

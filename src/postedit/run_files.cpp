@@ -1,0 +1,62 @@
+#include "postedit/run_files.h"
+
+#include "engine/text.h"
+#include "platform/host_path.h"
+#include "postedit/finish_report.h"
+#include "postedit/finish_run.h"
+#include "templates/run_context_file.h"
+
+namespace velnor {
+
+std::vector<RunFile> RunFiles(const Settings& s) {
+  std::vector<RunFile> files = {
+      {s.TerMailFile, "TerMailFile " + s.TerMailFile},
+      {kWorkFileName, std::string("the work file ") + kWorkFileName},
+      {s.NoRejectFile, "NoRejectFile " + s.NoRejectFile, true},
+  };
+  if (!s.NoBackup) files.push_back({s.OldFile, "OldFile " + s.OldFile});
+  files.push_back({kRunContextFile, std::string("the run-context file ") + kRunContextFile, true});
+  return files;
+}
+
+std::string TmNiceRequestName(const Settings& s) {
+  std::string file = platform::DosToHostName(s.TmNiceFile);
+  std::string folder = platform::DosToHostName(s.TmNiceLocation);
+  if (folder.empty() || (!file.empty() && file[0] == '/')) return file;
+  return folder + "/" + file;
+}
+
+namespace {
+
+void Refuse(RunContext& ctx, std::string label, const std::string& why) {
+  if (!label.empty()) label[0] = ToCapital(label[0]);
+  ReportFinishFailure(ctx, {label, why, "", ctx.settings.TerMailFile + " is left as it was."});
+}
+
+}  // namespace
+
+bool RefuseSharedFiles(RunContext& ctx) {
+  auto& fs = ctx.fs();
+  const Settings& s = ctx.settings;
+  std::vector<RunFile> files = RunFiles(s);
+  // Without a folder to change to, no request file is written.
+  if (!s.TmNiceLocation.empty() && fs.Stat(s.TmNiceLocation).directory)
+    files.push_back({TmNiceRequestName(s),
+                     "TmNiceFile " + s.TmNiceFile + " in TmNiceLocation " + s.TmNiceLocation});
+  for (size_t later = 1; later < files.size(); ++later) {
+    for (size_t earlier = 0; earlier < later; ++earlier) {
+      if (!fs.SameFile(files[later].name, files[earlier].name)) continue;
+      Refuse(ctx, files[later].label, "is the same file as " + files[earlier].label);
+      return true;
+    }
+  }
+  for (const RunFile& f : files) {
+    if (f.after_reply && fs.Stat(f.name).directory) {
+      Refuse(ctx, f.label, "is a folder");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace velnor
