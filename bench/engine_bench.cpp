@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "driver/run_context.h"
+#include "core/run_context.h"
+#include "core/settings.h"
 #include "engine/engine.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/fakes/memory_file_system.h"

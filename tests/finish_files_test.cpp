@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/fakes/host_files.h"
 #include "platform/fakes/recording_window_kit.h"

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/run_context.h"
+#include "core/text.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
-#include "driver/run_context.h"
-#include "engine/text.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/fakes/fake_terminal.h"
 #include "platform/fakes/host_files.h"
@@ -496,9 +496,8 @@ int ActCommand(Gen& g, Disk& disk, const std::string& command, std::string* err)
 /// The lines of the message boxes, where the kit collects them (headless).
 using Boxes = const std::vector<std::string>*;
 
-bool IsNul(std::string name) {
-  for (char& c : name) c = ToCapital(c);
-  return name == "NUL";
+bool IsNul(const std::string& name) {
+  return InCapitals(name) == "NUL";
 }
 
 void CheckOutcome(Disk& disk, Boxes boxes, const RunContext& ctx, const std::string& before,

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/run_context.h"
 #include "driver/program.h"
-#include "driver/run_context.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/fakes/host_files.h"
 

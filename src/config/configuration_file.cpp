@@ -5,18 +5,12 @@
 #include "config/config_number.h"
 #include "config/first_run.h"
 #include "config/setting_text.h"
-#include "engine/text.h"
+#include "core/text.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
 
 namespace {
-
-std::string Capitals(std::string_view text) {
-  std::string s(text);
-  for (char& c : s) c = ToCapital(c);
-  return s;
-}
 
 void ReportFullRejectList(RunContext& ctx, int highest) {
   ShowMessage(ctx,
@@ -164,7 +158,7 @@ void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill) {
   if (key.back() == ':') key.remove_suffix(1);
 
   std::string_view value = TrimView(line.substr(blank));
-  Line parsed{Capitals(key), Capitals(value), ConfigNumber(value)};
+  Line parsed{InCapitals(key), InCapitals(value), ConfigNumber(value)};
   Apply(ctx, parsed, fill);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/settings.h"
+#include "core/settings.h"
 
 namespace velnor {
 

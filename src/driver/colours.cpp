@@ -4,13 +4,6 @@
 
 namespace velnor {
 
-namespace {
-
-constexpr Colours kColourDisplay{9, 10, 11, 12, 14, 8, 1};
-constexpr Colours kMonochromeDisplay{2, 2, 2, 2, 10, 0, 2};
-
-}  // namespace
-
 void InitColours(RunContext& ctx) {
   ctx.colours = kColourDisplay;
   bool is_colour = true;

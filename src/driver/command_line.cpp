@@ -1,12 +1,11 @@
 #include "driver/command_line.h"
 
-#include "engine/text.h"
+#include "core/text.h"
 
 namespace velnor {
 
 RunMode ClassifyCommandLine(std::string_view command_line, std::string_view reply_file) {
-  std::string c(TrimLeftView(command_line));
-  for (char& ch : c) ch = ToCapital(ch);
+  std::string c = InCapitals(TrimLeftView(command_line));
 
   // A configuration without a reply name must not turn every word into a
   // processing run: an empty name is never "named".

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/run_context.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/program_info.h"
-#include "driver/run_context.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
 

@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "core/common_operations.h"
+#include "core/text.h"
 #include "driver/traps.h"
 #include "engine/engine.h"
 #include "postedit/finish_run.h"
-#include "postedit/hand_back.h"
 #include "postedit/run_files.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 

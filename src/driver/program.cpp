@@ -1,11 +1,11 @@
 #include "driver/program.h"
 
 #include "config/configuration_file.h"
+#include "core/common_operations.h"
 #include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/pre_edit_run.h"
 #include "driver/traps.h"
-#include "postedit/hand_back.h"
 #include "postedit/post_edit_run.h"
 #include "templates/template_processor.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,6 @@
 #include "driver/traps.h"
 
-#include "postedit/hand_back.h"
+#include "core/common_operations.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -19,7 +19,7 @@ bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to) 
 }
 
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx) {
-  if (ctx.files.OpenRead(1, ctx.settings.TerMailFile)) return std::nullopt;
+  if (ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile)) return std::nullopt;
   return InputMissing(ctx);
 }
 

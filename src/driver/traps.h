@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -17,7 +17,7 @@ bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to);
 
 // The fatal traps: each shows its box and ends the run with exit code 1.
 
-/// Opens the reply file as file 1 under the input-missing trap; a value means
+/// Opens the reply file under the input-missing trap; a value means
 /// the file could not be opened and the run has ended.
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx);
 /// "Unable to locate file" and the reply's name, then the end of the run.

@@ -1,6 +1,6 @@
 #include "engine/clean_up.h"
 
-#include "engine/text.h"
+#include "core/text.h"
 
 namespace velnor {
 

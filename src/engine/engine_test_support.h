@@ -3,11 +3,13 @@
 // Shared by the engine's tests: a run context with the usual first-run
 // settings, both outputs open, and helpers to feed lines and read results.
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "driver/line_hooks.h"
-#include "driver/run_context.h"
+#include "config/defaults.h"
+#include "core/line_hooks.h"
+#include "core/run_context.h"
 #include "engine/engine.h"
 #include "platform/fakes/fake_platform.h"
 
@@ -17,39 +19,17 @@ namespace velnor::testing {
 /// engine looks at: a line starting "~OF" or "~ORG" names the author.
 class FakeHeaderHooks final : public LineHooks {
  public:
-  explicit FakeHeaderHooks(RunContext& ctx) : ctx_(ctx) {}
   bool TemplateStep(std::string& line) override { return line.starts_with("##"); }
-  bool ParseHeaderLine(const std::string& line, bool& org_seen) override {
+  bool ParseHeaderLine(const std::string& line, std::optional<std::string>& author) override {
     ++parsed;
-    if (line.starts_with("~ORG")) {
-      ctx_.templ.MacroValues[10] = line.substr(4);
-      org_seen = true;
-      return true;
-    }
-    if (line.starts_with("~OF ")) {
-      ctx_.templ.MacroValues[10] = line.substr(4);
-      org_seen = true;
+    if (line.starts_with("~ORG") || line.starts_with("~OF ")) {
+      author = line.substr(4);
       return true;
     }
     return false;
   }
   int parsed = 0;
-
- private:
-  RunContext& ctx_;
 };
-
-inline void UseFirstRunDefaults(RunContext& ctx) {
-  Settings& s = ctx.settings;
-  s.Margin = 72;
-  s.TemplateMargin = 72;
-  s.LookLevel = 5;
-  s.Phazer = 4;
-  s.ForceBlank = true;
-  const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
-                            "...", ".!.",       "___",       "-=>"};
-  for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
-}
 
 /// Splits CR LF lines; fails loudly (a "<no CR LF>" marker) on a bare ending.
 inline std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -69,9 +49,10 @@ inline std::vector<std::string> SplitLines(const std::string& bytes) {
 
 struct EngineRun {
   EngineRun() {
-    UseFirstRunDefaults(ctx);
-    ctx.files.OpenWrite(2, "temp2");
-    ctx.files.OpenWrite(3, "TM.NRJ");
+    ApplyFirstRunDefaults(ctx.settings, kTerMail3);
+    LoadDefaultRejects(ctx.rejects);
+    ctx.files.OpenWrite(kWorkFile, kWorkFileName);
+    ctx.files.OpenWrite(kCompleteFile, ctx.settings.NoRejectFile);
   }
 
   /// Enters the quoted block with the given initials, as the header lines do.
@@ -87,8 +68,10 @@ struct EngineRun {
   }
   /// The driver's final flush.
   void End() { FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0); }
-  std::vector<std::string> Main() const { return SplitLines(fp.fs.Get("temp2")); }
-  std::vector<std::string> Complete() const { return SplitLines(fp.fs.Get("TM.NRJ")); }
+  std::vector<std::string> Main() const { return SplitLines(fp.fs.Get(kWorkFileName)); }
+  std::vector<std::string> Complete() const {
+    return SplitLines(fp.fs.Get(ctx.settings.NoRejectFile));
+  }
 
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};

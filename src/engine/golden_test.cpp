@@ -50,7 +50,7 @@ class GoldenReply : public ::testing::TestWithParam<std::string> {};
 TEST_P(GoldenReply, MatchesTheHandWorkedOutputs) {
   fs::path dir = FixtureRoot() / GetParam();
   testing::EngineRun run;
-  testing::FakeHeaderHooks hooks(run.ctx);
+  testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
   if (fs::exists(dir / "options.txt"))
     ApplyOptions(run.ctx, platform::ReadHostFile(dir / "options.txt"));

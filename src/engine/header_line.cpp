@@ -1,6 +1,8 @@
 #include "engine/header_line.h"
 
-#include "engine/text.h"
+#include <optional>
+
+#include "core/text.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -47,17 +49,16 @@ std::string InitialsOf(std::string_view name) {
 }
 
 bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& initials,
-                     bool& inQuote) {
+                     bool& in_quote) {
   if (ctx.engine.PostEditPass) return false;
   bool result = false;
-  bool org_seen = false;
-  if (!inQuote && ctx.hooks && line.find('~') != std::string::npos)
-    result = ctx.hooks->ParseHeaderLine(line, org_seen);
+  std::optional<std::string> author;
+  if (!in_quote && ctx.hooks && line.find('~') != std::string::npos)
+    result = ctx.hooks->ParseHeaderLine(line, author);
 
-  if (org_seen) {
-    std::string name = ctx.templ.MacroValues[10];
-    initials = InitialsOf(name);
-    ShowOriginalFrom(ctx, name, initials);
+  if (author) {
+    initials = InitialsOf(*author);
+    ShowOriginalFrom(ctx, *author, initials);
     ctx.flags.OrgWindowOpen = true;
     result = true;
   } else if (line.starts_with("~TO")) {
@@ -68,7 +69,7 @@ bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& init
       WarnNoInitials(ctx);
       initials = "##";
     }
-    inQuote = !inQuote;
+    in_quote = !in_quote;
     ctx.flags.QuoteHeaderMissing = false;
     result = true;
   }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -15,7 +15,7 @@ inline constexpr std::string_view kQuoteHeaderLine =
 /// which are consumed (true). The "ORG"/"OF" field sets the initials and shows
 /// them; each quote header line enters or leaves the quoted block.
 bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& initials,
-                     bool& inQuote);
+                     bool& in_quote);
 
 /// The quote initials of an author's name: the first letter of every word in
 /// capitals, or the first two characters as they are of a single word.

@@ -35,7 +35,7 @@ struct HeaderTest : ::testing::Test {
     return CheckHeaderLine(run.ctx, line, run.ctx.engine.QuoteInitials, run.ctx.engine.InQuote);
   }
   testing::EngineRun run;
-  testing::FakeHeaderHooks hooks{run.ctx};
+  testing::FakeHeaderHooks hooks;
 };
 
 TEST_F(HeaderTest, OrgFieldShowsTheAuthorAndSetsTheInitials) {

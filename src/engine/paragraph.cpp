@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/common_operations.h"
+#include "core/text.h"
 #include "engine/engine.h"
 #include "engine/quote_prefix.h"
-#include "engine/text.h"
-#include "postedit/hand_back.h"
 
 namespace velnor {
 

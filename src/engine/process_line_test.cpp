@@ -81,7 +81,7 @@ TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
   EXPECT_EQ(outside.Main(), (Lines{"@MSGID: 1:2/3 abc", "* Origin: here"}));
 
   EngineRun post;
-  testing::FakeHeaderHooks hooks(post.ctx);
+  testing::FakeHeaderHooks hooks;
   post.ctx.hooks = &hooks;
   post.ctx.engine.PostEditPass = true;
   post.Lines({std::string(kQuoteHeaderLine), "~ORG John", "AB>>>> deep"});
@@ -91,7 +91,7 @@ TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
 
 TEST(ProcessLine, HeaderLinesAreConsumedAndSwitchTheBlock) {
   EngineRun run;
-  testing::FakeHeaderHooks hooks(run.ctx);
+  testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
   const std::string header(kQuoteHeaderLine);
   run.Lines({"~ORG John Q Public", "Hi John,", "##IGNORE", header, "Hello there", header,
@@ -221,7 +221,7 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   // the user's own text after the block stays unquoted.
   const std::string header(kQuoteHeaderLine);
   EngineRun run;
-  testing::FakeHeaderHooks hooks(run.ctx);
+  testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
   run.ctx.options.ShortDetc = true;
   run.Lines({"~ORG John Q Public", "Hello John, here is my answer to you.", header, "Hi all,",

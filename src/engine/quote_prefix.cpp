@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/text.h"
+#include "core/text.h"
 
 namespace velnor {
 
@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kHardBlank = static_cast<char>(255);
 
-bool MarkWithin(std::string_view s, int lookLevel) {
-  return s.substr(0, static_cast<size_t>(lookLevel)).find('>') != std::string_view::npos;
+bool MarkWithin(std::string_view s, int look_level) {
+  return s.substr(0, static_cast<size_t>(look_level)).find('>') != std::string_view::npos;
 }
 
 int LeadingBlanks(std::string_view s) {
@@ -21,14 +21,14 @@ int LeadingBlanks(std::string_view s) {
 
 }  // namespace
 
-std::string_view AnalyseQuotePrefix(std::string& line, int lookLevel, std::string& prefix,
+std::string_view AnalyseQuotePrefix(std::string& line, int look_level, std::string& prefix,
                                     int& indent) {
-  if (lookLevel < 0) lookLevel = 0;
+  if (look_level < 0) look_level = 0;
   if (std::memchr(line.data(), kHardBlank, line.size()))
     std::replace(line.begin(), line.end(), kHardBlank, kBlank);
   line.resize(TrimRightView(line).size());
   std::string_view work = line;
-  if (!MarkWithin(work, lookLevel)) {
+  if (!MarkWithin(work, look_level)) {
     indent = LeadingBlanks(work);
     return TrimView(work);
   }
@@ -36,7 +36,7 @@ std::string_view AnalyseQuotePrefix(std::string& line, int lookLevel, std::strin
   work = TrimLeftView(work);
   std::string_view initials = "**";
   int count = 0;
-  while (MarkWithin(work, lookLevel)) {
+  while (MarkWithin(work, look_level)) {
     work = TrimLeftView(work);
     if (work.front() == '>') {
       ++count;

@@ -10,7 +10,7 @@ namespace velnor {
 /// `prefix` to the innermost initials ("**" when none), one ">" per mark and a
 /// blank; `indent` is the blanks before the text (at least 1 after marks).
 /// Returns the text without marks or surrounding blanks, as a view into `line`.
-std::string_view AnalyseQuotePrefix(std::string& line, int lookLevel, std::string& prefix,
+std::string_view AnalyseQuotePrefix(std::string& line, int look_level, std::string& prefix,
                                     int& indent);
 
 /// The number of characters from the first ">" of the prefix to its end, not

@@ -1,6 +1,6 @@
 #include "engine/reject.h"
 
-#include "engine/text.h"
+#include "core/text.h"
 
 namespace velnor {
 

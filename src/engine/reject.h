@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 

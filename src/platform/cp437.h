@@ -5,6 +5,16 @@
 
 namespace velnor::platform {
 
+/// A text taken in capitals: only a to z change; every other byte, the code
+/// page's own letters included, stays.
+inline char ToCapital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline char ToSmall(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// The Unicode character a CP437 byte shows as. Control bytes show as the PC's
 /// glyphs (so text never reaches a terminal as control codes); 0 shows as a blank.
 char32_t Cp437ToUnicode(unsigned char byte);

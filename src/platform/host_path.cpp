@@ -5,13 +5,11 @@
 
 #include <optional>
 
+#include "platform/cp437.h"
+
 namespace velnor::platform {
 
 namespace {
-
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -46,7 +44,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (Capital(a[i]) != Capital(b[i])) return false;
+    if (ToCapital(a[i]) != ToCapital(b[i])) return false;
   return true;
 }
 

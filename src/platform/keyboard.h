@@ -4,6 +4,20 @@
 
 namespace velnor::platform {
 
+/// Keys as `ReadKey` gives them: the character code, or minus the scan code of
+/// an extended key.
+inline constexpr int kEnter = 13;
+inline constexpr int kEsc = 27;
+inline constexpr int kF10 = -68;
+inline constexpr int kHome = -71;
+inline constexpr int kUp = -72;
+inline constexpr int kPgUp = -73;
+inline constexpr int kLeft = -75;
+inline constexpr int kRight = -77;
+inline constexpr int kEnd = -79;
+inline constexpr int kDown = -80;
+inline constexpr int kPgDn = -81;
+
 /// The shift-state bits of the BIOS keyboard byte.
 enum ShiftBits : int { kRightShift = 1, kLeftShift = 2, kCtrl = 4 };
 

@@ -17,12 +17,12 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace velnor::platform {
 
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 /// Our own key number for Ctrl+End on terminals whose description lacks it.
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/keyboard.h"
+
 namespace velnor::platform {
 
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kAnimationSteps = 4;
 /// The bottom row while `AlertLine` waits: black on light grey, readable in
 /// colour and in monochrome alike.

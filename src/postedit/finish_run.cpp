@@ -4,9 +4,9 @@
 #include <string>
 
 #include "attach/attach_file.h"
+#include "core/common_operations.h"
 #include "platform/host_path.h"
 #include "postedit/finish_report.h"
-#include "postedit/hand_back.h"
 #include "postedit/request_tagline.h"
 #include "postedit/run_files.h"
 #include "templates/run_context_file.h"

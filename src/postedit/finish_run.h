@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -13,8 +13,5 @@ namespace velnor {
 /// are as they were, and the backup too unless that rename itself failed (a
 /// box says why, and what became of the backup).
 RunEnd FinishRun(RunContext& ctx);
-
-/// The name of the main output that becomes the reply.
-inline constexpr const char* kWorkFileName = "temp2";
 
 }  // namespace velnor

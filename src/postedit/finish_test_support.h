@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 #include "platform/fakes/fake_platform.h"
 
 namespace velnor::testing {

@@ -1,6 +1,6 @@
 #include "postedit/post_edit_run.h"
 
-#include "postedit/hand_back.h"
+#include "core/common_operations.h"
 
 namespace velnor {
 

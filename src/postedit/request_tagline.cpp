@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text.h"
+#include "core/text.h"
 #include "postedit/finish_report.h"
 #include "postedit/run_files.h"
 

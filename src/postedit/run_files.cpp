@@ -1,6 +1,6 @@
 #include "postedit/run_files.h"
 
-#include "engine/text.h"
+#include "core/text.h"
 #include "platform/host_path.h"
 #include "postedit/finish_report.h"
 #include "postedit/finish_run.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "driver/run_context.h"
+#include "core/run_context.h"
+#include "core/settings.h"
 
 namespace velnor {
 

@@ -129,10 +129,11 @@ int ReadNumber(std::string_view text) {
   return static_cast<int>(rounded);
 }
 
-void ParseDateTime(RunContext& ctx, int first, int which) {
+void ParseDateTime(RunContext& ctx, int which) {
   auto& t = ctx.templ;
   auto& f = t.DateFields;
-  std::string_view d = t.MacroValues[first + 1];
+  const bool current = which == kCurrent;
+  std::string_view d = t.MacroValues[current ? kCDate : kODate];
   // Without a hyphen the text cannot be split into its parts: keep the fields.
   size_t p1 = d.find('-');
   if (!d.empty() && p1 != std::string_view::npos) {
@@ -150,7 +151,7 @@ void ParseDateTime(RunContext& ctx, int first, int which) {
     f[kMonth][which] = static_cast<int>(std::lround(position / 3.0 + 1));
     f[kDay][which] = ReadNumber(day_text);
   }
-  std::string_view time = t.MacroValues[first + 2];
+  std::string_view time = t.MacroValues[current ? kCTime : kOTime];
   f[kHour][which] = ReadNumber(Mid(time, 0, 2));
   f[kMinute][which] = ReadNumber(Mid(time, 3, 2));
   f[kSecond][which] = ReadNumber(Mid(time, 6, 2));

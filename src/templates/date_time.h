@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -12,9 +12,9 @@ namespace velnor {
 /// front. An unknown token gives "#" and the marker and leaves the rest.
 std::string FormatDateTime(RunContext& ctx, std::string_view& rest, int which);
 
-/// Fills `DateFields` column `which` from `MacroValues` first+1 (date, as
-/// day-Mon-year) and first+2 (time, HH:MM:SS).
-void ParseDateTime(RunContext& ctx, int first, int which);
+/// Fills `DateFields` column `which` from the date (as day-Mon-year) and the
+/// time (HH:MM:SS) among the macro values of that column's message.
+void ParseDateTime(RunContext& ctx, int which);
 
 /// 0 (Sunday) to 6, or -1 for a month outside 1..12, a negative year or day.
 int WeekdayOf(int day, int month, int year);

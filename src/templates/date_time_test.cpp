@@ -11,7 +11,7 @@ class DateTimeTest : public TemplateTest {
   void SetReply(const std::string& date, const std::string& time) {
     ctx.templ.MacroValues[1] = date;
     ctx.templ.MacroValues[2] = time;
-    ParseDateTime(ctx, 0, kCurrent);
+    ParseDateTime(ctx, kCurrent);
   }
   std::string Format(const std::string& token, int which = kCurrent) {
     std::string rest = (which == kCurrent ? "^" : "&") + token + "!";

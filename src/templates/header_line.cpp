@@ -1,8 +1,10 @@
 #include "templates/header_line.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "engine/text.h"
+#include "core/text.h"
 #include "templates/date_time.h"
 #include "templates/keyword.h"
 
@@ -17,19 +19,21 @@ struct Field {
 };
 
 constexpr Field kFields[] = {
-    {"CD", 1, true},  {"CT", 2, true}, {"SU", 3, true}, {"MT", 4, true}, {"FR", 5, true},
-    {"OD", 6, true},  {"OM", 7, true}, {"OS", 8, true}, {"OT", 9, true}, {"OF", 10, true},
-    {"TO", 4, false}, {"IR", 0, true}, {"PS", 0, true},
+    {"CD", kCDate, true}, {"CT", kCTime, true}, {"SU", kSubject, true}, {"MT", kTo, true},
+    {"FR", kFrom, true},  {"OD", kODate, true}, {"OM", kOTime, true},   {"OS", kOSubject, true},
+    {"OT", kOTo, true},   {"OF", kOFrom, true}, {"TO", kTo, false},     {"IR", 0, true},
+    {"PS", 0, true},
 };
 
 // Applies one field; an unlisted code leaves everything as it was.
-void ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bool& result) {
+void ApplyField(TemplateStateData& t, std::string_view field, std::optional<std::string>& author,
+                bool& result) {
   std::string code = InCapitals(field.substr(0, 2));
   std::string value(TrimView(field.size() > 2 ? field.substr(2) : std::string_view{}));
   for (const Field& f : kFields) {
     if (code != f.code) continue;
     if (f.macro != 0) t.MacroValues[f.macro] = value;
-    if (code == "OF") org_seen = true;
+    if (code == "OF") author = value;
     if (code == "IR") t.IsReply = true;
     if (code == "PS") t.PostscriptFile = value;
     result = f.result;
@@ -39,7 +43,7 @@ void ApplyField(TemplateStateData& t, std::string_view field, bool& org_seen, bo
 
 }  // namespace
 
-bool ParseHeaderLine(RunContext& ctx, const std::string& line, bool& org_seen) {
+bool ParseHeaderLine(RunContext& ctx, const std::string& line, std::optional<std::string>& author) {
   if (line.empty() || line.front() != '~') return false;
   auto& t = ctx.templ;
   std::string_view m = TrimRightView(line);
@@ -50,15 +54,15 @@ bool ParseHeaderLine(RunContext& ctx, const std::string& line, bool& org_seen) {
     size_t next = m.find('~', start);
     if (next == std::string_view::npos) next = m.size();
     std::string_view field = m.substr(start, next - start);
-    ApplyField(t, field, org_seen, result);
+    ApplyField(t, field, author, result);
     if (InCapitals(field.substr(0, 3)) == "ORG") {
-      t.MacroValues[10] = std::string(field.substr(3));
-      org_seen = true;
+      author = std::string(field.substr(3));
+      t.MacroValues[kOFrom] = *author;
     }
     start = next + 1;
   }
-  ParseDateTime(ctx, 0, kCurrent);
-  ParseDateTime(ctx, 5, kAnswered);
+  ParseDateTime(ctx, kCurrent);
+  ParseDateTime(ctx, kAnswered);
   return result;
 }
 

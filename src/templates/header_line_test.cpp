@@ -1,5 +1,8 @@
 #include "templates/header_line.h"
 
+#include <optional>
+#include <string>
+
 #include "templates/macros.h"
 #include "templates/template_test_fixture.h"
 
@@ -9,8 +12,10 @@ namespace {
 class HeaderLineTest : public TemplateTest {
  protected:
   bool Parse(const std::string& line) {
-    org = false;
-    return ParseHeaderLine(ctx, line, org);
+    std::optional<std::string> author;
+    bool result = ParseHeaderLine(ctx, line, author);
+    org = author.has_value();
+    return result;
   }
   const std::string& Value(int i) { return ctx.templ.MacroValues[i]; }
   bool org = false;

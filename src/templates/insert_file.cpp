@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/text.h"
 #include "engine/engine.h"
-#include "engine/text.h"
 #include "platform/random.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,6 @@
 #include "templates/keyword.h"
 
-#include "engine/text.h"
+#include "core/text.h"
 
 namespace velnor {
 
@@ -9,12 +9,6 @@ bool StartsWithKeyword(std::string_view text, std::string_view keyword) {
   for (size_t i = 0; i < keyword.size(); ++i)
     if (ToCapital(text[i]) != keyword[i]) return false;
   return true;
-}
-
-std::string InCapitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = ToCapital(c);
-  return out;
 }
 
 }  // namespace velnor

@@ -9,9 +9,16 @@ namespace velnor {
 
 namespace {
 
+struct Macro {
+  std::string_view keyword;
+  int slot;
+};
+
 // In this order: no keyword is the beginning of one tested after it.
-constexpr std::string_view kKeywords[] = {"CDATE", "CTIME", "SUBJECT",  "TO",  "FROM",
-                                          "ODATE", "OTIME", "OSUBJECT", "OTO", "OFROM"};
+constexpr Macro kMacros[] = {
+    {"CDATE", kCDate}, {"CTIME", kCTime}, {"SUBJECT", kSubject},   {"TO", kTo},   {"FROM", kFrom},
+    {"ODATE", kODate}, {"OTIME", kOTime}, {"OSUBJECT", kOSubject}, {"OTO", kOTo}, {"OFROM", kOFrom},
+};
 
 }  // namespace
 
@@ -23,11 +30,12 @@ void ExpandMacros(RunContext& ctx, std::string& line) {
     out.append(rest.substr(0, hash));
     rest.remove_prefix(hash + 1);
     bool matched = false;
-    for (int i = 0; i < 10 && !matched; ++i) {
-      if (!StartsWithKeyword(rest, kKeywords[i])) continue;
-      out += ctx.templ.MacroValues[i + 1];
-      rest.remove_prefix(kKeywords[i].size());
+    for (const Macro& macro : kMacros) {
+      if (!StartsWithKeyword(rest, macro.keyword)) continue;
+      out += ctx.templ.MacroValues[macro.slot];
+      rest.remove_prefix(macro.keyword.size());
       matched = true;
+      break;
     }
     if (matched) continue;
     if (!rest.empty() && rest.front() == '^') {

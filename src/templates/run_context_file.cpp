@@ -1,6 +1,8 @@
 #include "templates/run_context_file.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/header_line.h"
 #include "platform/keyboard.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr int kStateLines = 12;
 
 std::string* StateValue(TemplateStateData& t, int line) {
-  if (line <= 10) return &t.MacroValues[line];
+  if (line <= kOFrom) return &t.MacroValues[line];
   return line == 11 ? &t.LanguageFile : &t.PostscriptFile;
 }
 
@@ -28,8 +30,8 @@ void SetClockDefaults(RunContext& ctx) {
   t.DateFields[kMonth][kCurrent] = date.month;
   t.DateFields[kDay][kCurrent] = date.day;
   std::string month = date.month >= 1 && date.month <= 12 ? t.MonthAbbrevs[date.month] : "";
-  t.MacroValues[1] = std::to_string(date.day) + "-" + month + "-" + std::to_string(year);
-  t.MacroValues[2] =
+  t.MacroValues[kCDate] = std::to_string(date.day) + "-" + month + "-" + std::to_string(year);
+  t.MacroValues[kCTime] =
       TwoDigitText(time.hour) + ":" + TwoDigitText(time.minute) + ":" + TwoDigitText(time.second);
 }
 
@@ -50,16 +52,16 @@ void ReadState(RunContext& ctx) {
 // a received message must not name a postscript file or change the macros.
 void PreScan(RunContext& ctx) {
   bool in_quote = false;
-  bool org_seen = false;
+  std::optional<std::string> author;
   std::string line;
-  while (ctx.files.ReadLine(1, line)) {
+  while (ctx.files.ReadLine(kReplyFile, line)) {
     if (line == kQuoteHeaderLine) {
       in_quote = !in_quote;
     } else if (!in_quote) {
-      ParseHeaderLine(ctx, line, org_seen);
+      ParseHeaderLine(ctx, line, author);
     }
   }
-  ctx.files.Rewind(1);
+  ctx.files.Rewind(kReplyFile);
 }
 
 }  // namespace
@@ -75,14 +77,14 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
   SetClockDefaults(ctx);
   CheckShiftKeys(ctx);
   t.TemplateState = kNormal;
-  t.CurrentInput = 1;
+  t.CurrentInput = kReplyFile;
   t.InsertDepth = 0;
   if (read_state) ReadState(ctx);
   // The date fields follow the date and time texts now in force, so dates are
   // complete without a header line and the post-edit run formats the dates
   // of the processing run.
-  ParseDateTime(ctx, 0, kCurrent);
-  ParseDateTime(ctx, 5, kAnswered);
+  ParseDateTime(ctx, kCurrent);
+  ParseDateTime(ctx, kAnswered);
   if (!t.LanguageFile.empty()) LoadLanguage(ctx, "     " + t.LanguageFile);
   // After the edit the header line is gone and its values come from the state
   // file; a "~" line then is text of the reply, perhaps a received subject

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/text.h"
 #include "engine/engine.h"
-#include "engine/text.h"
 #include "templates/keyword.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
@@ -87,7 +87,7 @@ bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandida
 
 std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
   if (text.find('@') == std::string::npos) return text;
-  const std::string& a = ctx.templ.MacroValues[4];
+  const std::string& a = ctx.templ.MacroValues[kTo];
   std::string first, last;
   if (a.empty()) {
     first = "NO_NAME_PASSED";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/text.h"
+#include "core/text.h"
 #include "templates/template_test_fixture.h"
 
 namespace velnor {

@@ -41,7 +41,7 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   // header values wrapped to any line start: no line of it is a directive,
   // only its macros are expanded. The user's own files read after it (a
   // postscript read as the current input, files it inserts) keep theirs.
-  if (ctx.engine.PostEditPass && t.CurrentInput == 1) {
+  if (ctx.engine.PostEditPass && t.CurrentInput == kReplyFile) {
     if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
     return false;
   }
@@ -69,8 +69,9 @@ bool TemplateProcessor::TemplateStep(std::string& line) {
   return velnor::TemplateStep(ctx_, line);
 }
 
-bool TemplateProcessor::ParseHeaderLine(const std::string& line, bool& org_seen) {
-  return velnor::ParseHeaderLine(ctx_, line, org_seen);
+bool TemplateProcessor::ParseHeaderLine(const std::string& line,
+                                        std::optional<std::string>& author) {
+  return velnor::ParseHeaderLine(ctx_, line, author);
 }
 
 }  // namespace velnor

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -16,7 +17,7 @@ class TemplateProcessor final : public LineHooks {
  public:
   explicit TemplateProcessor(RunContext& ctx) : ctx_(ctx) {}
   bool TemplateStep(std::string& line) override;
-  bool ParseHeaderLine(const std::string& line, bool& org_seen) override;
+  bool ParseHeaderLine(const std::string& line, std::optional<std::string>& author) override;
 
  private:
   RunContext& ctx_;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "config/defaults.h"
+#include "core/run_context.h"
 #include "engine/engine.h"
 #include "engine/engine_test_support.h"
 #include "platform/fakes/fake_platform.h"
@@ -14,25 +15,17 @@
 
 namespace velnor {
 
-/// A run context with the usual settings, the template processor installed
+/// A run context with the first-run settings, the template processor installed
 /// and the two outputs open, for tests of the template language.
 class TemplateTest : public ::testing::Test {
  protected:
   TemplateTest() {
-    auto& s = ctx.settings;
-    s.Margin = 72;
-    s.TemplateMargin = 72;
-    s.LookLevel = 5;
-    s.Phazer = 4;
-    s.SearchDir = "VELNOR2\\";
-    s.TagId = "VN2";
-    s.DefaultTagFile = "TAGLINES";
-    s.PreScan = true;
-    s.ForceBlank = true;
+    ApplyFirstRunDefaults(ctx.settings, kTerMail3);
+    LoadDefaultRejects(ctx.rejects);
     ctx.hooks = &processor;
     fp.fs.MakeDir("VELNOR2");
-    ctx.files.OpenWrite(2, "temp2");
-    ctx.files.OpenWrite(3, "TM.NRJ");
+    ctx.files.OpenWrite(kWorkFile, kWorkFileName);
+    ctx.files.OpenWrite(kCompleteFile, ctx.settings.NoRejectFile);
     SetBuiltInNames(ctx.templ);
   }
 
@@ -40,15 +33,15 @@ class TemplateTest : public ::testing::Test {
   void Feed(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += l + "\r\n";
-    fp.fs.Put("TM.MSG", text);
-    ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
+    fp.fs.Put(ctx.settings.TerMailFile, text);
+    ASSERT_TRUE(ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile));
     std::string line;
-    while (ctx.files.ReadLine(1, line)) ProcessLine(ctx, line, ctx.engine.LineBuffer);
+    while (ctx.files.ReadLine(kReplyFile, line)) ProcessLine(ctx, line, ctx.engine.LineBuffer);
     FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
   }
 
   /// The main output so far, as lines.
-  std::vector<std::string> Output() const { return SplitLines(fp.fs.Get("temp2")); }
+  std::vector<std::string> Output() const { return SplitLines(fp.fs.Get(kWorkFileName)); }
 
   static std::vector<std::string> SplitLines(const std::string& bytes) {
     return velnor::testing::SplitLines(bytes);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
+#include "platform/keyboard.h"
 #include "ui/credits.h"
 
 namespace velnor {
 
 namespace {
-constexpr int kEnter = 13;
 int Len(const std::string& s) {
   return static_cast<int>(s.size());
 }
@@ -37,30 +38,23 @@ void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::s
   PrintCentred(ctx, row, centre_column, text, colour);
 }
 
-void ShowMessageBox(RunContext& ctx, int count, int centre_row, int centre_column, int colour) {
+void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
+                 int centre_column, int colour) {
   auto& kit = ctx.kit();
-  int n = std::clamp(count, 0, static_cast<int>(ctx.message_lines.size()) - 1);
+  const int n = static_cast<int>(lines.size());
   int longest = 0;
-  for (int i = 1; i <= n; ++i) longest = std::max(longest, Len(ctx.message_lines[i]));
+  for (const std::string& line : lines) longest = std::max(longest, Len(line));
   if (kit.Headless())
-    for (int i = 1; i <= n; ++i) kit.ReportLine(ctx.message_lines[i]);
+    for (const std::string& line : lines) kit.ReportLine(line);
   int top = centre_row - n / 2 - 1;
   // Halves go to the even neighbour: L = 21 at column 40 gives 28, L = 23 gives 26.
   int left = static_cast<int>(std::nearbyint(centre_column - longest / 2.0 - 2));
   kit.OpenWindow(top, left, n + 2, longest + 4, colour, platform::kSingleFrame,
                  platform::kShadowRight, 20);
-  for (int i = 1; i <= n; ++i)
-    kit.PrintAt(centre_row - n / 2 + i - 1, centre_column - Len(ctx.message_lines[i]) / 2,
-                ctx.message_lines[i], colour);
+  for (int i = 0; i < n; ++i)
+    kit.PrintAt(centre_row - n / 2 + i, centre_column - Len(lines[i]) / 2, lines[i], colour);
   kit.AlertLine("");
   kit.CloseWindow(60);
-}
-
-void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
-                 int centre_column, int colour) {
-  int n = std::min(static_cast<int>(lines.size()), static_cast<int>(ctx.message_lines.size()) - 1);
-  for (int i = 1; i <= n; ++i) ctx.message_lines[i] = lines[i - 1];
-  ShowMessageBox(ctx, n, centre_row, centre_column, colour);
 }
 
 int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int top, int left,
@@ -92,14 +86,14 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
                    i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour);
     int key = kit.ReadKey();
     int k = key < 0 ? -key : key;  // the last character of the key text
-    if (k >= 'a' && k <= 'z') k -= 'a' - 'A';
+    if (k < 256) k = static_cast<unsigned char>(ToCapital(static_cast<char>(k)));
     if (k == 68) {
       ShowCredits(ctx);
     } else if (k == 72 || k == 75) {
       selected = selected == 1 ? n : selected - 1;
     } else if (k == 80 || k == 77) {
       selected = selected == n ? 1 : selected + 1;
-    } else if (k == kEnter) {
+    } else if (k == platform::kEnter) {
       kit.CloseWindow(30);
       return selected;
     } else if (k == escape) {

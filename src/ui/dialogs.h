@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
@@ -14,10 +14,8 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
 /// Opens a three-row framed window around the text; the caller closes it.
 void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
                        int colour);
-/// Shows `MessageLines` 1..count in a framed box, waits for a key, closes it.
-/// Headless, the lines go to standard error instead.
-void ShowMessageBox(RunContext& ctx, int count, int centre_row, int centre_column, int colour);
-/// Stores the lines in `MessageLines` and shows them.
+/// Shows the lines in a framed box centred on the position, waits for a key
+/// and closes it. Headless, the lines go to standard error instead.
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
                  int centre_column, int colour);
 /// The chosen item (1..count), or -1 for the escape key. `choices` is indexed

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "ui/screen_test_fixture.h"
 
 namespace velnor {
@@ -12,7 +13,12 @@ namespace {
 
 using platform::Cell;
 
-constexpr int kUp = -72, kDown = -80, kLeft = -75, kRight = -77, kF10 = -68, kEsc = 27;
+using platform::kDown;
+using platform::kEsc;
+using platform::kF10;
+using platform::kLeft;
+using platform::kRight;
+using platform::kUp;
 
 TEST(DialogsTest, TitleScreenDrawsTheTitleTheRuleAndTheBackdrop) {
   ScreenFixture f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host_path.h"
+#include "platform/keyboard.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -18,9 +19,6 @@ constexpr int kHintRow = kTop + kHeight - 2;
 constexpr std::size_t kMaxLines = 20000;
 /// A menu of topics must fit on the screen with its title.
 constexpr int kMaxTopics = 19;
-
-constexpr int kEnter = 13, kEsc = 27;
-constexpr int kUp = -72, kDown = -80, kPgUp = -73, kPgDn = -81, kHome = -71, kEnd = -79;
 
 bool EndsWithHlp(std::string_view name) {
   return name.size() > 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".HLP");
@@ -80,13 +78,13 @@ void ViewHelpFile(RunContext& ctx, int colour, const std::string& title, const s
       kit.PrintAt(kTextTop + i, kTextLeft, n < lines.size() ? lines[n] : blank, colour);
     }
     int key = kit.ReadKey();
-    if (key == kEsc || key == kEnter) break;
-    if (key == kUp) first -= 1;
-    if (key == kDown) first += 1;
-    if (key == kPgUp) first -= kTextRows;
-    if (key == kPgDn) first += kTextRows;
-    if (key == kHome) first = 0;
-    if (key == kEnd) first = last_first;
+    if (key == platform::kEsc || key == platform::kEnter) break;
+    if (key == platform::kUp) first -= 1;
+    if (key == platform::kDown) first += 1;
+    if (key == platform::kPgUp) first -= kTextRows;
+    if (key == platform::kPgDn) first += kTextRows;
+    if (key == platform::kHome) first = 0;
+    if (key == platform::kEnd) first = last_first;
     first = std::clamp(first, 0, last_first);
   }
   kit.CloseWindow(20);

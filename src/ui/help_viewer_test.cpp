@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "ui/screen_test_fixture.h"
 
 namespace velnor {
 namespace {
 
-constexpr int kDown = -80, kPgDn = -81, kEnd = -79, kHome = -71, kUp = -72, kEsc = 27;
+using platform::kDown;
+using platform::kEnd;
+using platform::kEsc;
+using platform::kHome;
+using platform::kPgDn;
+using platform::kUp;
 
 std::string NumberedLines(int n) {
   std::string s;

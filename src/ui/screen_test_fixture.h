@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/fakes/fake_terminal.h"
 #include "platform/random.h"
@@ -26,7 +26,7 @@ struct ScreenFixture {
     platform = std::make_unique<platform::Platform>(
         platform::Platform{fp.fs, fp.shell, fp.shift, fp.stuffer, fp.clock, random, *kit});
     ctx = std::make_unique<RunContext>(*platform);
-    ctx->colours = Colours{9, 10, 11, 12, 14, 8, 1};
+    ctx->colours = kColourDisplay;
   }
 
   void Keys(std::initializer_list<int> keys) { terminal->keys.assign(keys); }

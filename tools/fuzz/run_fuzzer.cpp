@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/run_context.h"
 #include "driver/program.h"
-#include "driver/run_context.h"
 #include "platform/fakes/fake_platform.h"
 
 namespace {

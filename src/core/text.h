@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace velnor {
 
 /// Blank means character 32 only; tabs and other control bytes are text.
@@ -29,13 +31,16 @@ inline std::string Trim(std::string_view s) {
   return std::string(TrimView(s));
 }
 
-/// Only a to z change; every other byte, code page 437 letters included, stays.
-inline char ToCapital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// The capitals rule lives with the code page, so that the platform's file
+// names follow it too.
+using platform::ToCapital;
+using platform::ToSmall;
 
-inline char ToSmall(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+/// The text with a to z turned into A to Z and nothing else changed.
+inline std::string InCapitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ToCapital(c);
+  return out;
 }
 
 /// Whether `text` starts with `pattern` when both are taken in capitals.

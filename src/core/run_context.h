@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "attach/attach_state.h"
-#include "config/settings.h"
-#include "driver/line_hooks.h"
-#include "driver/run_flags.h"
-#include "engine/engine_state.h"
+#include "core/attach_state.h"
+#include "core/colours.h"
+#include "core/engine_state.h"
+#include "core/file_numbers.h"
+#include "core/line_hooks.h"
+#include "core/run_flags.h"
+#include "core/settings.h"
+#include "core/template_state.h"
 #include "platform/file_table.h"
 #include "platform/platform.h"
-#include "templates/template_state.h"
-#include "ui/message_lines.h"
 
 namespace velnor {
 
@@ -27,11 +28,11 @@ struct RunContext {
   RunFlags flags;
   Colours colours;
   EngineOptions options;
+  /// The open files, by the numbers of file_numbers.h.
   platform::FileTable files;
   EngineState engine;
   TemplateStateData templ;
   AttachState attach;
-  MessageLines message_lines;
   /// The template processor, once installed; null runs the engine alone.
   LineHooks* hooks = nullptr;
   /// The command line after the program name, as given.

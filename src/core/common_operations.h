@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "driver/run_context.h"
+#include "core/run_context.h"
 
 namespace velnor {
 
-/// Sets the status box's bar from the read position of file 1, in whole
+// Operations that every part of a run may use.
+
+/// Sets the status box's bar from the read position of the reply, in whole
 /// 128-byte records, at most 100 percent; an empty reply shows 100.
 void ShowProgress(RunContext& ctx);
 /// Deletes a file; a failure only sets `ErrorFlag` (never cleared here).

@@ -14,15 +14,4 @@ struct RunFlags {
   std::string ToName;
 };
 
-/// The PC text attributes every screen draws with.
-struct Colours {
-  int WindowColour = 0;
-  int HeadingColour = 0;
-  int MenuColour = 0;
-  int WarningColour = 0;
-  int HighlightColour = 0;
-  int BackdropColour = 0;
-  int TitleRuleColour = 0;
-};
-
 }  // namespace velnor

@@ -1,4 +1,4 @@
-#include "postedit/hand_back.h"
+#include "core/common_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 namespace velnor {
 namespace {
 
-class HandBack : public ::testing::Test {
+class CommonOperations : public ::testing::Test {
  protected:
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};
 };
 
-TEST_F(HandBack, ProgressCountsWholeRecordsOfTheReply) {
+TEST_F(CommonOperations, ProgressCountsWholeRecordsOfTheReply) {
   // 1000 bytes: lines of 99 bytes plus CR LF.
   std::string reply;
   for (int i = 0; i < 10; ++i) reply += std::string(98, 'x') + "\r\n";
@@ -40,7 +40,7 @@ TEST_F(HandBack, ProgressCountsWholeRecordsOfTheReply) {
   EXPECT_EQ(fp.kit.progress.back(), 100);
 }
 
-TEST_F(HandBack, ProgressIsTheExactShareRoundedDown) {
+TEST_F(CommonOperations, ProgressIsTheExactShareRoundedDown) {
   // Shares that floating point lands just below: 29 % is not 28 %.
   const struct {
     std::int64_t read, length;
@@ -58,7 +58,7 @@ TEST_F(HandBack, ProgressIsTheExactShareRoundedDown) {
   }
 }
 
-TEST_F(HandBack, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
+TEST_F(CommonOperations, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
   fp.fs.Put("RE_EDIT", "");
   TryDelete(ctx, "re_edit");
   EXPECT_FALSE(fp.fs.Exists("RE_EDIT"));
@@ -70,7 +70,7 @@ TEST_F(HandBack, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
   EXPECT_EQ(ctx.flags.ErrorFlag, -1);
 }
 
-TEST_F(HandBack, ExitProgramWipesClearsAndRestoresTheTerminal) {
+TEST_F(CommonOperations, ExitProgramWipesClearsAndRestoresTheTerminal) {
   EXPECT_EQ(ExitProgram(ctx).code, kExitOk);
   EXPECT_EQ(ExitProgram(ctx, kExitRestored).code, kExitRestored);
   std::vector<std::string> first(fp.kit.calls.begin(), fp.kit.calls.begin() + 3);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/file_numbers.h"
+
 namespace velnor {
 
 /// The three template states.
@@ -12,6 +14,21 @@ enum TemplateMode : int { kNormal = 0, kIgnore = 1, kSkip = 2 };
 enum DateRow : int { kYear = 1, kMonth = 2, kDay = 3, kHour = 4, kMinute = 5, kSecond = 6 };
 enum DateColumn : int { kCurrent = 1, kAnswered = 2 };
 
+/// The entries of `MacroValues`, named after their macro keywords: the reply's
+/// date, time, subject, addressee and writer, then the answered message's.
+enum MacroSlot : int {
+  kCDate = 1,
+  kCTime = 2,
+  kSubject = 3,
+  kTo = 4,
+  kFrom = 5,
+  kODate = 6,
+  kOTime = 7,
+  kOSubject = 8,
+  kOTo = 9,
+  kOFrom = 10,
+};
+
 /// The template processor's state, the macro values, the date fields and the
 /// name tables. Arrays keep index 0 so that the numbers read as the program
 /// counts them (`MacroValues` 1 to 10, months 1 to 12, days 0 to 6).
@@ -19,15 +36,15 @@ struct TemplateStateData {
   int TemplateState = kNormal;
   bool IsReply = false;
   bool ManualChoice = false;
-  /// The file the engine is reading from now: 1, or an inserted file.
-  int CurrentInput = 1;
+  /// The file the engine is reading from now: the reply, or an inserted file.
+  int CurrentInput = kReplyFile;
   /// How many inserted files are open, one inside the other.
   int InsertDepth = 0;
   /// Files inserted since the directive of the reply that began the nesting,
   /// and whether a refusal by the insertion limits was reported since then.
   int InsertedFiles = 0;
   bool InsertLimitReported = false;
-  std::array<std::string, 11> MacroValues;
+  std::array<std::string, kOFrom + 1> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;
 

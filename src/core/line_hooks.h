@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace velnor {
@@ -11,8 +12,9 @@ class LineHooks {
   virtual ~LineHooks() = default;
   /// True when the line is consumed; may rewrite it (macro expansion).
   virtual bool TemplateStep(std::string& line) = 0;
-  /// True for a header line with a listed field; `org_seen` set by "OF"/"ORG".
-  virtual bool ParseHeaderLine(const std::string& line, bool& org_seen) = 0;
+  /// True for a header line with a listed field. An "OF" or "ORG" field hands
+  /// back the author's name in `author`.
+  virtual bool ParseHeaderLine(const std::string& line, std::optional<std::string>& author) = 0;
 };
 
 }  // namespace velnor

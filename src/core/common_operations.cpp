@@ -1,12 +1,12 @@
-#include "postedit/hand_back.h"
+#include "core/common_operations.h"
 
 #include <algorithm>
 
 namespace velnor {
 
 void ShowProgress(RunContext& ctx) {
-  std::int64_t length = ctx.files.Length(1);
-  std::int64_t position = ctx.files.Position(1) / 128 * 128;
+  std::int64_t length = ctx.files.Length(kReplyFile);
+  std::int64_t position = ctx.files.Position(kReplyFile) / 128 * 128;
   // Whole numbers, so that an exact 29 % is not shown as 28 %.
   int percent = 100;
   if (length > 0) percent = static_cast<int>(std::min<std::int64_t>(position * 100 / length, 100));

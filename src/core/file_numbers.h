@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velnor {
+
+/// The numbers of the run's own files in its file table; any other file takes
+/// the lowest free number.
+inline constexpr int kReplyFile = 1;     ///< the reply, read
+inline constexpr int kWorkFile = 2;      ///< "temp2", the new reply
+inline constexpr int kCompleteFile = 3;  ///< the complete output, `NoRejectFile`
+inline constexpr int kTmNiceRequestFile = 5;
+
+/// The name of the main output that becomes the reply.
+inline constexpr const char* kWorkFileName = "temp2";
+
+}  // namespace velnor
