@@ -6,7 +6,7 @@
 
 namespace velnor {
 
-/// Appends the chosen attachment to files 2 and 3; nothing for an empty name.
+/// Appends the chosen attachment to both outputs; nothing for an empty name.
 void AttachFile(RunContext& ctx, const std::string& file_name, const std::string& note,
                 bool delete_after);
 

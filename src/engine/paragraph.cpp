@@ -18,17 +18,17 @@ namespace {
 /// the reply (every new position of a reply under 1000 bytes) or gone back.
 void ShowProgressOnce(RunContext& ctx) {
   EngineState& e = ctx.engine;
-  std::int64_t position = ctx.files.Position(1);
+  std::int64_t position = ctx.files.Position(kReplyFile);
   if (position >= e.ProgressPosition && position < e.NextProgressAt) return;
   ShowProgress(ctx);
   e.ProgressPosition = position;
-  e.NextProgressAt = position + std::max<std::int64_t>(1, ctx.files.Length(1) / 1000);
+  e.NextProgressAt = position + std::max<std::int64_t>(1, ctx.files.Length(kReplyFile) / 1000);
 }
 
 /// An empty line to both outputs, whether the text around it is rejected or not.
 void WriteBlankLine(RunContext& ctx) {
-  ctx.files.WriteLine(2, "");
-  ctx.files.WriteLine(3, "");
+  ctx.files.WriteLine(kWorkFile, "");
+  ctx.files.WriteLine(kCompleteFile, "");
 }
 
 /// One output line made of the prefix, the indentation and the text, without
@@ -40,8 +40,8 @@ void WriteOutputLine(RunContext& ctx, std::string_view prefix, int indent, std::
   if (indent > 0) out.append(static_cast<size_t>(indent), kBlank);
   out.append(text);
   out.resize(TrimRightView(out).size());
-  if (!rejected) ctx.files.WriteLine(2, out);
-  ctx.files.WriteLine(3, out);
+  if (!rejected) ctx.files.WriteLine(kWorkFile, out);
+  ctx.files.WriteLine(kCompleteFile, out);
 }
 
 /// Writes one line from `buffer[start..]` and returns where the rest begins.

@@ -17,8 +17,8 @@ struct FileFailure {
   std::string reason;
 };
 
-/// The open files by their small numbers (1 the reply, 2 "temp2", 3 the complete
-/// output, 5 the TmNice request file, otherwise the lowest free number).
+/// The open files by small numbers: the run gives its own files fixed ones,
+/// any other file takes the lowest free number.
 ///
 /// Reading and writing through the table never throws: an untrapped failure is
 /// remembered in `failure()` (the first one wins) and the driver ends the run.

@@ -11,7 +11,7 @@ namespace velnor {
 /// postscript file from the processing run to the post-edit run.
 inline constexpr const char* kRunContextFile = "VSIG.STT";
 
-/// The message header step before every pass over the reply (file 1 open):
+/// The message header step before every pass over the reply, which is open:
 /// built-in names, clock defaults, the Shift keys, the state file when
 /// `read_state` (after the edit), the language file, and otherwise the
 /// pre-scan of the header lines.
