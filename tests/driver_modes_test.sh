@@ -6,7 +6,7 @@ set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-driver.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 listing() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
 config=$'TerMailFile: TM.MSG\r\nOldFile: TM.BAK\r\nNoRejectFile: TM.NRJ\r\nMargin: 72\r\nTemplateMargin: 72\r\nLookLevel: 5\r\nPhazer: 4\r\nNoRunTmNice: Yes\r\nReject: * Origin:\r\n'
@@ -65,4 +65,4 @@ printf '%s' "$reply" >TM.MSG
 cmp -s TM.BAK <(printf '%s' "$reply") || fail "processing run: TM.BAK is not the old reply"
 [ -s TM.MSG ] && [ -s TM.NRJ ] || fail "processing run: reply or complete output missing"
 [ ! -e temp2 ] || fail "processing run: temp2 left behind"
-echo "driver modes: ok"
+finish "driver modes"

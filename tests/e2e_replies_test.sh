@@ -14,11 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fails=0
-fail() {
-  echo "FAIL $*"
-  fails=$((fails + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Copies a fixture, without its expected files, to a fresh folder.
 prepare() {
@@ -27,7 +23,7 @@ prepare() {
   (cd "$fixtures/$1" && tar --exclude=./expected -cf - .) | (cd "$dir" && tar -xf -)
 }
 
-check() {
+check_outputs() {
   local name=$1 mode=$2 rc=$3
   [ "$rc" = 0 ] || fail "$name ($mode): exit code $rc"
   for f in TM.MSG TM.BAK TM.NRJ VSIG.STT; do
@@ -44,7 +40,7 @@ run_headless() {
   local rc=0
   (cd "$dir" && PATH="$bin_dir:$PATH" "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
   [ ! -s "$work/err" ] || fail "$1 (headless): unexpected messages: $(cat "$work/err")"
-  check "$1" headless "$rc"
+  check_outputs "$1" headless "$rc"
 }
 
 run_tmux() {
@@ -61,7 +57,7 @@ run_tmux() {
     tmux -L "$sock" kill-server 2>/dev/null || true
     return
   fi
-  check "$1" tmux "$(cat "$work/rc")"
+  check_outputs "$1" tmux "$(cat "$work/rc")"
 }
 
 for name in org_style2 new_message tmnice_to; do
@@ -155,5 +151,4 @@ if [ "$(id -u)" != 0 ] || [ ${#as_user[@]} -gt 0 ]; then
   chmod u+w "$dir"
 fi
 
-[ "$fails" -eq 0 ] && echo "end-to-end replies: all checks passed"
-exit "$fails"
+finish "end-to-end replies"

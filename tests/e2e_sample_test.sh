@@ -10,11 +10,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-sample-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp -r "$examples/." "$work"
 cd "$work"
-fails=0
-fail() {
-  echo "FAIL $*"
-  fails=$((fails + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 rc=0
 PATH="$bin_dir:$PATH" "$bin" < /dev/null > out 2> err || rc=$?
@@ -35,5 +31,4 @@ tail -n 1 <<< "$reply" | grep -q '^\.!\. .*John' || fail "tmnice line: $(tail -n
 [ "$(sed -n 11p VSIG.STT | tr -d '\r')" = "DEUTSCH.LNG" ] || fail "language file not stored"
 [ "$(ls TMNICE)" = "TAGLINES" ] || fail "TMNICE folder: $(ls TMNICE)"
 
-[ "$fails" -eq 0 ] && echo "sample: all checks passed"
-exit "$fails"
+finish "sample"

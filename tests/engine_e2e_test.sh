@@ -7,21 +7,18 @@ set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-engine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-config=$'TerMailFile: TM.MSG\r\nOldFile: TM.BAK\r\nNoRejectFile: TM.NRJ\r\nMargin: 72\r\nTemplateMargin: 72\r\nLookLevel: 5\r\nPhazer: 4\r\nForceBlank: Yes\r\nNoTmNice: Yes\r\nNoRunTmNice: Yes\r\n'
-for pattern in '@' '* Origin:' '- Origin:' 'SEEN!BY' '-!-' '...' '.!.' '___' '-=>'; do
-  config+="Reject: $pattern"$'\r\n'
-done
-
+# No VELNOR.CFG: the run takes the program's first-run settings, those of
+# TerMail 3 (a TM.EXE of more than 100000 bytes).
 for reply in quoted_reply uuencode_reply; do
   fixture="$VELNOR_SOURCE/tests/fixtures/engine/$reply"
   mkdir "$work/$reply" && cd "$work/$reply"
-  printf '%s' "$config" >VELNOR.CFG
+  truncate -s 100001 TM.EXE
   cp "$fixture/input.txt" TM.MSG
   "$VELNOR_BIN" </dev/null >out.txt 2>err.txt || fail "$reply: exit code $? ($(cat err.txt))"
   cmp -s TM.MSG "$fixture/temp2" || fail "$reply: the new reply differs from temp2"
   cmp -s TM.NRJ "$fixture/complete" || fail "$reply: the complete output differs"
   cmp -s TM.BAK "$fixture/input.txt" || fail "$reply: the backup is not the old reply"
 done
-echo "engine end-to-end: ok"
+finish "engine end-to-end"

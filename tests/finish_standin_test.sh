@@ -14,11 +14,7 @@ printf '#!/bin/sh\nprintf "Try 9600 first.\\r\\n" >> "$1"\n' > editor
 # Keeps the reply as the stand-in wrote it, before the first run changes it.
 printf '#!/bin/sh\n[ -e written ] || cp TM.MSG written\nexec velnor2 "$@"\n' > velnor
 chmod +x editor velnor
-fails=0
-fail() {
-  echo "FAIL $*"
-  fails=$((fails + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 rc=0
 EDITOR=./editor PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" --velnor ./velnor original \
@@ -31,5 +27,4 @@ grep -q $'^Try 9600 first\\.\r$' TM.MSG || fail "the edit is lost"
 grep -q 'Origin' TM.MSG && fail "the origin line is quoted"
 grep -q 'ready to send' out || fail "no final word: $(cat out)"
 
-[ "$fails" -eq 0 ] && echo "stand-in: all checks passed"
-exit "$fails"
+finish "stand-in"

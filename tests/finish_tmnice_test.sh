@@ -6,13 +6,7 @@ tmnice="${VELNOR_BIN_DIR:?}/tmnice"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tmnice-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-fails=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf %q "$2")"; echo "  actual:   $(printf %q "$3")"
-    fails=$((fails + 1))
-  fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 request() { printf '%s\r\n\r\nThis is a fake file, solely to get a tagline\r\n' "$1" > TMAIL.MSG; }
 last_line() { tail -n 1 "$1" | tr -d '\r'; }
 
@@ -74,5 +68,4 @@ check "not a request: unchanged" 'not a request' "$(last_line TMAIL.MSG)"
 "$tmnice" 2> /dev/null && rc=0 || rc=$?
 check "usage" 2 "$rc"
 
-[ "$fails" -eq 0 ] && echo "tmnice: all checks passed"
-exit "$fails"
+finish "tmnice"

@@ -6,14 +6,15 @@ set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-headless.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Runs velnor2 in a folder with no terminal on either end; a wait would hang.
+# It runs in a command substitution, where only `stop` reaches the script.
 run() {
   local code=0
   (cd "$1" && timeout 20 "$VELNOR_BIN" </dev/null >out.txt 2>err.txt) || code=$?
-  [ "$code" -ne 124 ] || fail "$1: waited without a terminal"
-  [ ! -s "$1/out.txt" ] || fail "$1: drew on standard output: $(head -c 80 "$1/out.txt" | od -c | head -2)"
+  [ "$code" -ne 124 ] || stop "$1: waited without a terminal"
+  [ ! -s "$1/out.txt" ] || stop "$1: drew on standard output: $(head -c 80 "$1/out.txt" | od -c | head -2)"
   echo "$code"
 }
 
@@ -33,4 +34,4 @@ expected=$'WARNING: QUOTE STYLE IS NOT SET TO 2\nThis can reduce the output qual
 [ "$(cat "$work/style/err.txt")" = "$expected" ] ||
   fail "style warning: stderr is '$(cat "$work/style/err.txt")'"
 
-echo "screen headless test passed"
+finish "screen headless"

@@ -14,17 +14,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-screen.XXXXXX")
 runs=0
 socket() { echo "velnor-screen-$$-$runs"; }
 tmux_() { tmux -u -L "$(socket)" -f "$work/tmux.conf" "$@"; }
+# Every failure here stops: the steps after it need the terminal in the state
+# the failed one should have left. The pane of that moment shows what it was.
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cleanup() {
+  if [ "$fails" -ne 0 ]; then
+    echo "--- pane:" >&2
+    tmux_ capture-pane -p -t t 2>/dev/null >&2 || true
+  fi
   for ((n = 1; n <= runs; n++)); do tmux -L "velnor-screen-$$-$n" kill-server 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- pane:" >&2
-  tmux_ capture-pane -p -t t 2>/dev/null >&2 || true
-  exit 1
-}
 printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 term=tmux-256color
 infocmp "$term" >/dev/null 2>&1 || term=screen
@@ -58,19 +59,19 @@ wait_for_text() {
     pane | grep -qF -- "$1" && return 0
     sleep 0.1
   done
-  fail "never showed '$1'"
+  stop "never showed '$1'"
 }
 wait_for_exit() {
   for _ in $(seq 100); do
     [ -s "$work/exit" ] && [ -s "$work/stty" ] && return 0
     sleep 0.1
   done
-  fail "did not end"
+  stop "did not end"
 }
 terminal_restored() {
-  grep -qw -- '-icanon' "$work/stty" && fail "$1: canonical input left off"
-  grep -qw -- '-echo' "$work/stty" && fail "$1: echo left off"
-  if pane | grep -qF '▒▒▒▒'; then fail "$1: the program's screen is still shown"; fi
+  grep -qw -- '-icanon' "$work/stty" && stop "$1: canonical input left off"
+  grep -qw -- '-echo' "$work/stty" && stop "$1: echo left off"
+  if pane | grep -qF '▒▒▒▒'; then stop "$1: the program's screen is still shown"; fi
   return 0
 }
 line() { pane | sed -n "${1}p"; }
@@ -78,38 +79,38 @@ line() { pane | sed -n "${1}p"; }
 # --- The missing-reply box, held until a key.
 start 80 25
 wait_for_text "Unable to locate file TM.MSG"
-[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || fail "title line is '$(line 1)'"
+[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || stop "title line is '$(line 1)'"
 rule=$(printf '─%.0s' $(seq 80))
-[ "$(line 2)" = "$rule" ] || fail "row 2 is not the rule"
+[ "$(line 2)" = "$rule" ] || stop "row 2 is not the rule"
 backdrop=$(printf '▒%.0s' $(seq 80))
 for row in 3 4 20 24; do
-  [ "$(line "$row")" = "$backdrop" ] || fail "row $row is not the backdrop: '$(line "$row")'"
+  [ "$(line "$row")" = "$backdrop" ] || stop "row $row is not the backdrop: '$(line "$row")'"
 done
-pane | grep -qF "│ Unable to locate file TM.MSG │" || fail "the box has no frame around its line"
-line 25 | grep -qF "Press a key" || fail "the bottom row does not ask for a key"
+pane | grep -qF "│ Unable to locate file TM.MSG │" || stop "the box has no frame around its line"
+line 25 | grep -qF "Press a key" || stop "the bottom row does not ask for a key"
 # The title line in HighlightColour (14, bright yellow) on the terminal.
-tmux_ capture-pane -p -e -t t | sed -n 1p | grep -qF $'\e[93m' || fail "the title is not bright yellow"
+tmux_ capture-pane -p -e -t t | sed -n 1p | grep -qF $'\e[93m' || stop "the title is not bright yellow"
 sleep 0.5
-[ -s "$work/exit" ] && fail "ended without a key"
+[ -s "$work/exit" ] && stop "ended without a key"
 tmux_ send-keys -t t x
 wait_for_exit
 code=$(cat "$work/exit")
-[ "$code" -lt 128 ] || fail "ended by signal $((code - 128))"
+[ "$code" -lt 128 ] || stop "ended by signal $((code - 128))"
 terminal_restored "after a key"
 
 # --- A run held by the style warning: the status box and the author's window
 # stay in view behind the warning until the key.
 start 80 25 '' '~ORG John Q Public\r\nHello there,\r\nthis is a reply.\r\n'
 wait_for_text "WARNING: QUOTE STYLE IS NOT SET TO 2"
-pane | grep -qF "│               Processing file...               │" || fail "no status box behind the warning"
-pane | grep -qF "░░░░░░░░░░" || fail "no progress bar"
-pane | grep -qF "Original from:  John Q Public" || fail "no window of the author"
-pane | grep -qF "With initials: JQP" || fail "no initials"
+pane | grep -qF "│               Processing file...               │" || stop "no status box behind the warning"
+pane | grep -qF "░░░░░░░░░░" || stop "no progress bar"
+pane | grep -qF "Original from:  John Q Public" || stop "no window of the author"
+pane | grep -qF "With initials: JQP" || stop "no initials"
 tmux_ send-keys -t t x
 wait_for_exit
-[ "$(cat "$work/exit")" = 0 ] || fail "style warning run: exit $(cat "$work/exit")"
+[ "$(cat "$work/exit")" = 0 ] || stop "style warning run: exit $(cat "$work/exit")"
 terminal_restored "after the style warning"
-[ -s "$work/run/TM.BAK" ] || fail "the run did not finish"
+[ -s "$work/run/TM.BAK" ] || stop "the run did not finish"
 
 # --- A signal while the box waits, a crash signal too, still puts the terminal back.
 for sig in TERM INT SEGV; do
@@ -117,7 +118,7 @@ for sig in TERM INT SEGV; do
   wait_for_text "Press a key"
   kill -s "$sig" "$(cat "$work/pid")"
   wait_for_exit
-  [ "$(cat "$work/exit")" = $((128 + $(kill -l "$sig"))) ] || fail "SIG$sig: exit $(cat "$work/exit")"
+  [ "$(cat "$work/exit")" = $((128 + $(kill -l "$sig"))) ] || stop "SIG$sig: exit $(cat "$work/exit")"
   terminal_restored "after SIG$sig"
 done
 
@@ -125,12 +126,12 @@ done
 # redraws.
 start 60 20
 wait_for_text "Terminal smaller than 80 x 25"
-[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || fail "small terminal: title line is '$(line 1)'"
+[ "$(line 1)" = "Velnor 2, Version 1.11 α" ] || stop "small terminal: title line is '$(line 1)'"
 # Grown to full size while the box waits, the whole screen is drawn again.
 tmux_ resize-window -t t -x 80 -y 25
 wait_for_text "Press a key"
-pane | grep -qF "Terminal smaller" && fail "the notice stayed after the resize"
-[ "$(line 24)" = "$backdrop" ] || fail "row 24 not redrawn after the resize"
+pane | grep -qF "Terminal smaller" && stop "the notice stayed after the resize"
+[ "$(line 24)" = "$backdrop" ] || stop "row 24 not redrawn after the resize"
 tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "small terminal"
@@ -139,8 +140,8 @@ terminal_restored "small terminal"
 # line, so all 25 rows of the program's screen still show.
 start 60 30
 wait_for_text "Terminal smaller than 80 x 25"
-line 25 | grep -qF "Press a key" || fail "narrow terminal: row 25 is '$(line 25)'"
-line 30 | grep -qF "Terminal smaller" || fail "narrow terminal: the notice is not on the last line"
+line 25 | grep -qF "Press a key" || stop "narrow terminal: row 25 is '$(line 25)'"
+line 30 | grep -qF "Terminal smaller" || stop "narrow terminal: the notice is not on the last line"
 tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "narrow terminal"
@@ -148,7 +149,7 @@ terminal_restored "narrow terminal"
 # --- Output not a terminal: headless, nothing waits, the box goes to stderr.
 start 80 25 '>out.txt 2>err.txt'
 wait_for_exit
-grep -qF "Unable to locate file TM.MSG" "$work/run/err.txt" || fail "headless box not on stderr"
-[ ! -s "$work/run/out.txt" ] || fail "headless run drew on its output"
+grep -qF "Unable to locate file TM.MSG" "$work/run/err.txt" || stop "headless box not on stderr"
+[ ! -s "$work/run/out.txt" ] || stop "headless run drew on its output"
 
-echo "screen tmux test passed"
+finish "screen tmux"

@@ -1,0 +1,34 @@
+# Helpers of the shell tests, sourced after `set -euo pipefail`. A failed
+# check is told and counted and the script goes on, so that one run shows every
+# failure; `finish` ends the script, with status 1 after any failure.
+
+fails=0
+
+# fail MESSAGE: a check that failed.
+fail() {
+  echo "FAIL: $*" >&2
+  fails=$((fails + 1))
+}
+
+# stop MESSAGE: a failure after which nothing more can be checked.
+stop() {
+  fail "$@"
+  exit 1
+}
+
+# check NAME EXPECTED ACTUAL: fails unless the two texts are equal.
+check() {
+  [ "$2" = "$3" ] && return 0
+  fail "$1"
+  echo "  expected: $(printf %q "$2")" >&2
+  echo "  actual:   $(printf %q "$3")" >&2
+}
+
+# finish NAME: the last line of a script.
+finish() {
+  if [ "$fails" -ne 0 ]; then
+    echo "$1: $fails check(s) failed" >&2
+    exit 1
+  fi
+  echo "$1: all checks passed"
+}
