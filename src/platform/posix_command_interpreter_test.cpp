@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "platform/command_words.h"
+#include "platform/fakes/scratch_dir.h"
 #include "platform/posix_file_system.h"
 #include "platform/program_search.h"
-#include "platform/fakes/scratch_dir.h"
 
 namespace velnor::platform {
 namespace {
