@@ -124,6 +124,19 @@ TEST(DialogsTest, MessageBoxLeftColumnRoundsHalvesToEven) {
   }
 }
 
+TEST(DialogsTest, MessageBoxShowsEveryLineItIsGiven) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 9; ++i) lines.push_back("line " + std::to_string(i));
+  ScreenFixture f;
+  ShowMessage(*f.ctx, lines, 12, 40, 9);
+  // Nine lines from row 8 (12 - 9 div 2) in a frame of rows 7 to 17.
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(f.TextAtKey(0, 8 + i, 37, 42), lines[i]) << i;
+  EXPECT_EQ(f.AtKey(0, 17, 35).ch, 0xC0);
+  ScreenFixture headless(false);
+  ShowMessage(*headless.ctx, lines, 12, 40, 9);
+  EXPECT_EQ(headless.reported, lines);
+}
+
 TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAndDoesNotWait) {
   ScreenFixture f(false);
   ShowMessage(
