@@ -7,7 +7,6 @@ namespace velnor {
 inline constexpr int kReplyFile = 1;     ///< the reply, read
 inline constexpr int kWorkFile = 2;      ///< "temp2", the new reply
 inline constexpr int kCompleteFile = 3;  ///< the complete output, `NoRejectFile`
-inline constexpr int kTmNiceRequestFile = 5;
 
 /// The name of the main output that becomes the reply.
 inline constexpr const char* kWorkFileName = "temp2";

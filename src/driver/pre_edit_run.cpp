@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/common_operations.h"
-#include "core/text.h"
 #include "driver/traps.h"
 #include "engine/engine.h"
 #include "postedit/finish_run.h"
@@ -17,16 +16,16 @@ namespace velnor {
 
 namespace {
 
-/// Creates file 2 and the complete output afresh: links left under their
+/// Creates "temp2" and the complete output afresh: links left under their
 /// names are not written through, and the old complete output stays until
 /// the new one takes its name.
 bool CreateOutputs(RunContext& ctx) {
   std::string err;
-  if (!ctx.files.OpenNew(2, kWorkFileName, &err)) {
+  if (!ctx.files.OpenNew(kWorkFile, kWorkFileName, &err)) {
     ctx.files.Fail(kWorkFileName, err);
     return false;
   }
-  if (!ctx.files.OpenStaged(3, ctx.settings.NoRejectFile, &err)) {
+  if (!ctx.files.OpenStaged(kCompleteFile, ctx.settings.NoRejectFile, &err)) {
     ctx.files.Fail(ctx.settings.NoRejectFile, err);
     return false;
   }
@@ -41,15 +40,15 @@ enum class LoopEnd { kEndOfInput, kRestart, kFailure };
 
 LoopEnd ReadLoop(RunContext& ctx) {
   // An empty reply has no first line to read: straight to the final flush.
-  if (ctx.files.AtEnd(1)) return LoopEnd::kEndOfInput;
+  if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
   std::string line;
   for (;;) {
-    if (!ctx.files.ReadLine(1, line))
+    if (!ctx.files.ReadLine(kReplyFile, line))
       return ctx.files.failure() ? LoopEnd::kFailure : LoopEnd::kEndOfInput;
     ProcessLine(ctx, line, ctx.engine.LineBuffer);
     if (ctx.files.failure()) return LoopEnd::kFailure;
     if (RestartKeysHeld(ctx)) return LoopEnd::kRestart;
-    if (ctx.files.AtEnd(1)) return LoopEnd::kEndOfInput;
+    if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
   }
 }
 

@@ -112,9 +112,10 @@ RunEnd FinishRun(RunContext& ctx) {
 
   // On the disk before they take their names, so a crash cannot leave an
   // empty reply or complete output behind.
-  ctx.files.Sync(2);
-  const std::string complete = ctx.files.IsStaged(3) ? ctx.files.NameOf(3) : std::string();
-  if (!complete.empty()) ctx.files.Sync(3);
+  ctx.files.Sync(kWorkFile);
+  const std::string complete =
+      ctx.files.IsStaged(kCompleteFile) ? ctx.files.NameOf(kCompleteFile) : std::string();
+  if (!complete.empty()) ctx.files.Sync(kCompleteFile);
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {

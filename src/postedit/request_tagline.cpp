@@ -140,8 +140,8 @@ bool RequestTagline(RunContext& ctx, const std::string& name) {
     return false;
   }
   if (tagline) {
-    ctx.files.WriteLine(2, *tagline);
-    ctx.files.WriteLine(3, *tagline);
+    ctx.files.WriteLine(kWorkFile, *tagline);
+    ctx.files.WriteLine(kCompleteFile, *tagline);
   }
   return true;
 }

@@ -8,7 +8,7 @@ namespace velnor {
 
 /// The TmNice step: writes a request for `name` into `TmNiceFile` inside
 /// `TmNiceLocation`, runs TmNice on it and appends the ".!." line it leaves to
-/// files 2 and 3. Any failure is reported in a box and the run goes on without
+/// both outputs. Any failure is reported in a box and the run goes on without
 /// a tagline line; the current directory is always set back. False only when
 /// no folder to go back to could be made current (reported): the reply must
 /// then not be replaced, since its name would resolve in the wrong folder.
