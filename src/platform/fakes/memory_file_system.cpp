@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/host_path.h"
+
 namespace velnor::platform {
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-bool IsNul(std::string_view name) {
-  return Upper(std::string(name)) == "NUL";
-}
 
 std::string Parent(const std::string& path) {
   auto slash = path.rfind('/');
@@ -104,14 +96,13 @@ std::string MemoryFileSystem::Resolve(std::string_view name) const {
     std::string exact = path + "/" + part;
     if (!files_.count(exact) && !dirs_.count(exact)) {
       // Look for the component without regard to case, first match in order.
-      std::string want = Upper(exact);
       for (const auto& [p, e] : files_)
-        if (Upper(p) == want) {
+        if (SameIgnoringCase(p, exact)) {
           exact = p;
           break;
         }
       for (const auto& d : dirs_)
-        if (Upper(d) == want) {
+        if (SameIgnoringCase(d, exact)) {
           exact = d;
           break;
         }
@@ -157,7 +148,7 @@ void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
 }
 
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
-  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
   if (Broken(path, err)) return nullptr;
   if (!files_.count(path)) {
@@ -177,7 +168,7 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenAppend(std::string_view name, st
 
 std::unique_ptr<TextFile> MemoryFileSystem::OpenForWriting(std::string_view name, bool truncate,
                                                            std::string* err) {
-  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
   if (Broken(path, err)) return nullptr;
   if (!dirs_.count(Parent(path))) {
@@ -192,7 +183,7 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenForWriting(std::string_view name
 }
 
 std::unique_ptr<TextFile> MemoryFileSystem::OpenNew(std::string_view name, std::string* err) {
-  if (IsNul(name)) return std::make_unique<MemoryTextFile>(this, "", true);
+  if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
   if (dirs_.count(path)) {
     if (err) *err = "Is a directory";
@@ -251,7 +242,7 @@ bool MemoryFileSystem::Copy(std::string_view from, std::string_view to, std::str
 
 bool MemoryFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
                                        std::string* err) {
-  if (IsNul(to)) return true;
+  if (IsNullDevice(to)) return true;
   std::string a = Resolve(from), b = Resolve(to);
   log.push_back("copy " + a + " " + b);
   auto it = Source(a, b, err);
@@ -261,18 +252,18 @@ bool MemoryFileSystem::ReplaceWithCopy(std::string_view from, std::string_view t
 }
 
 bool MemoryFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
-  if (IsNul(name)) return true;
+  if (IsNullDevice(name)) return true;
   std::string dir = Parent(Resolve(name));
   log.push_back("sync " + dir);
   return !Broken(dir, err);
 }
 
 bool MemoryFileSystem::SameFile(std::string_view a, std::string_view b) {
-  if (IsNul(a) || IsNul(b)) return false;
+  if (IsNullDevice(a) || IsNullDevice(b)) return false;
   std::string x = Resolve(a), y = Resolve(b);
   auto fx = files_.find(x), fy = files_.find(y);
   if (fx != files_.end() && fy != files_.end()) return fx->second == fy->second;
-  return fx == files_.end() && fy == files_.end() && Upper(x) == Upper(y);
+  return fx == files_.end() && fy == files_.end() && SameIgnoringCase(x, y);
 }
 
 bool MemoryFileSystem::ChangeDir(std::string_view name, std::string* err) {
