@@ -8,11 +8,7 @@ set -euo pipefail
 bin=${VELNOR_BIN:?}
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-kill.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-fails=0
-fail() {
-  echo "FAIL $*"
-  fails=$((fails + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 if ! strace -f -qq -o /dev/null true 2>/dev/null; then
   echo "SKIP: strace cannot trace here"
   exit 0
@@ -62,7 +58,7 @@ one_of() {  # one_of FILE CANDIDATE...
 # or the old reply, and the old reply once the new one stands; the complete
 # output and the run context old or new. Killed before the replacement, the
 # run is made again (when `again` is yes) and must end well.
-check() {
+check_after_kill() {
   cd "$dir"
   verify "$@"
   cd "$work"
@@ -136,7 +132,7 @@ for call in "${!count[@]}"; do
     # shellcheck disable=SC2046
     (cd "$dir" && strace -f -qq -o /dev/null $(watched "$dir") -e trace="$call" \
       -e inject="$call":signal=KILL:when="$n" "$bin" </dev/null >/dev/null) 2>/dev/null || true
-    check "killed at $call #$n" small
+    check_after_kill "killed at $call #$n" small
     kills=$((kills + 1))
   done
 done
@@ -155,9 +151,9 @@ for i in $(seq 10); do
   sleep "$(printf '%d.%06d' $((delay / 1000000)) $((delay % 1000000)))"
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  check "killed after ${delay}us (run $i)" large
+  check_after_kill "killed after ${delay}us (run $i)" large
   kills=$((kills + 1))
 done
 
-[ "$fails" -eq 0 ] && echo "kills: the reply stood after all $kills ($replaced after the replacement)"
-exit "$fails"
+echo "kills: $kills runs killed, $replaced of them after the replacement"
+finish "kills"

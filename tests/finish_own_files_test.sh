@@ -15,11 +15,7 @@ bin=${VELNOR_BIN:?}
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-own-files.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 chmod 755 "$work"
-fails=0
-fail() {
-  echo "FAIL $*"
-  fails=$((fails + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 can_strace=no
 strace -f -qq -o /dev/null true 2>/dev/null && can_strace=yes
@@ -202,5 +198,4 @@ else
   echo "SKIP full disk: strace cannot trace here"
 fi
 
-[ "$fails" -eq 0 ] && echo "own files: all $n cases passed"
-exit "$fails"
+finish "own files ($n cases)"
