@@ -569,7 +569,8 @@ void RunCase(std::uint32_t seed, Disk& disk, bool screen = false) {
   std::string command_line = g.Of({"", "", "", "TM.MSG", "c:\\tm.msg", "/FIN", "OTHER"});
   RunContext ctx(platform);
   // The clean-up options, as the options dialog may set them.
-  ctx.options = {g.Chance(30), g.Chance(20), g.Chance(20), g.Chance(10), g.Chance(20)};
+  ctx.options = {g.Chance(30), g.Chance(20), g.Chance(20), g.Chance(10)};
+  ctx.engine.ShortLineLimit = g.Chance(20) ? 30 : 0;
   ctx.command_line = command_line;
   ctx.start_dir = disk.fs().CurrentDir();
   int code = RunProgram(ctx).code;
@@ -635,6 +636,7 @@ struct HugeCase {
   size_t bytes;
   const char* settings = "";
   EngineOptions options = {};
+  int short_line_limit = 0;
 };
 
 std::string Repeat(std::string_view piece, size_t bytes) {
@@ -685,9 +687,9 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
        kSmaller},
       {"one quoted paragraph, re-wrapped and re-spaced",
        [](size_t n) { return InQuote(Repeat("Word. and i more\r\n", n)); }, kSmaller, "",
-       EngineOptions{true, true, true, false, true}},
+       EngineOptions{true, true, true, false}, 30},
       {"one quoted line, re-wrapped", [](size_t n) { return InQuote(Repeat("a. ", n)); }, kSmaller,
-       "", EngineOptions{true, true, true, false, false}},
+       "", EngineOptions{true, true, true, false}},
   };
   Watchdog watchdog(std::chrono::seconds(60));
   for (const HugeCase& c : cases) {
@@ -703,6 +705,7 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
     fp.fs.Put("TM.MSG", reply);
     RunContext ctx(fp.platform);
     ctx.options = c.options;
+    ctx.engine.ShortLineLimit = c.short_line_limit;
     ctx.start_dir = fp.fs.CurrentDir();
     EXPECT_EQ(RunProgram(ctx).code, kExitOk);
     EXPECT_TRUE(fp.fs.Get("TM.BAK") == reply);

@@ -39,13 +39,13 @@ struct EngineState {
 };
 
 /// The clean-up options of the Special Message Handling dialog, for this run.
-/// `ForceLeft` lives in `Settings`.
+/// `ForceLeft` lives in `Settings`, the ShortDetc option as
+/// `EngineState::ShortLineLimit`.
 struct EngineOptions {
   bool ReWrap = false;
   bool ReSpace = false;
   bool ReCapital = false;
   bool FceEmptBuf = false;
-  bool ShortDetc = false;
 };
 
 }  // namespace velnor

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "engine/clean_up.h"
 #include "engine/engine.h"
 #include "engine/header_line.h"
@@ -9,14 +7,6 @@
 #include "engine/uuencode.h"
 
 namespace velnor {
-
-namespace {
-
-int ShortLineLimitOf(const RunContext& ctx) {
-  return std::max(ctx.engine.ShortLineLimit, ctx.options.ShortDetc ? 30 : 0);
-}
-
-}  // namespace
 
 void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   EngineState& e = ctx.engine;
@@ -56,8 +46,8 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
-  const bool fragment = static_cast<long long>(text.size()) < ShortLineLimitOf(ctx) &&
-                        e.ParagraphInQuote == e.InQuote;
+  const bool fragment =
+      static_cast<long long>(text.size()) < e.ShortLineLimit && e.ParagraphInQuote == e.InQuote;
   if (fragment) {
     e.LinePrefix = e.ParagraphPrefix;
     e.Indent = e.PrevIndent;

@@ -187,7 +187,7 @@ TEST(ProcessLine, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
 
 TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
   EngineRun joined;
-  joined.ctx.options.ShortDetc = true;
+  joined.ctx.engine.ShortLineLimit = 30;
   joined.ctx.options.ReWrap = true;
   joined.Quoting("JQP").Lines(
       {"AB> a long quoted line of text that was cut by a", "CD> narrow", ""});
@@ -208,7 +208,7 @@ TEST(ProcessLine, ShortDetcKeepsTheIndentationOfShortLinesInARow) {
   // space again: a poem crept right, and a long run of short lines wrote
   // lines of thousands of blanks.
   EngineRun run;
-  run.ctx.options.ShortDetc = true;
+  run.ctx.engine.ShortLineLimit = 30;
   run.Quoting("JQP").Lines(
       {"Roses are red,", "violets are blue,", "sugar is sweet", "and so are you."});
   EXPECT_EQ(run.Main(), (Lines{"JQP> Roses are red,", "JQP> violets are blue,",
@@ -223,7 +223,7 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   EngineRun run;
   testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
-  run.ctx.options.ShortDetc = true;
+  run.ctx.engine.ShortLineLimit = 30;
   run.Lines({"~ORG John Q Public", "Hello John, here is my answer to you.", header, "Hi all,",
              "the rest of the original message, long enough", "", header, "", "Regards,", "Ann"});
   EXPECT_EQ(run.Main(),

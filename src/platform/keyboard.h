@@ -6,8 +6,14 @@ namespace velnor::platform {
 
 /// Keys as `ReadKey` gives them: the character code, or minus the scan code of
 /// an extended key.
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
 inline constexpr int kEnter = 13;
 inline constexpr int kEsc = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kShiftTab = -15;
+inline constexpr int kF1 = -59;
+inline constexpr int kF2 = -60;
 inline constexpr int kF10 = -68;
 inline constexpr int kHome = -71;
 inline constexpr int kUp = -72;
@@ -17,6 +23,9 @@ inline constexpr int kRight = -77;
 inline constexpr int kEnd = -79;
 inline constexpr int kDown = -80;
 inline constexpr int kPgDn = -81;
+inline constexpr int kIns = -82;
+inline constexpr int kDel = -83;
+inline constexpr int kCtrlEnd = -117;
 
 /// The shift-state bits of the BIOS keyboard byte.
 enum ShiftBits : int { kRightShift = 1, kLeftShift = 2, kCtrl = 4 };

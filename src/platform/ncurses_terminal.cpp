@@ -23,7 +23,6 @@ namespace velnor::platform {
 
 namespace {
 
-constexpr int kBackspace = 8;
 /// Our own key number for Ctrl+End on terminals whose description lacks it.
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;
 constexpr std::string_view kTooSmall = "Terminal smaller than 80 x 25: enlarge it to see it all";
@@ -122,6 +121,7 @@ class NcursesTerminal final : public Terminal {
   /// Reads one key: the program's code, 0 when there was none to give.
   int Next(bool wait);
   void NoticeResize();
+  void ShowCursor(CursorShape shape);
 
   SCREEN* screen_;
   termios modes_;
@@ -135,7 +135,8 @@ class NcursesTerminal final : public Terminal {
   const Screen* last_ = nullptr;
   bool resized_ = false;
   bool suspended_in_place_ = false;
-  int pending_ = 0;  ///< a key read by `KeyPressed`, for the next `ReadKey`
+  int pending_ = 0;      ///< a key read by `KeyPressed`, for the next `ReadKey`
+  int cursor_mode_ = 0;  ///< as last given to curs_set
   Dispositions before_;
 };
 
@@ -252,7 +253,17 @@ void NcursesTerminal::Present(const Screen& screen) {
   }
   shown_valid_ = true;
   move(std::min(screen.cursor_row(), LINES) - 1, std::min(screen.cursor_column(), COLS) - 1);
+  ShowCursor(screen.cursor_shape());
   refresh();
+}
+
+void NcursesTerminal::ShowCursor(CursorShape shape) {
+  // The terminal knows three looks: none, its usual cursor (for the
+  // underline) and a very visible one (for the block of insert mode).
+  int mode = !shape.visible ? 0 : shape.start <= 1 ? 2 : 1;
+  if (mode == cursor_mode_) return;
+  if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+  cursor_mode_ = mode;
 }
 
 void NcursesTerminal::Redraw(const Screen& screen) {
@@ -340,6 +351,7 @@ void NcursesTerminal::Resume(const Screen& screen) {
   }
   reset_prog_mode();
   curs_set(0);
+  cursor_mode_ = 0;
   Redraw(screen);
 }
 

@@ -213,6 +213,12 @@ void Screen::SetCursor(int row, int column) {
   dirty_ = true;
 }
 
+void Screen::SetCursorShape(CursorShape shape) {
+  if (shape == cursor_shape_) return;
+  cursor_shape_ = shape;
+  dirty_ = true;
+}
+
 bool Screen::TakeDirty() {
   bool was = dirty_;
   dirty_ = false;

@@ -75,6 +75,8 @@ class Screen {
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
   void SetCursor(int row, int column);
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  void SetCursorShape(CursorShape shape);
 
   /// True once anything changed since the last `TakeDirty`.
   bool dirty() const { return dirty_; }
@@ -101,6 +103,7 @@ class Screen {
     Saved under;
   } status_;
   int cursor_row_ = 1, cursor_column_ = 1;
+  CursorShape cursor_shape_;
   bool dirty_ = true;
 };
 

@@ -160,6 +160,15 @@ void ScreenKit::SetCursor(int row, int column) {
   Update();
 }
 
+void ScreenKit::SetCursorShape(CursorShape shape) {
+  screen_.SetCursorShape(shape);
+  Update();
+}
+
+void ScreenKit::Beep() {
+  if (terminal_) terminal_->Beep();
+}
+
 void ScreenKit::DosOutputWindow(bool on, int top, int left, int bottom, int right, int colour) {
   dos_.on = on;
   dos_.area = Rect{top, left, bottom, right};

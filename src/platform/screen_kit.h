@@ -33,6 +33,10 @@ class ScreenKit final : public WindowKit {
   void WipeScreen(int speed, int attribute) override;
   void ClearScreen() override;
   void SetCursor(int row, int column) override;
+  int CursorRow() const override { return screen_.cursor_row(); }
+  int CursorColumn() const override { return screen_.cursor_column(); }
+  void SetCursorShape(CursorShape shape) override;
+  void Beep() override;
   void DosOutputWindow(bool on, int top, int left, int bottom, int right, int colour) override;
   void DosOutputLine(std::string_view line) override;
   int ReadKey() override;

@@ -19,6 +19,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+/// The text cursor: hidden or shown, and the scan lines it covers as on a PC
+/// adapter (11 to 12 an underline on most, 6 to 7 on CGA; a start line of 1
+/// or less makes a block).
+struct CursorShape {
+  bool visible = false;
+  int start = 11, stop = 12;
+  bool operator==(const CursorShape&) const = default;
+};
+
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
@@ -45,6 +54,11 @@ class WindowKit {
   /// Clears the screen in the ordinary way and homes the cursor.
   virtual void ClearScreen() = 0;
   virtual void SetCursor(int row, int column) = 0;
+  virtual int CursorRow() const = 0;
+  virtual int CursorColumn() const = 0;
+  virtual void SetCursorShape(CursorShape shape) = 0;
+  /// Sounds the bell.
+  virtual void Beep() = 0;
   /// While on, output of child programs appears only inside the rectangle.
   virtual void DosOutputWindow(bool on, int top, int left, int bottom, int right, int colour) = 0;
   /// Shows a line of child-program output in the DOS output window.

@@ -10,9 +10,38 @@
 namespace velnor {
 
 namespace {
+
 int Len(const std::string& s) {
   return static_cast<int>(s.size());
 }
+
+std::string Cut(const std::string& s, int width) {
+  return Len(s) <= width ? s : s.substr(0, static_cast<std::size_t>(width));
+}
+
+/// Where a menu goes and how many of its items it shows at once. A menu
+/// taller than the screen below its top shows what fits and scrolls; one
+/// that would run off the screen moves up or left so that it is all seen.
+struct MenuLayout {
+  int top, left, width, rows, chrome;
+};
+
+MenuLayout LayOutMenu(int n, int top, int left, const std::string& title,
+                      const std::vector<std::string>& choices) {
+  constexpr int kWidest = platform::kScreenColumns - 4;
+  MenuLayout m{top, left, Len(title), n, title.empty() ? 2 : 4};
+  for (int i = 1; i <= n; ++i) m.width = std::max(m.width, Len(choices[i]));
+  m.width = std::min(m.width, kWidest);
+  m.left = std::clamp(m.left, 1, platform::kScreenColumns - (m.width + 4) + 1);
+  m.top = std::max(m.top, 1);
+  if (m.top + m.rows + m.chrome - 1 > platform::kScreenRows) {
+    m.rows = std::max(1, platform::kScreenRows - m.top + 1 - m.chrome);
+    m.rows = std::min(m.rows, n);
+    m.top = std::min(m.top, platform::kScreenRows - m.rows - m.chrome + 1);
+  }
+  return m;
+}
+
 }  // namespace
 
 void DrawTitleScreen(RunContext& ctx) {
@@ -66,24 +95,33 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
   // A count beyond the array shows what is there; an empty menu offers nothing.
   const int n = std::min(count, upper_bound);
   if (n < 1) return -1;
-  int width = Len(title);
-  for (int i = 1; i <= n; ++i) width = std::max(width, Len(choices[i]));
-  int height = n + 2 + (title.empty() ? 0 : 2);
-  kit.OpenWindow(top, left, height, width + 4, ctx.colours.WindowColour, platform::kDoubleFrame,
-                 platform::kShadowRight, 20);
-  int centre = left + 2 + width / 2;
-  int first_row = top + 1;
+  MenuLayout m = LayOutMenu(n, top, left, title, choices);
+  kit.OpenWindow(m.top, m.left, m.rows + m.chrome, m.width + 4, ctx.colours.WindowColour,
+                 platform::kDoubleFrame, platform::kShadowRight, 20);
+  const int centre = m.left + 2 + m.width / 2;
+  int first_row = m.top + 1;
   if (!title.empty()) {
-    PrintCentred(ctx, top + 1, centre, title, ctx.colours.HeadingColour);
-    kit.PrintAt(top + 2, left, "\xC7" + std::string(width + 2, '\xC4') + "\xB6",
+    PrintCentred(ctx, m.top + 1, centre, Cut(title, m.width), ctx.colours.HeadingColour);
+    kit.PrintAt(m.top + 2, m.left, "\xC7" + std::string(m.width + 2, '\xC4') + "\xB6",
                 ctx.colours.WindowColour);
-    first_row = top + 3;
+    first_row = m.top + 3;
   }
   int selected = 1;
+  int offset = 0;  // items above the window, when they do not all fit
   for (;;) {
-    for (int i = 1; i <= n; ++i)
-      PrintCentred(ctx, first_row + i - 1, centre, choices[i],
+    offset = std::clamp(offset, selected - m.rows, selected - 1);
+    for (int row = 0; row < m.rows; ++row) {
+      int i = offset + row + 1;
+      PrintCentred(ctx, first_row + row, centre, Cut(choices[i], m.width),
                    i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour);
+    }
+    if (m.rows < n) {
+      // Arrows in the right frame tell that more items lie above or below.
+      const int frame = m.left + m.width + 3;
+      kit.PrintAt(first_row, frame, offset > 0 ? "\x18" : "\xBA", ctx.colours.WindowColour);
+      kit.PrintAt(first_row + m.rows - 1, frame, offset + m.rows < n ? "\x19" : "\xBA",
+                  ctx.colours.WindowColour);
+    }
     int key = kit.ReadKey();
     int k = key < 0 ? -key : key;  // the last character of the key text
     if (k < 256) k = static_cast<unsigned char>(ToCapital(static_cast<char>(k)));

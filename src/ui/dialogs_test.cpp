@@ -257,5 +257,37 @@ TEST(DialogsTest, MenuThatDoesNotFitStillWorksAndLeavesTheStackAlone) {
   EXPECT_EQ(f.kit->screen().OpenWindows(), 1);  // the window below is still open
 }
 
+TEST(DialogsTest, MenuTallerThanTheScreenScrollsToEveryItem) {
+  // Twenty files at row 7 with a title would need 24 rows: 15 show at once.
+  std::vector<std::string> items{""};
+  for (int i = 1; i <= 20; ++i)
+    items.push_back("FILE" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  ScreenFixture f;
+  std::vector<int> keys(16, kDown);
+  keys.push_back(13);
+  f.terminal->keys.assign(keys.begin(), keys.end());
+  int count = 20;
+  EXPECT_EQ(ChooseFromMenu(*f.ctx, items, 7, 30, "Pick File to insert", "", count), 17);
+  // The window runs from row 7 to the last row, columns 30 to 52.
+  EXPECT_EQ(f.AtKey(0, 7, 30).ch, 0xC9);
+  EXPECT_EQ(f.AtKey(0, 25, 52).ch, 0xBC);
+  EXPECT_EQ(f.TextAtKey(0, 10, 38, 43), "FILE01");
+  EXPECT_EQ(f.TextAtKey(0, 24, 38, 43), "FILE15");
+  EXPECT_EQ(f.AtKey(0, 10, 52).ch, 0xBA);
+  EXPECT_EQ(f.AtKey(0, 24, 52).ch, 0x19);  // more below
+  // The selection moved past the last row shown: the items scrolled.
+  EXPECT_EQ(f.TextAtKey(16, 10, 38, 43), "FILE03");
+  EXPECT_EQ(f.AtKey(16, 24, 38), (Cell{'F', 14}));
+  EXPECT_EQ(f.TextAtKey(16, 24, 38, 43), "FILE17");
+  EXPECT_EQ(f.AtKey(16, 10, 52).ch, 0x18);  // more above
+
+  ScreenFixture up;  // Up from the first item shows the last ones
+  up.Keys({kUp, 13});
+  count = 20;
+  EXPECT_EQ(ChooseFromMenu(*up.ctx, items, 7, 30, "Pick File to insert", "", count), 20);
+  EXPECT_EQ(up.TextAtKey(1, 24, 38, 43), "FILE20");
+  EXPECT_EQ(up.AtKey(1, 24, 52).ch, 0xBA);
+}
+
 }  // namespace
 }  // namespace velnor

@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fp.random.values.push_back(std::min(in.ConsumeProbability<double>(), 0.999999));
   if (in.ConsumeBool()) fp.shift.script = {0, 0, velnor::platform::kCtrl};
   velnor::EngineOptions options;
-  for (bool* option : {&options.ReWrap, &options.ReSpace, &options.ReCapital, &options.FceEmptBuf,
-                       &options.ShortDetc})
+  for (bool* option : {&options.ReWrap, &options.ReSpace, &options.ReCapital, &options.FceEmptBuf})
     *option = in.ConsumeBool();
+  const int short_line_limit = in.ConsumeBool() ? 30 : 0;
   for (const char* name : {"VELNOR2/A", "VELNOR2/B.LNG", "VELNOR2/TAGLINES", "VSIG.STT"})
     fp.fs.Put(name, in.ConsumeRandomLengthString(3000));
   fp.fs.Put("VELNOR2/SELF", "#INCLUDE SELF\r\n#INCLUDE SELF\r\n#INSERT A\r\n");
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   velnor::RunContext ctx(fp.platform);
   ctx.options = options;
+  ctx.engine.ShortLineLimit = short_line_limit;
   ctx.start_dir = fp.fs.CurrentDir();
   int code = velnor::RunProgram(ctx).code;
   bool failed_cleanly = code == velnor::kExitFailure && fp.fs.Get("TM.MSG") == reply;

@@ -18,7 +18,12 @@ struct FakeTerminal final : Terminal {
     int presents = 0, clock_reads = 0, beeps = 0, discards = 0, paused_ms = 0, key_waits = 0;
     std::vector<std::string> bottom_rows_at_key;  ///< row 25 whenever a key was awaited
     std::vector<Cells> screens_at_key;            ///< the whole screen then
-    std::vector<std::string> events;              ///< beep, discard, key, suspend, ...
+    struct Cursor {
+      int row, column;
+      CursorShape shape;
+    };
+    std::vector<Cursor> cursors_at_key;  ///< and the cursor
+    std::vector<std::string> events;     ///< beep, discard, key, suspend, ...
   };
   explicit FakeTerminal(Log& l) : log(l) {}
 
@@ -28,6 +33,8 @@ struct FakeTerminal final : Terminal {
     for (int c = 1; c <= kScreenColumns; ++c) row.push_back(static_cast<char>(screen.At(25, c).ch));
     log.bottom_rows_at_key.push_back(row);
     log.screens_at_key.push_back(screen.cells());
+    log.cursors_at_key.push_back(
+        {screen.cursor_row(), screen.cursor_column(), screen.cursor_shape()});
     log.events.push_back("key");
     ++log.key_waits;
     if (keys.empty()) return 13;

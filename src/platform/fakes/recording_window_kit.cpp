@@ -68,11 +68,14 @@ void RecordingWindowKit::WipeScreen(int /*speed*/, int attribute) {
 
 void RecordingWindowKit::ClearScreen() {
   calls.push_back("clear");
+  cursor_row = cursor_column = 1;
   for (auto& row : cells_) row.fill(Cell{});
 }
 
 void RecordingWindowKit::SetCursor(int row, int column) {
   calls.push_back("cursor " + std::to_string(row) + " " + std::to_string(column));
+  cursor_row = row;
+  cursor_column = column;
 }
 
 void RecordingWindowKit::DosOutputWindow(bool on, int, int, int, int, int) {

@@ -30,6 +30,10 @@ class RecordingWindowKit final : public WindowKit {
   void WipeScreen(int speed, int attribute) override;
   void ClearScreen() override;
   void SetCursor(int row, int column) override;
+  int CursorRow() const override { return cursor_row; }
+  int CursorColumn() const override { return cursor_column; }
+  void SetCursorShape(CursorShape shape) override { cursor_shape = shape; }
+  void Beep() override { calls.push_back("beep"); }
   void DosOutputWindow(bool on, int top, int left, int bottom, int right, int colour) override;
   void DosOutputLine(std::string_view line) override;
   int ReadKey() override;
@@ -55,6 +59,8 @@ class RecordingWindowKit final : public WindowKit {
   bool status_open = false;
   bool headless = true;
   int adapter = 8;
+  int cursor_row = 1, cursor_column = 1;
+  CursorShape cursor_shape;
 
  private:
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
