@@ -1,9 +1,78 @@
 #include "attach/attach_file.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/common_operations.h"
+#include "engine/engine.h"
+#include "ui/dialogs.h"
+
 namespace velnor {
 
-// Not built yet: attachment mode never chooses a file, so there is nothing to append.
-void AttachFile(RunContext& /*ctx*/, const std::string& /*file_name*/, const std::string& /*note*/,
-                bool /*delete_after*/) {}
+namespace {
+
+void WriteBoth(RunContext& ctx, const std::string& line) {
+  ctx.files.WriteLine(kWorkFile, line);
+  ctx.files.WriteLine(kCompleteFile, line);
+}
+
+/// The share of the file read, from the reader's position in whole 128-byte
+/// records; halves go to the even neighbour.
+int PercentRead(std::int64_t position, std::int64_t length) {
+  const double records = static_cast<double>(position / 128);
+  const double percent = std::nearbyint(records * 12800.0 / static_cast<double>(length));
+  return static_cast<int>(std::min(percent, 100.0));
+}
+
+void CopyLines(RunContext& ctx, int number, std::int64_t length) {
+  std::string line;
+  while (ctx.files.ReadLine(number, line)) {
+    WriteBoth(ctx, line);
+    ctx.kit().StatusBox(platform::kStatusSet, "", ctx.colours.WindowColour,
+                        PercentRead(ctx.files.Position(number), length));
+  }
+}
+
+/// A message goes through the engine like the reply.
+void ProcessMessage(RunContext& ctx, int number) {
+  EngineState& e = ctx.engine;
+  std::string line;
+  while (ctx.files.ReadLine(number, line)) ProcessLine(ctx, line, e.LineBuffer);
+  FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, e.OutputPrefix, false, e.PrevIndent);
+}
+
+}  // namespace
+
+void AttachFile(RunContext& ctx, const std::string& file_name, const std::string& note,
+                bool delete_after) {
+  if (file_name.empty()) return;
+  std::string err;
+  // Reading the new reply while it is written would never end.
+  if (ctx.fs().SameFile(file_name, kWorkFileName)) err = "It is the reply being written";
+  const int number = err.empty() ? OpenForInput(ctx, file_name, &err) : 0;
+  if (number == 0) {
+    ShowMessage(ctx, {"Unable to attach " + file_name, err, "", "The reply goes without it."}, 12,
+                40, ctx.colours.WarningColour);
+    return;
+  }
+  auto& kit = ctx.kit();
+  kit.StatusBox(platform::kStatusOpen, "Attaching file " + file_name, ctx.colours.WindowColour, 0);
+  WriteBoth(ctx, "");
+  ctx.engine.LineBuffer += note;
+  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  // An empty file adds the note alone.
+  const std::int64_t length = ctx.files.Length(number);
+  if (length > 0) {
+    WriteBoth(ctx, "");
+    if (ctx.attach.AttachIsMessage)
+      ProcessMessage(ctx, number);
+    else
+      CopyLines(ctx, number, length);
+  }
+  ctx.files.Close(number);
+  if (delete_after) TryDelete(ctx, file_name);
+  kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
+  kit.CloseWindow(40);
+}
 
 }  // namespace velnor

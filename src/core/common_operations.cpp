@@ -18,6 +18,11 @@ void TryDelete(RunContext& ctx, const std::string& name) {
   if (!ctx.fs().Delete(name, &err)) ctx.flags.ErrorFlag = -1;
 }
 
+int OpenForInput(RunContext& ctx, const std::string& name, std::string* err) {
+  int number = ctx.files.LowestFree();
+  return ctx.files.OpenRead(number, name, err) ? number : 0;
+}
+
 RunEnd ExitProgram(RunContext& ctx, int code) {
   auto& kit = ctx.kit();
   kit.WipeScreen(40, 0);

@@ -13,6 +13,9 @@ namespace velnor {
 void ShowProgress(RunContext& ctx);
 /// Deletes a file; a failure only sets `ErrorFlag` (never cleared here).
 void TryDelete(RunContext& ctx, const std::string& name);
+/// Opens the file for reading on the lowest free file number and returns that
+/// number; 0 when it cannot be opened (`err` says why).
+int OpenForInput(RunContext& ctx, const std::string& name, std::string* err = nullptr);
 /// The common end of a run: wipes the screen, clears it, restores the terminal.
 RunEnd ExitProgram(RunContext& ctx, int code = kExitOk);
 

@@ -51,4 +51,19 @@ inline bool StartsWithInCapitals(std::string_view text, std::string_view pattern
   return true;
 }
 
+/// Decimal digits with a leading minus for negative values, no blanks.
+inline std::string NumberText(int value) {
+  return std::to_string(value);
+}
+
+/// "Yes" or "No", as the configuration file holds a flag.
+inline std::string YesNoText(bool flag) {
+  return flag ? "Yes" : "No";
+}
+
+/// "Yes" or "No " (three characters either way), for a toggle column.
+inline std::string YesNoCell(bool flag) {
+  return flag ? "Yes" : "No ";
+}
+
 }  // namespace velnor

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "attach/attachment_mode.h"
 #include "core/common_operations.h"
 #include "driver/traps.h"
 #include "engine/engine.h"
@@ -55,7 +56,9 @@ LoopEnd ReadLoop(RunContext& ctx) {
 }  // namespace
 
 std::optional<RunEnd> PreEditPass(RunContext& ctx) {
-  SpecialMessageDialog(ctx);
+  SpecialMessageDialog(ctx, [](RunContext& c) {
+    c.attach.AttachFileName = AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
+  });
   if (auto end = OpenReplyFile(ctx)) return end;
   if (RefuseSharedFiles(ctx)) {
     ctx.files.CloseAll();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/common_operations.h"
 #include "engine/header_line.h"
 #include "platform/keyboard.h"
 #include "templates/date_time.h"
@@ -38,8 +39,7 @@ void SetClockDefaults(RunContext& ctx) {
 // Lines missing at the end of a short file leave their values alone.
 void ReadState(RunContext& ctx) {
   ctx.flags.ErrorFlag = 0;
-  int number = ctx.files.LowestFree();
-  if (ctx.files.OpenRead(number, kRunContextFile)) {
+  if (int number = OpenForInput(ctx, kRunContextFile)) {
     std::string line;
     for (int i = 1; i <= kStateLines && ctx.files.ReadLine(number, line); ++i)
       *StateValue(ctx.templ, i) = line;

@@ -1,16 +1,14 @@
 #include "templates/search_file.h"
 
+#include "core/common_operations.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
 
 int OpenSearchFile(RunContext& ctx, const std::string& name) {
   ctx.flags.ErrorFlag = 0;
-  int number = ctx.files.LowestFree();
-  if (!ctx.files.OpenRead(number, ctx.settings.SearchDir + name)) {
-    ctx.flags.ErrorFlag = -1;
-    return 0;
-  }
+  int number = OpenForInput(ctx, ctx.settings.SearchDir + name);
+  if (number == 0) ctx.flags.ErrorFlag = -1;
   return number;
 }
 

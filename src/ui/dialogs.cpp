@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text.h"
+#include "core/version.h"
 #include "platform/keyboard.h"
 #include "ui/credits.h"
 
@@ -47,7 +48,7 @@ MenuLayout LayOutMenu(int n, int top, int left, const std::string& title,
 void DrawTitleScreen(RunContext& ctx) {
   auto& kit = ctx.kit();
   kit.ClearScreen();
-  kit.PrintAt(1, 1, "Velnor 2, Version 1.11 \xE0", ctx.colours.HighlightColour);
+  kit.PrintAt(1, 1, std::string("Velnor 2, Version ") + kVersion, ctx.colours.HighlightColour);
   kit.PrintAt(2, 1, std::string(80, '\xC4'), ctx.colours.TitleRuleColour);
   for (int row = 3; row <= 25; ++row)
     kit.PrintAt(row, 1, std::string(80, '\xB1'), ctx.colours.BackdropColour);

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include "core/run_context.h"
 
 namespace velnor {
 
-/// The options and attachment dialog, shown only while Ctrl and right Shift are held.
-void SpecialMessageDialog(RunContext& ctx);
+/// Attachment mode, run when the Attach option was switched on; handed in by
+/// the caller, since attachments are built on the screens.
+using AttachmentStep = std::function<void(RunContext&)>;
+
+/// The options dialog, shown only while Ctrl and right Shift are held: it
+/// switches the clean-up options and the short-line threshold for this run
+/// and may run attachment mode. Otherwise nothing changes.
+void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode);
 
 }  // namespace velnor
