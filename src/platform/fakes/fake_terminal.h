@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -27,6 +28,10 @@ struct FakeTerminal final : Terminal {
   };
   explicit FakeTerminal(Log& l) : log(l) {}
 
+  /// A mark in the key script: the keys before it are typed ahead (and
+  /// dropped by a wait that discards type-ahead), those after it come later.
+  static constexpr int kTypedLater = 0;
+
   void Present(const Screen&) override { ++log.presents; }
   int ReadKey(const Screen& screen) override {
     std::string row;
@@ -37,6 +42,7 @@ struct FakeTerminal final : Terminal {
         {screen.cursor_row(), screen.cursor_column(), screen.cursor_shape()});
     log.events.push_back("key");
     ++log.key_waits;
+    while (!keys.empty() && keys.front() == kTypedLater) keys.pop_front();
     if (keys.empty()) return 13;
     int k = keys.front();
     keys.pop_front();
@@ -53,7 +59,9 @@ struct FakeTerminal final : Terminal {
   void DiscardTypeAhead() override {
     ++log.discards;
     log.events.push_back("discard");
-    keys.clear();
+    // Keys after a `kTypedLater` mark are typed once the wait has begun.
+    auto mark = std::find(keys.begin(), keys.end(), kTypedLater);
+    keys.erase(keys.begin(), mark == keys.end() ? mark : mark + 1);
   }
   void Beep() override {
     ++log.beeps;
