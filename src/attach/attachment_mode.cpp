@@ -185,11 +185,6 @@ bool Reuse(RunContext& ctx, const std::string& code) {
 
 }  // namespace
 
-std::string CodeFileName(const std::string& name) {
-  std::size_t dot = name.find('.');
-  return dot == std::string::npos ? name + ".UUE" : name.substr(0, dot + 1) + "UUE";
-}
-
 std::string AttachmentMode(RunContext& ctx, std::string& note, bool& delete_after) {
   const int kind = ChooseKind(ctx);
   if (kind < kAscii || kind >= kNothing) return "";

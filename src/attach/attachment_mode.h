@@ -22,7 +22,11 @@ inline constexpr const char* kAttachmentCodeFile = "VLN2ATT.UUE";
 
 /// The code file T-CODE writes for a file: the name up to and including its
 /// first "." followed by "UUE", or the name and ".UUE" when it has no ".".
-std::string CodeFileName(const std::string& name);
+/// The companion t-code follows the same rule.
+inline std::string CodeFileName(const std::string& name) {
+  std::size_t dot = name.find('.');
+  return dot == std::string::npos ? name + ".UUE" : name.substr(0, dot + 1) + "UUE";
+}
 
 /// Asks what to attach and prepares it: returns the file to append at the end
 /// of the run (empty for none), with its note line in `note`; `delete_after`
