@@ -1,0 +1,151 @@
+// Whole processing runs with an attachment: the real files, the real command
+// interpreter and the companions t-code and pkzip built beside this test; the
+// keys of the options dialog and attachment mode come from a script.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/run_context.h"
+#include "driver/program.h"
+#include "platform/fakes/fake_services.h"
+#include "platform/fakes/host_files.h"
+#include "platform/fakes/recording_window_kit.h"
+#include "platform/fakes/scratch_dir.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/posix_command_interpreter.h"
+#include "platform/posix_file_system.h"
+
+namespace velnor {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ReadHostFile;
+using platform::ScratchDir;
+using platform::WriteHostFile;
+
+/// The folder of this test, where velnor2 and its companions are built.
+std::string BuildDir() {
+  return fs::canonical("/proc/self/exe").parent_path().string();
+}
+
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+int Shell(const std::string& command) {
+  return std::system(command.c_str());
+}
+
+struct AttachingRun {
+  AttachingRun() {
+    WriteHostFile("VELNOR.CFG", ReadHostFile(platform::SourceDir() / "examples/VELNOR.CFG"));
+    // Ctrl and right Shift are held as the run starts, and only then.
+    shift.script = {platform::kCtrl | platform::kRightShift};
+  }
+  /// The dialog's Attach option, then the keys of attachment mode.
+  int Run(const std::string& reply, const std::vector<int>& attachment_keys) {
+    WriteHostFile("TM.MSG", reply);
+    kit.keys = {platform::kDown, platform::kDown, platform::kDown, platform::kDown, ' ',
+                platform::kEnter};
+    kit.keys.insert(kit.keys.end(), attachment_keys.begin(), attachment_keys.end());
+    RunContext ctx(services);
+    ctx.start_dir = dir.path();
+    return RunProgram(ctx).code;
+  }
+  static void Type(std::vector<int>& keys, const std::string& text) {
+    for (char c : text) keys.push_back(static_cast<unsigned char>(c));
+    keys.push_back(platform::kEnter);
+  }
+
+  ScratchDir dir;
+  platform::ScopedEnv path{"PATH", BuildDir() + ":" + std::getenv("PATH")};
+  platform::PosixFileSystem files;
+  platform::PosixCommandInterpreter shell{files};
+  platform::FakeShiftState shift;
+  platform::FakeKeyStuffer stuffer;
+  platform::FixedClock clock;
+  platform::SequenceRandom random;
+  platform::RecordingWindowKit kit;
+  platform::Platform services{files, shell, shift, stuffer, clock, random, kit};
+};
+
+TEST(AttachmentEndToEnd, AZippedAndUuencodedAttachmentDecodesToTheFiles) {
+  AttachingRun run;
+  std::string binary;
+  for (int i = 0; i < 40000; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
+  WriteHostFile("A.TXT", "first line\r\nsecond line\r\n");
+  WriteHostFile("B.BIN", binary);
+  // A shell would take these characters for its own; here they are a name.
+  const std::string odd = "ODD$(X)&`.TXT";
+  WriteHostFile(odd, "an odd name\n");
+  WriteHostFile("$(touch PWNED)", "x");
+
+  std::vector<int> keys = {platform::kDown, platform::kDown, platform::kDown, platform::kEnter};
+  AttachingRun::Type(keys, "report");
+  AttachingRun::Type(keys, "a.txt b.bin " + odd + " -ex");
+  ASSERT_EQ(run.Run("Hello,\r\nhere is the report.\r\n", keys), kExitOk);
+
+  const std::string reply = ReadHostFile("TM.MSG");
+  std::vector<std::string> lines = CrLfLines(reply);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "Hello,");
+  EXPECT_EQ(lines[1], "here is the report.");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "* UUCODE of REPORT Zipped/attached by Velnor2 v1.11 \xE0");
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], "begin 644 REPORT.ZIP");
+  EXPECT_EQ(lines.back(), "end");
+  EXPECT_EQ(ReadHostFile("TM.NRJ"), reply);
+  // What attachment mode made is gone again.
+  for (const char* name : {"REPORT.ZIP", "REPORT.UUE", "VLN2ATT.UUE", "PWNED"})
+    EXPECT_FALSE(fs::exists(name)) << name;
+
+  std::string block;
+  for (std::size_t i = 5; i < lines.size(); ++i) block += lines[i] + "\n";
+  WriteHostFile("block.uue", block);
+  fs::create_directory("out");
+  ASSERT_EQ(Shell("uudecode -o out/got.zip block.uue"), 0);
+  ASSERT_EQ(Shell("unzip -tq out/got.zip >/dev/null"), 0);
+  ASSERT_EQ(Shell("cd out && unzip -q got.zip"), 0);
+  EXPECT_EQ(ReadHostFile("out/A.TXT"), "first line\r\nsecond line\r\n");
+  EXPECT_TRUE(ReadHostFile("out/B.BIN") == binary);
+  EXPECT_EQ(ReadHostFile("out/" + odd), "an odd name\n");
+}
+
+TEST(AttachmentEndToEnd, AMessageAttachmentIsReformattedLikeTheReply) {
+  AttachingRun run;
+  WriteHostFile("OLD.MSG",
+                "Dear all,\r\n"
+                "this old message has one line that is far too long for the margin of seventy-two "
+                "characters.\r\n"
+                "\r\n"
+                "AB> A quoted line of its own\r\n"
+                "AB>>>> and one quoted too deeply.\r\n");
+  std::vector<int> keys = {platform::kDown, platform::kEnter};
+  AttachingRun::Type(keys, "old.msg");
+  ASSERT_EQ(run.Run("My reply.\r\n", keys), kExitOk);
+  EXPECT_EQ(CrLfLines(ReadHostFile("TM.MSG")),
+            (std::vector<std::string>{
+                "My reply.", "", "* Attachement of OLD.MSG by Velnor2 v1.11 \xE0", "", "Dear all,",
+                "this old message has one line that is far too long for the margin of",
+                "seventy-two characters.", "", "AB> A quoted line of its own",
+                // ForceBlank: a blank line before the deeper quote.
+                "", "AB>>>> and one quoted too deeply."}));
+  EXPECT_TRUE(fs::exists("OLD.MSG"));
+}
+
+}  // namespace
+}  // namespace velnor
