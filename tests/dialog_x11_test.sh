@@ -42,13 +42,6 @@ printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 term=tmux-256color
 infocmp "$term" >/dev/null 2>&1 || term=screen
 pane() { tmux_ capture-pane -p -t t; }
-wait_for_text() {
-  for _ in $(seq 100); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  stop "never showed '$1'"
-}
 
 # The X server picks a free display and writes its number.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$work/display" 2>"$work/xvfb.log" &

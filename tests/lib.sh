@@ -24,6 +24,16 @@ check() {
   echo "  actual:   $(printf %q "$3")" >&2
 }
 
+# wait_for_text TEXT: waits up to 10 s for the terminal to show TEXT, as the
+# script's own `pane` prints it; stops when it never does.
+wait_for_text() {
+  for _ in $(seq 100); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  stop "never showed '$1'"
+}
+
 # finish NAME: the last line of a script.
 finish() {
   if [ "$fails" -ne 0 ]; then

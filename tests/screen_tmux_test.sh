@@ -54,13 +54,6 @@ EOF
   tmux_ new-session -d -s t -x "$columns" -y "$rows" "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
 }
 pane() { tmux_ capture-pane -p -t t; }
-wait_for_text() {
-  for _ in $(seq 100); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  stop "never showed '$1'"
-}
 wait_for_exit() {
   for _ in $(seq 100); do
     [ -s "$work/exit" ] && [ -s "$work/stty" ] && return 0
