@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The companions t-code and pkzip on their own: help, the error for a
+# missing file, DOS names and wildcards without regard to case, and output
+# that the standard tools read back byte for byte.
+set -euo pipefail
+: "${VELNOR_BIN_DIR:?VELNOR_BIN_DIR must name the build folder}"
+tcode=$VELNOR_BIN_DIR/t-code
+pkzip=$VELNOR_BIN_DIR/pkzip
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-companions.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$work"
+
+for tool in "$tcode" "$pkzip"; do
+  "$tool" --help | grep -q '^Usage:' || fail "$(basename "$tool") --help"
+done
+status=0
+"$tcode" E NOPE.TXT 2>err.txt >/dev/null || status=$?
+check "t-code, missing file" "1 t-code: NOPE.TXT: No such file or directory" "$status $(cat err.txt)"
+printf 'here\n' >here.txt
+status=0
+"$pkzip" OUT.ZIP here.txt NOPE.TXT 2>err.txt >/dev/null || status=$?
+check "pkzip, missing file" "1 pkzip: NOPE.TXT: No such file or directory" "$status $(cat err.txt)"
+[ ! -e OUT.ZIP ] || fail "pkzip wrote an archive although a file was missing"
+status=0
+"$tcode" X NAME >/dev/null 2>&1 || status=$?
+check "t-code, wrong usage" 2 "$status"
+
+# DOS names: backslashes, capitals for small letters.
+mkdir -p docs sub
+printf 'one\r\n' >docs/one.txt
+printf 'two\n' >docs/Two.TXT
+printf 'not packed\n' >docs/three.doc
+head -c 5000 /dev/urandom >docs/data.bin
+"$pkzip" 'SUB\PACK' 'DOCS\*.TXT' 'docs\DATA.BIN' -ex >/dev/null || fail "pkzip failed"
+check "archive entries" "Two.TXT data.bin one.txt" "$(unzip -Z1 sub/PACK.ZIP | sort | xargs)"
+unzip -tq sub/PACK.ZIP >/dev/null || fail "unzip -t rejects the archive"
+"$tcode" E 'sub\pack.zip' >/dev/null || fail "t-code failed"
+head -1 sub/pack.UUE | grep -qx 'begin 644 pack.zip' || fail "no begin line: $(head -1 sub/pack.UUE)"
+tail -2 sub/pack.UUE | tr '\n' ' ' | grep -qx '` end ' || fail "no end lines"
+mkdir out
+(cd out && uudecode ../sub/pack.UUE) || fail "uudecode failed"
+cmp -s out/pack.zip sub/PACK.ZIP || fail "the decoded archive differs"
+(cd out && unzip -q pack.zip) || fail "unzip failed"
+for f in one.txt Two.TXT data.bin; do cmp -s "out/$f" "docs/$f" || fail "$f differs"; done
+# Empty and odd-length files round-trip too.
+for size in 0 1 44 45 46; do
+  head -c "$size" /dev/urandom >"F$size"
+  "$tcode" E "F$size" >/dev/null && (cd out && uudecode "../F$size.UUE") &&
+    cmp -s "out/F$size" "F$size" || fail "a file of $size bytes does not round-trip"
+done
+finish "companions"
