@@ -354,6 +354,19 @@ TEST(ShellToDos, ACommandsOutputScrollsInTheLowerScreen) {
   EXPECT_EQ(a.f.Text(20, 1, 4), std::string(4, '\xB1'));
 }
 
+TEST(ShellToDos, AFailedCommandWaitsForAKeyUnderItsOutput) {
+  Attaching a;
+  a.f.fp.shell.on_run = [](const std::string&, const auto* sink, std::string*) {
+    (*sink)("pkzip: NOPE.TXT: No such file or directory");
+    return 1;
+  };
+  ShellToDos(*a.f.ctx, "PKZIP A.ZIP NOPE.TXT");
+  ASSERT_EQ(a.f.log.key_waits, 1);
+  EXPECT_TRUE(a.f.TextAtKey(0, 24, 1, 80).starts_with("pkzip: NOPE.TXT: No such file"));
+  EXPECT_NE(a.f.TextAtKey(0, 25, 1, 80).find("PKZIP A.ZIP NOPE.TXT ended with status 1"),
+            std::string::npos);
+}
+
 TEST(ShellToDos, TheInteractiveShellGetsTheTerminalInItsRows) {
   Attaching a;
   ShellToDos(*a.f.ctx, "");

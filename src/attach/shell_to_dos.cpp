@@ -24,6 +24,8 @@ void ShellToDos(RunContext& ctx, const std::string& command) {
       kit.DosOutputLine(line);
     };
     status = ctx.platform.shell.Run(command, &sink, &err);
+    // Its complaint stays in view until the user has read it.
+    if (status > 0) kit.AlertLine(command + " ended with status " + std::to_string(status));
   }
   kit.DosOutputWindow(false, 9, 1, 24, 80, c.WindowColour);
   // A program that could not be started would otherwise go by unnoticed.
