@@ -5,10 +5,10 @@
 
 #include "attach/attachment_mode.h"
 #include "core/common_operations.h"
-#include "driver/traps.h"
 #include "engine/engine.h"
 #include "postedit/finish_run.h"
 #include "postedit/run_files.h"
+#include "postedit/traps.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"
 #include "ui/special_message_dialog.h"
@@ -82,18 +82,6 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   WarnMissingQuoteStyle(ctx);
   return FinishRun(ctx);
-}
-
-void FlushFinalBuffer(RunContext& ctx) {
-  EngineState& e = ctx.engine;
-  // A quoted block that no header line closed still owns the text in the
-  // buffer: its tail keeps the quote prefix, and rejected text stays out of
-  // the reply.
-  if (e.InQuote) {
-    FlushBuffer(ctx, e.LineBuffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
-    return;
-  }
-  FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
 }
 
 void WarnMissingQuoteStyle(RunContext& ctx) {

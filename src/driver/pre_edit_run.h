@@ -11,10 +11,6 @@ namespace velnor {
 /// held after a line): the caller starts over from the title screen.
 std::optional<RunEnd> PreEditPass(RunContext& ctx);
 
-/// The end-of-input flush: what the buffer still holds goes out with no prefix
-/// at the template margin, unless a quoted block was left open.
-void FlushFinalBuffer(RunContext& ctx);
-
 /// After processing: warns when an "ORG" header field was met but no quote
 /// header line, which means the template's quote style is not 2.
 void WarnMissingQuoteStyle(RunContext& ctx);

@@ -5,8 +5,8 @@
 #include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/pre_edit_run.h"
-#include "driver/traps.h"
 #include "postedit/post_edit_run.h"
+#include "postedit/traps.h"
 #include "templates/template_processor.h"
 #include "ui/dialogs.h"
 

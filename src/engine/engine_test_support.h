@@ -67,7 +67,7 @@ struct EngineRun {
     for (const auto& l : lines) Line(l);
   }
   /// The driver's final flush.
-  void End() { FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0); }
+  void End() { FlushFinalBuffer(ctx); }
   std::vector<std::string> Main() const { return SplitLines(fp.fs.Get(kWorkFileName)); }
   std::vector<std::string> Complete() const {
     return SplitLines(fp.fs.Get(ctx.settings.NoRejectFile));

@@ -136,6 +136,19 @@ void FlushBuffer(RunContext& ctx, std::string& buffer, int margin, const std::st
   buffer.clear();
 }
 
+void FlushFinalBuffer(RunContext& ctx) {
+  EngineState& e = ctx.engine;
+  // What the buffer still holds is the tail of the last paragraph: it keeps
+  // that paragraph's prefix and indentation (a quoted line of an edited reply
+  // must not lose its "JQP>" on the wrapped part), and inside a quoted block
+  // that no header line closed, rejected text stays out of the reply.
+  if (e.InQuote)
+    FlushBuffer(ctx, e.LineBuffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+  else
+    FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, e.OutputPrefix, false,
+                e.PrevIndent);
+}
+
 void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::string& prefix,
                  bool rejected, int indent) {
   size_t at = 0;

@@ -71,8 +71,8 @@ TEST(ProcessLine, RejectedAndKeptTextNeverShareALine) {
   run.ctx.options.ReWrap = true;
   run.Quoting("JQP").Lines({"kept words", "@KLUDGE 1", "more kept"});
   run.End();
-  EXPECT_EQ(run.Main(), (Lines{"JQP> kept words", "more kept"}));
-  EXPECT_EQ(run.Complete(), (Lines{"JQP> kept words", "JQP> @KLUDGE 1", "more kept"}));
+  EXPECT_EQ(run.Main(), (Lines{"JQP> kept words", "JQP> more kept"}));
+  EXPECT_EQ(run.Complete(), (Lines{"JQP> kept words", "JQP> @KLUDGE 1", "JQP> more kept"}));
 }
 
 TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
@@ -126,6 +126,27 @@ TEST(ProcessLine, AReplyEndingWithTheBlockKeepsItsLastLinesQuoted) {
     Lines all = quoted;
     all.insert(all.end(), rejected.begin(), rejected.end());
     EXPECT_EQ(dropped.Complete(), all) << rewrap;
+  }
+}
+
+TEST(ProcessLine, TheFinalFlushKeepsTheLastParagraphsPrefixAndIndentation) {
+  // After the edit the quoted text stands outside any block: the wrapped
+  // tail of its last line is still quoted text.
+  struct Case {
+    std::string line;
+    Lines main;
+  } cases[] = {
+      {"JQP> one two three four five six", {"", "JQP> one two three four", "JQP> five six"}},
+      {"   one two three four five six", {"   one two three four", "   five six"}},
+      {"one two three four five six", {"one two three four five", "six"}},
+  };
+  for (const Case& c : cases) {
+    EngineRun run;
+    run.ctx.engine.PostEditPass = true;
+    run.ctx.settings.Margin = run.ctx.settings.TemplateMargin = 24;
+    run.Line(c.line);
+    run.End();
+    EXPECT_EQ(run.Main(), c.main) << c.line;
   }
 }
 

@@ -22,8 +22,6 @@ bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to);
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx);
 /// "Unable to locate file" and the reply's name, then the end of the run.
 RunEnd InputMissing(RunContext& ctx);
-/// The box asking to start in the folder that holds "TM.EXE", then the end.
-RunEnd TmExeMissing(RunContext& ctx);
 
 /// Ends the run after a file operation failed outside any trap: a box naming
 /// the file and the system's reason, every file closed, exit code 1.

@@ -1,4 +1,4 @@
-#include "driver/traps.h"
+#include "postedit/traps.h"
 
 #include "core/common_operations.h"
 #include "ui/dialogs.h"
@@ -27,15 +27,6 @@ RunEnd InputMissing(RunContext& ctx) {
   ShowMessage(ctx, {"Unable to locate file " + ctx.settings.TerMailFile}, 10, 40,
               ctx.colours.MenuColour);
   ctx.kit().CloseWindow(40);
-  return ExitProgram(ctx, kExitFailure);
-}
-
-RunEnd TmExeMissing(RunContext& ctx) {
-  ShowMessage(ctx,
-              {"Could you please be in the subdirectory holding TM.EXE",
-               "prior to attempting to make a new config?"},
-              6, 40, ctx.colours.WindowColour);
-  ctx.kit().CloseWindow(20);
   return ExitProgram(ctx, kExitFailure);
 }
 

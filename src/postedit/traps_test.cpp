@@ -1,4 +1,4 @@
-#include "driver/traps.h"
+#include "postedit/traps.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +51,6 @@ TEST_F(Traps, ReplyFoundOpensFileOne) {
   EXPECT_FALSE(OpenReplyFile(ctx));
   EXPECT_TRUE(ctx.files.IsOpen(1));
   EXPECT_TRUE(fp.kit.reported.empty());
-}
-
-TEST_F(Traps, TmExeMissingShowsItsTwoLines) {
-  RunEnd end = TmExeMissing(ctx);
-  EXPECT_EQ(end.code, kExitFailure);
-  EXPECT_EQ(fp.kit.reported,
-            (std::vector<std::string>{"Could you please be in the subdirectory holding TM.EXE",
-                                      "prior to attempting to make a new config?"}));
-  EXPECT_EQ(fp.kit.opened[0].colour, 9);
 }
 
 TEST_F(Traps, UntrappedFailureNamesFileAndReasonAndClosesFiles) {
