@@ -18,16 +18,30 @@ run() {
   echo "$code"
 }
 
-# The input-missing box.
+# A first run: no VELNOR.CFG, so the set-up runs; "Save Config?" takes its
+# default, Yes, and the TerMail 3 defaults are written (a TM.EXE of more than
+# 100000 bytes). Then the input-missing box.
 mkdir "$work/missing"
+truncate -s 100001 "$work/missing/TM.EXE"
 code=$(run "$work/missing")
 grep -qxF "Unable to locate file TM.MSG" "$work/missing/err.txt" ||
   fail "missing reply: stderr is '$(cat "$work/missing/err.txt")'"
+[ "$code" -eq 1 ] || fail "missing reply ended with $code"
+grep -qx $'TerMailFile: TM.MSG\r' "$work/missing/VELNOR.CFG" || fail "first run: no VELNOR.CFG written"
+
+# A first run outside the mail reader's folder: no TM.EXE to tell the version.
+mkdir "$work/no-exe"
+code=$(run "$work/no-exe")
+[ "$code" -eq 1 ] || fail "no TM.EXE: ended with $code"
+expected=$'Could you please be in the subdirectory holding TM.EXE\nprior to attempting to make a new config?'
+[ "$(cat "$work/no-exe/err.txt")" = "$expected" ] || fail "no TM.EXE: stderr is '$(cat "$work/no-exe/err.txt")'"
+[ ! -e "$work/no-exe/VELNOR.CFG" ] || fail "no TM.EXE: a VELNOR.CFG was written"
 
 # A reply with an author but no quote header: the two-line warning, then a
 # normal end.
 mkdir "$work/style"
 printf '~ORG John Q Public\r\nHello there,\r\nthis is a reply.\r\n' >"$work/style/TM.MSG"
+cp "$work/missing/VELNOR.CFG" "$work/style/"
 code=$(run "$work/style")
 [ "$code" -eq 0 ] || fail "style warning run ended with $code"
 expected=$'WARNING: QUOTE STYLE IS NOT SET TO 2\nThis can reduce the output quality considerably..'

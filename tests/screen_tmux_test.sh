@@ -37,6 +37,7 @@ infocmp "$term" >/dev/null 2>&1 || term=screen
 start() {
   local columns=$1 rows=$2 redirect=${3:-} reply=${4:-}
   rm -rf "$work/run" && mkdir "$work/run"
+  cp "$VELNOR_SOURCE/examples/VELNOR.CFG" "$work/run/"
   [ -z "$reply" ] || printf '%b' "$reply" >"$work/run/TM.MSG"
   cat >"$work/run.sh" <<EOF
 cd "$work/run"

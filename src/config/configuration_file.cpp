@@ -6,6 +6,7 @@
 #include "config/first_run.h"
 #include "config/setting_text.h"
 #include "core/text.h"
+#include "platform/host_path.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -173,18 +174,21 @@ std::optional<RunEnd> ReadConfiguration(RunContext& ctx) {
 }
 
 bool WriteConfiguration(RunContext& ctx, std::string* err) {
+  // Written beside its name and renamed into place, so that a run killed
+  // meanwhile leaves no half-written file for the next run to read.
+  auto& fs = ctx.fs();
+  const std::string staging = platform::StagingName(kConfigFileName);
   std::string reason;
-  auto file = ctx.fs().OpenWrite(kConfigFileName, &reason);
+  auto file = fs.OpenNew(staging, &reason);
   bool ok = file != nullptr;
   if (ok) {
     for (const std::string& line : ConfigurationLines(ctx))
       if (!(ok = file->WriteLine(line))) break;
     ok = ok && file->Sync();
-    ok = file->Close() && ok;
-    if (!ok) {
-      reason = file->Error();
-      ctx.fs().Delete(kConfigFileName, nullptr);
-    }
+    if (!file->Close() && ok) ok = false;
+    if (!ok) reason = file->Error();
+    ok = ok && fs.Rename(staging, kConfigFileName, &reason);
+    if (!ok) fs.Delete(staging, nullptr);
   }
   if (!ok && err) *err = reason;
   return ok;

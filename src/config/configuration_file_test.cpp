@@ -6,6 +6,7 @@
 
 #include "config/defaults.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/keyboard.h"
 
 namespace velnor {
 namespace {
@@ -184,7 +185,9 @@ TEST_F(ConfigurationFile, ReadingClosesEveryOpenFile) {
   EXPECT_FALSE(ctx.files.failure());
 }
 
-TEST_F(ConfigurationFile, MissingFileGivesFirstRunDefaultsAndWritesNothing) {
+TEST_F(ConfigurationFile, MissingFileHandsOverToTheFirstRunSetUp) {
+  fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+  fp.kit.keys = {platform::kDown, platform::kEnter};  // "Save Config?" No
   EXPECT_FALSE(ReadConfiguration(ctx));
   EXPECT_EQ(ctx.settings.TerMailFile, "TM.MSG");
   EXPECT_EQ(ctx.settings.NoRejectFile, "TM.NRJ");
@@ -275,6 +278,7 @@ TEST_F(ConfigurationFile, WriteFailureNamesTheReason) {
   EXPECT_FALSE(WriteConfiguration(ctx, &err));
   EXPECT_EQ(err, "Read-only file system");
   EXPECT_FALSE(fp.fs.Exists("VELNOR.CFG"));
+  EXPECT_FALSE(fp.fs.Exists(".velnor2-new-VELNOR.CFG"));
 }
 
 }  // namespace

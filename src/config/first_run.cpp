@@ -1,14 +1,63 @@
 #include "config/first_run.h"
 
+#include <cstdint>
+#include <string>
+
+#include "config/configuration_file.h"
 #include "config/defaults.h"
+#include "core/common_operations.h"
+#include "ui/dialogs.h"
 
 namespace velnor {
 
-// Until the set-up dialog exists, a missing configuration means TerMail 3
-// defaults, with nothing asked and nothing written.
+namespace {
+
+constexpr const char* kTerMailProgram = "TM.EXE";
+
+RunEnd TmExeMissing(RunContext& ctx) {
+  ShowMessage(ctx,
+              {"Could you please be in the subdirectory holding TM.EXE",
+               "prior to attempting to make a new config?"},
+              6, 40, ctx.colours.WindowColour);
+  ctx.kit().CloseWindow(20);
+  return ExitProgram(ctx, kExitFailure);
+}
+
+void ReportUnsaved(RunContext& ctx, const std::string& reason) {
+  ShowMessage(ctx,
+              {std::string("Unable to write ") + std::string(kConfigFileName), reason.substr(0, 74),
+               "", "This run goes on with the defaults."},
+              6, 40, ctx.colours.WarningColour);
+}
+
+}  // namespace
+
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
-  ApplyFirstRunDefaults(ctx.settings, kTerMail3);
+  auto& kit = ctx.kit();
+  const int colour = ctx.colours.WindowColour;
+  kit.OpenWindow(10, 10, 7, 40, colour, platform::kSingleFrame, platform::kShadowRight, 40);
+  PrintCentred(ctx, 12, 30, "No Config file detected!", colour);
+  PrintCentred(ctx, 13, 30, "Will try to sense TerMail version", colour);
+  PrintCentred(ctx, 14, 30, "and use defaults...", colour);
+  // Asked before anything is sensed.
+  int count = 2;
+  const bool save = ChooseFromMenu(ctx, {"", "Yes", "No"}, 12, 60, "Save Config?", "", count) == 1;
+
+  std::int64_t size = 0;
+  {
+    auto exe = ctx.fs().OpenRead(kTerMailProgram, nullptr);
+    if (!exe) return TmExeMissing(ctx);
+    size = exe->Length();
+  }
+  kit.OpenWindow(10, 20, 3, 50, colour, platform::kSingleFrame, platform::kShadowRight, 40);
+  const FirstRunFamily& family = FamilyForExeSize(size);
+  PrintCentred(ctx, 11, 45, std::string(family.message), colour);
+  ApplyFirstRunDefaults(ctx.settings, family);
   LoadDefaultRejects(ctx.rejects);
+  std::string err;
+  if (save && !WriteConfiguration(ctx, &err)) ReportUnsaved(ctx, err);
+  kit.CloseWindow(40);
+  kit.CloseWindow(40);
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "driver/pre_edit_run.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/host_path.h"
+#include "platform/keyboard.h"
 
 namespace velnor {
 namespace {
@@ -171,17 +172,23 @@ TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
 TEST_F(Program, RestartWithoutAConfigurationStartsTheOutputsEmptyToo) {
   // No configuration file to read, so nothing closes the work files for us.
   platform::FakePlatform plain_fp;
+  // "Save Config?" answered No, so the restart finds no file either.
+  plain_fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+  plain_fp.kit.keys = {platform::kDown, platform::kEnter};
   plain_fp.fs.Put("TM.MSG", kReply);
   RunContext plain(plain_fp.platform);
   ASSERT_EQ(RunProgram(plain).code, kExitOk);
 
   fp.fs.Delete("VELNOR.CFG", nullptr);
+  fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+  fp.kit.keys = {platform::kDown, platform::kEnter, platform::kDown, platform::kEnter};
   fp.fs.Put("TM.MSG", kReply);
   on_line = [](int n) { return n == 5 ? static_cast<int>(platform::kRightShift) : 0; };
   EXPECT_EQ(Run(), kExitOk);
   EXPECT_GE(line_queries, 5 + 13);  // the pass did start over
   EXPECT_EQ(fp.fs.Get("TM.MSG"), plain_fp.fs.Get("TM.MSG"));
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), plain_fp.fs.Get("TM.NRJ"));
+  EXPECT_FALSE(fp.fs.Exists("VELNOR.CFG"));
 }
 
 TEST_F(Program, RestartReadsTheConfigurationAndCreatesTheOutputsAgain) {
