@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -501,9 +502,11 @@ bool IsNul(const std::string& name) {
 }
 
 void CheckOutcome(Disk& disk, Boxes boxes, const RunContext& ctx, const std::string& before,
-                  bool processing, int code) {
+                  const std::optional<std::string>& backup_before, RunMode mode, int code) {
   const std::string reply = "TM.MSG";
-  ASSERT_TRUE(code == kExitOk || code == kExitFailure) << "exit code " << code;
+  const bool post_edit = mode == RunMode::kPostEdit;
+  ASSERT_TRUE(code == kExitOk || code == kExitFailure || (post_edit && code == kExitRestored))
+      << "exit code " << code;
   const Settings& s = ctx.settings;
   bool kept = disk.Get(reply) == before && disk.Exists(reply);
   if (code == kExitFailure) {
@@ -512,7 +515,13 @@ void CheckOutcome(Disk& disk, Boxes boxes, const RunContext& ctx, const std::str
     return;
   }
   EXPECT_TRUE(disk.Exists(reply));
-  if (!processing) {
+  if (code == kExitRestored) {
+    ASSERT_TRUE(backup_before) << "restored without a backup";
+    EXPECT_TRUE(disk.Get(reply) == *backup_before) << "the restored reply is not the backup";
+    return;
+  }
+  // After the edit the reply may stand as the editor saved it.
+  if (mode == RunMode::kCleanUp || (post_edit && kept)) {
     EXPECT_TRUE(kept) << "a run that processes nothing changed the reply";
     return;
   }
@@ -559,11 +568,15 @@ void RunCase(std::uint32_t seed, Disk& disk, bool screen = false) {
     return ActCommand(g, disk, command, err);
   };
 
-  if (!g.Chance(10)) disk.Put("VELNOR.CFG", Configuration(g, disk.OnHost()));
+  if (!g.Chance(10))
+    disk.Put("VELNOR.CFG", Configuration(g, disk.OnHost()));
+  else if (g.Chance(50))
+    disk.Put("TM.EXE", std::string(100000 + g.Below(2), 'x'));  // the first-run set-up
   PutSearchFolder(g, disk);
   const std::string reply = Reply(g, 60);
   disk.Put("TM.MSG", reply);
-  if (g.Chance(20)) disk.Put("TM.BAK", "an older backup\r\n");
+  std::optional<std::string> backup_before;
+  if (g.Chance(20)) disk.Put("TM.BAK", *(backup_before = "an older backup\r\n"));
   if (g.Chance(10)) disk.Put("VSIG.STT", g.Bytes(g.Below(400)));
 
   std::string command_line = g.Of({"", "", "", "TM.MSG", "c:\\tm.msg", "/FIN", "OTHER"});
@@ -581,9 +594,8 @@ void RunCase(std::uint32_t seed, Disk& disk, bool screen = false) {
     std::fprintf(stderr, "--- VELNOR.CFG\n%s\n--- exit %d\n", disk.Get("VELNOR.CFG").c_str(), code);
     for (const auto& line : recording.reported) std::fprintf(stderr, "box: %s\n", line.c_str());
   }
-  bool processing =
-      ClassifyCommandLine(command_line, ctx.settings.TerMailFile) == RunMode::kPreEdit;
-  CheckOutcome(disk, screen ? nullptr : &recording.reported, ctx, reply, processing, code);
+  CheckOutcome(disk, screen ? nullptr : &recording.reported, ctx, reply, backup_before,
+               ClassifyCommandLine(command_line, ctx.settings.TerMailFile), code);
 }
 
 /// Runs the seeds of a test, or the one of ROBUSTNESS_SEED, or up to
@@ -720,6 +732,10 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
   }
 }
 
+constexpr const char* kPlainConfiguration =
+    "Margin: 72\r\nTemplateMargin: 72\r\nPhazer: 4\r\nLookLevel: 5\r\nTerMailFile: TM.MSG\r\n"
+    "OldFile: TM.BAK\r\nNoRejectFile: TM.NRJ\r\nSearchDir: VELNOR2\r\nForceBlank: Yes\r\n";
+
 TEST(Robustness, HugeTextsInBoxesAndMenusDrawOnTheScreen) {
   const std::string huge(5 << 20, '\xDB');
   const struct {
@@ -732,6 +748,7 @@ TEST(Robustness, HugeTextsInBoxesAndMenusDrawOnTheScreen) {
   };
   for (const auto& c : cases) {
     platform::FakePlatform fp;
+    fp.fs.Put("VELNOR.CFG", kPlainConfiguration);
     platform::FakeTerminal::Log log;
     auto terminal = std::make_unique<platform::FakeTerminal>(log);
     terminal->keys = {-80, -72, 'd', 13};

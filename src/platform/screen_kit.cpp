@@ -224,6 +224,12 @@ void ScreenKit::Pause(int ms) {
   terminal_->Pause(ms);
 }
 
+void ScreenKit::Bell() {
+  if (!terminal_) return;
+  Flush();
+  terminal_->Beep();
+}
+
 void ScreenKit::Shutdown() {
   if (!terminal_) return;
   Flush();

@@ -1,0 +1,80 @@
+#include "postedit/post_scan_pass.h"
+
+#include <string>
+
+#include "core/common_operations.h"
+#include "engine/engine.h"
+#include "postedit/finish_report.h"
+#include "postedit/finish_run.h"
+#include "postedit/run_files.h"
+#include "postedit/traps.h"
+#include "templates/run_context_file.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+namespace {
+
+/// Larger replies may be more than the mail reader can take.
+constexpr std::int64_t kLargestSafeReply = 64000;
+
+void ProcessAll(RunContext& ctx, int number) {
+  std::string line;
+  while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
+    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+}
+
+/// The postscript named in the processing run, read as the current input so
+/// that its directives work, while the reply's own lines are only text.
+void AppendPostscript(RunContext& ctx) {
+  auto& t = ctx.templ;
+  if (t.PostscriptFile.empty()) return;
+  ctx.flags.ErrorFlag = 0;
+  const int number = ctx.files.LowestFree();
+  // The new reply itself would grow while it is read.
+  if (ctx.fs().SameFile(t.PostscriptFile, kWorkFileName) ||
+      !TrappedOpenRead(ctx, number, t.PostscriptFile)) {
+    ReportFinishFailure(
+        ctx, {"Unable to access the postscript file", "Which should be:", t.PostscriptFile});
+    return;
+  }
+  t.CurrentInput = number;
+  ProcessAll(ctx, number);
+  t.CurrentInput = kReplyFile;
+  ctx.files.Close(number);
+}
+
+}  // namespace
+
+RunEnd PostScanPass(RunContext& ctx) {
+  ctx.engine.PostEditPass = true;
+  if (auto end = OpenReplyFile(ctx)) return *end;
+  if (RefuseSharedFiles(ctx)) {
+    ctx.files.CloseAll();
+    return ExitProgram(ctx, kExitFailure);
+  }
+  PrepareRunContext(ctx, true);
+  if (ctx.files.failure()) return UntrappedFailure(ctx);
+  // The complete output of this pass is discarded: the processing run's
+  // stays as it was.
+  std::string err;
+  if (!ctx.files.OpenNew(kWorkFile, kWorkFileName, &err)) {
+    ctx.files.Fail(kWorkFileName, err);
+    return UntrappedFailure(ctx);
+  }
+  ctx.files.OpenWrite(kCompleteFile, "NUL");
+  ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
+  if (ctx.files.Length(kReplyFile) > kLargestSafeReply)
+    ShowMessage(ctx,
+                {"** WARNING **", "The file input into Velnor 2 is larger than 64 thousand bytes.",
+                 "This means that the output is likely to be too big",
+                 "for TerMail to handle! - You have been warned!"},
+                10, 35, ctx.colours.HighlightColour);
+  ProcessAll(ctx, kReplyFile);
+  if (!ctx.files.failure()) AppendPostscript(ctx);
+  if (!ctx.files.failure()) FlushFinalBuffer(ctx);
+  if (ctx.files.failure()) return UntrappedFailure(ctx);
+  return FinishRun(ctx);
+}
+
+}  // namespace velnor

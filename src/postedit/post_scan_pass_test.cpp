@@ -1,0 +1,113 @@
+#include "postedit/post_scan_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "postedit/post_edit_test_support.h"
+
+namespace velnor {
+namespace {
+
+using testing::AfterProcessing;
+
+bool Reported(const AfterProcessing& run, const std::string& line) {
+  const auto& r = run.fp.kit.reported;
+  return std::find(r.begin(), r.end(), line) != r.end();
+}
+
+TEST(PostScanPass, TheReplyIsTextThePostscriptATemplate) {
+  AfterProcessing run;
+  run.state[11] = "PS.TXT";
+  run.fp.fs.Put("VELNOR2/SIG.TXT", "-- Ann\r\n");
+  run.fp.fs.Put("OTHER.TXT", "not to be appended\r\n");
+  run.fp.fs.Put("PS.TXT",
+                "##IGNORE\r\n"
+                "$#SUBJECT stays as written\r\n"
+                "##NORMAL\r\n"
+                "P.S. From #FROM: this postscript line is long enough to be wrapped at the "
+                "template margin.\r\n"
+                "\r\n"
+                "#INCLUDE SIG.TXT\r\n");
+  // Header fields, directives and "$" in the edited reply are its text.
+  run.Edit(
+      "About #SUBJECT:\r\n"
+      "~SU Changed ~PS OTHER.TXT\r\n"
+      "##IGNORE\r\n"
+      "$dollar kept\r\n"
+      "#INCLUDE SIG.TXT\r\n");
+  EXPECT_EQ(run.PostEdit(), kExitOk);
+  EXPECT_EQ(run.fp.fs.Get("TM.MSG"),
+            "About Re: Lunch:\r\n"
+            "~SU Changed ~PS OTHER.TXT\r\n"
+            "##IGNORE\r\n"
+            "$dollar kept\r\n"
+            "#INCLUDE SIG.TXT\r\n"
+            "#SUBJECT stays as written\r\n"
+            "P.S. From Ann Other: this postscript line is long enough to be wrapped\r\n"
+            "at the template margin.\r\n"
+            "\r\n"
+            "-- Ann\r\n");
+  // The run context is written again with the processing run's values.
+  std::string state;
+  for (const std::string& value : run.state) state += value + "\r\n";
+  EXPECT_EQ(run.fp.fs.Get("VSIG.STT"), state);
+  EXPECT_TRUE(run.fp.kit.reported.empty());
+}
+
+TEST(PostScanPass, APostscriptThatCannotBeReadIsReportedAndTheReplyStillWritten) {
+  for (const char* name : {"MISSING.TXT", "temp2", "VELNOR2"}) {
+    SCOPED_TRACE(name);
+    AfterProcessing run;
+    run.state[11] = name;
+    run.fp.fs.MakeDir("VELNOR2");
+    run.Edit("My answer.\r\n");
+    EXPECT_EQ(run.PostEdit(), kExitOk);
+    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "My answer.\r\n");
+    EXPECT_EQ(run.fp.kit.reported, (std::vector<std::string>{"Unable to access the postscript file",
+                                                             "Which should be:", name}));
+  }
+}
+
+TEST(PostScanPass, RepliesLargerThan64000BytesAreWarnedOf) {
+  const std::string line = std::string(78, 'x') + "\r\n";
+  for (size_t extra : {0, 1}) {
+    AfterProcessing run;
+    std::string reply;
+    for (int i = 0; i < 800; ++i) reply += line;  // 64000 bytes
+    reply.insert(0, extra, 'y');
+    run.Edit(reply);
+    EXPECT_EQ(run.PostEdit(), kExitOk);
+    EXPECT_EQ(Reported(run, "** WARNING **"), extra == 1) << reply.size();
+    if (extra) {
+      EXPECT_EQ(
+          run.fp.kit.reported,
+          (std::vector<std::string>{
+              "** WARNING **", "The file input into Velnor 2 is larger than 64 thousand bytes.",
+              "This means that the output is likely to be too big",
+              "for TerMail to handle! - You have been warned!"}));
+      // Four lines centred on row 10, column 35, in the highlight colour.
+      const auto& box = run.fp.kit.opened.back();
+      EXPECT_EQ(box.top, 7);
+      EXPECT_EQ(box.colour, kColourDisplay.HighlightColour);
+    }
+    EXPECT_EQ(run.fp.fs.Get("TM.BAK"), reply);
+  }
+}
+
+TEST(PostScanPass, EmptyFilesContributeNoLines) {
+  AfterProcessing run;
+  run.state[11] = "PS.TXT";
+  run.fp.fs.Put("PS.TXT", "");
+  run.Edit("");
+  EXPECT_EQ(run.PostEdit(), kExitOk);
+  EXPECT_TRUE(run.fp.fs.Exists("TM.MSG"));
+  EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "");
+  EXPECT_EQ(run.fp.fs.Get("TM.BAK"), "");
+  EXPECT_TRUE(run.fp.kit.reported.empty());
+}
+
+}  // namespace
+}  // namespace velnor
