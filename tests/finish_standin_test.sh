@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The mail-reader stand-in writes a quote-style-2 reply, has it processed,
-# edited (by a script here) and checked after the edit.
+# edited (by a script here), checked and processed again after the edit.
 set -euo pipefail
 standin=${VELNOR_SOURCE:?}/tools/termail-standin/termail-standin
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-standin.XXXXXX")
@@ -25,6 +25,7 @@ grep -q $'^~ORG Peter Miller\r$' written || fail "the reply as written lacks its
 grep -q $'^PM> my modem keeps dropping the line\\.\r$' TM.MSG || fail "the answered text is not quoted"
 grep -q $'^Try 9600 first\\.\r$' TM.MSG || fail "the edit is lost"
 grep -q 'Origin' TM.MSG && fail "the origin line is quoted"
-grep -q 'ready to send' out || fail "no final word: $(cat out)"
+grep -q $'^Try 9600 first\\.\r$' TM.BAK || fail "the edited reply is not the backup"
+grep -qx 'termail-standin: processed: TM.MSG is ready to send' out || fail "no final word: $(cat out)"
 
 finish "stand-in"

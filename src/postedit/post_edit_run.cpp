@@ -40,11 +40,14 @@ RunEnd RestoreReply(RunContext& ctx) {
       ReportFinishFailure(ctx, {s.TerMailFile + " is restored, but its folder could not be synced",
                                 err, "", "A crash of the system may still undo the restore."});
     // Headless, no mail reader reads the terminal: a key placed there would
-    // reach whatever reads it next. The exit code tells the caller instead.
-    // Where the kernel refuses to place keys the exit code alone tells too.
-    if (!s.NoStuff && !ctx.kit().Headless()) ctx.platform.stuffer.StuffKeys("N");
+    // reach whatever reads it next. The exit code tells the caller instead,
+    // and also where the kernel refuses to place keys. The key goes in once
+    // the terminal is given back, for the program that reads it next.
+    const bool stuff = !s.NoStuff && !ctx.kit().Headless();
     ctx.kit().CloseWindow(40);
-    return ExitProgram(ctx, kExitRestored);
+    RunEnd end = ExitProgram(ctx, kExitRestored);
+    if (stuff) ctx.platform.stuffer.StuffKeys("N");
+    return end;
   }
   if (err.empty()) err = "unknown error";
   ReportFinishFailure(ctx, {failed, err, "", kept});

@@ -34,17 +34,18 @@ int WarnAndAsk(RunContext& ctx, std::int64_t tenths) {
   const int colour = ctx.colours.WindowColour;
   p.random.SeedFromSeconds(p.clock.SecondsSinceMidnight());
   const int moderators = 4 + platform::RandomPick(p.random, 5);
+  const std::string rows[] = {"In the interests of fidonet safty, exposure to a message consisting",
+                              "of " + PercentText(tenths) +
+                                  "% quotes is considered dangerous by at least " +
+                                  NumberText(moderators),
+                              "out of ten fidonet moderators.  The maximum safe dosage is " +
+                                  NumberText(ctx.settings.MaxQuote) + "%!"};
   p.kit.OpenWindow(5, 3, 5, 74, colour, platform::kSingleFrame, platform::kShadowRight, 20);
-  PrintCentred(ctx, 6, 40, "In the interests of fidonet safty, exposure to a message consisting",
-               colour);
-  PrintCentred(ctx, 7, 40,
-               "of " + PercentText(tenths) + "% quotes is considered dangerous by at least " +
-                   NumberText(moderators),
-               colour);
-  PrintCentred(ctx, 8, 40,
-               "out of ten fidonet moderators.  The maximum safe dosage is " +
-                   NumberText(ctx.settings.MaxQuote) + "%!",
-               colour);
+  for (int i = 0; i < 3; ++i) {
+    PrintCentred(ctx, 6 + i, 40, rows[i], colour);
+    // Headless, the warning says why the run asks for another edit.
+    if (p.kit.Headless()) p.kit.ReportLine(rows[i]);
+  }
   p.kit.Bell();
   int count = 3;
   return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", count);

@@ -164,10 +164,16 @@ TEST_F(QuoteCheck, YesEmptiesAnOldSignalAndReportsOneItCannotLeave) {
 
   fp.fs.Delete("RE_EDIT", nullptr);
   fp.fs.Break("RE_EDIT", "Read-only file system");
+  fp.kit.reported.clear();
   EXPECT_EQ(CheckQuoteShare(ctx, edited)->code, kExitFailure);
-  EXPECT_EQ(fp.kit.reported,
-            (std::vector<std::string>{"Unable to create RE_EDIT", "Read-only file system", "",
-                                      "TM.MSG is left as it was."}));
+  // Headless, the warning's rows come first, then the box.
+  EXPECT_EQ(
+      fp.kit.reported,
+      (std::vector<std::string>{
+          "In the interests of fidonet safty, exposure to a message consisting",
+          "of 100% quotes is considered dangerous by at least 5",
+          "out of ten fidonet moderators.  The maximum safe dosage is 50%!",
+          "Unable to create RE_EDIT", "Read-only file system", "", "TM.MSG is left as it was."}));
   EXPECT_EQ(fp.fs.Get("TM.MSG"), Reply(1, 1));
 }
 
