@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "\n"
     "Hold Ctrl and right Shift at the start for the Special Message Handling\n"
     "dialog; hold Ctrl or right Shift while the reply is processed to start over.\n"
+    "Without VELNOR.CFG a first run sets one up: start it where TM.EXE is.\n"
     "Exit codes: 0 done, 1 failure, 2 unsaved reply restored.\n";
 
 }  // namespace
