@@ -9,12 +9,7 @@ bin=${VELNOR_BIN:?}
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-kill.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-if ! strace -f -qq -o /dev/null true 2>/dev/null; then
-  echo "SKIP: strace cannot trace here"
-  exit 0
-fi
-# The leak checker of a sanitized build cannot work under a tracer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+strace_or_skip
 
 # The sample without its random tagline line, so every run gives one reply,
 # with its quoted block `copies` times over.

@@ -42,3 +42,14 @@ finish() {
   fi
   echo "$1: all checks passed"
 }
+
+# strace_or_skip: for the tests that inject faults with strace; ends the
+# script as skipped where strace cannot trace.
+strace_or_skip() {
+  if ! strace -f -qq -o /dev/null true 2>/dev/null; then
+    echo "SKIP: strace cannot trace here"
+    exit 0
+  fi
+  # The leak checker of a sanitized build cannot work under a tracer.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+}

@@ -14,22 +14,9 @@ if ! command -v tmux >/dev/null 2>&1 || ! command -v vim >/dev/null 2>&1; then
   exit 0
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-cycle.XXXXXX")
-runs=0
-socket() { echo "velnor-cycle-$$-$runs"; }
-tmux_() { tmux -u -L "$(socket)" -f "$work/tmux.conf" "$@"; }
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-cleanup() {
-  if [ "$fails" -ne 0 ]; then
-    echo "--- pane:" >&2
-    tmux_ capture-pane -p -t t 2>/dev/null >&2 || true
-  fi
-  for ((n = 1; n <= runs; n++)); do tmux -L "velnor-cycle-$$-$n" kill-server 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=screen
+. "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+trap end_sessions EXIT
 
 # Starts the stand-in in a fresh folder and session; MaxQuote as given.
 start() {
@@ -46,17 +33,7 @@ EDITOR="vim --clean -n" PATH="$bin_dir:\$PATH" bash "$source_dir/tools/termail-s
 echo \$? >"$dir/exit"
 sleep 600
 EOF
-  tmux_ kill-server 2>/dev/null || true
-  runs=$((runs + 1))
-  tmux_ new-session -d -s t -x 80 -y 25 "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
-}
-pane() { tmux_ capture-pane -p -t t; }
-wait_for_text() {
-  for _ in $(seq 150); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  stop "never showed '$1'"
+  new_session 80 25 "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
 }
 wait_for_file() {
   for _ in $(seq 150); do

@@ -10,11 +10,7 @@ fixture=${VELNOR_SOURCE:?}/tests/fixtures/post_edit
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-restore-kill.XXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-if ! strace -f -qq -o /dev/null true 2>/dev/null; then
-  echo "SKIP: strace cannot trace here"
-  exit 0
-fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+strace_or_skip
 
 # A folder as the processing run leaves it for the editor.
 prepare() {

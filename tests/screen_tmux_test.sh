@@ -11,24 +11,11 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-screen.XXXXXX")
-runs=0
-socket() { echo "velnor-screen-$$-$runs"; }
-tmux_() { tmux -u -L "$(socket)" -f "$work/tmux.conf" "$@"; }
 # Every failure here stops: the steps after it need the terminal in the state
-# the failed one should have left. The pane of that moment shows what it was.
+# the failed one should have left.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-cleanup() {
-  if [ "$fails" -ne 0 ]; then
-    echo "--- pane:" >&2
-    tmux_ capture-pane -p -t t 2>/dev/null >&2 || true
-  fi
-  for ((n = 1; n <= runs; n++)); do tmux -L "velnor-screen-$$-$n" kill-server 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=screen
+. "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh"
+trap end_sessions EXIT
 
 # Starts velnor2 in a fresh session of the given size, in an empty folder or
 # one holding the given reply. The wrapper writes velnor2's pid (exec keeps
@@ -48,13 +35,8 @@ stty -a >"$work/stty"
 sleep 600
 EOF
   rm -f "$work/pid" "$work/exit" "$work/stty"
-  # Each run gets its own server: a server that is still going away cannot
-  # take a new session.
-  tmux_ kill-server 2>/dev/null || true
-  runs=$((runs + 1))
-  tmux_ new-session -d -s t -x "$columns" -y "$rows" "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
+  new_session "$columns" "$rows" "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
 }
-pane() { tmux_ capture-pane -p -t t; }
 wait_for_exit() {
   for _ in $(seq 100); do
     [ -s "$work/exit" ] && [ -s "$work/stty" ] && return 0
