@@ -6,6 +6,7 @@
 #include "driver/command_line.h"
 #include "driver/pre_edit_run.h"
 #include "postedit/post_edit_run.h"
+#include "postedit/quote_check.h"
 #include "postedit/traps.h"
 #include "templates/template_processor.h"
 #include "ui/dialogs.h"
@@ -22,7 +23,7 @@ RunEnd RunModes(RunContext& ctx) {
     switch (ClassifyCommandLine(ctx.command_line, ctx.settings.TerMailFile)) {
       case RunMode::kCleanUp:
         // A missing "RE_EDIT" is no error; the screen is not wiped.
-        TryDelete(ctx, "RE_EDIT");
+        TryDelete(ctx, kReEditFile);
         return RunEnd{kExitOk};
       case RunMode::kPostEdit:
         return PostEditRun(ctx);

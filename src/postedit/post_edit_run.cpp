@@ -22,6 +22,8 @@ std::string MissingBackup(RunContext& ctx) {
   const Settings& s = ctx.settings;
   if (s.OldFile.empty() || platform::IsNullDevice(s.OldFile))
     return "OldFile names no file: no backup was kept";
+  if (ctx.fs().SameFile(s.OldFile, s.TerMailFile))
+    return "OldFile " + s.OldFile + " is the reply itself: no backup was kept";
   if (ctx.fs().Stat(s.OldFile).exists) return "";
   return s.NoBackup ? "NoBackup is set: no backup was kept" : s.OldFile + " does not exist";
 }
@@ -65,10 +67,9 @@ RunEnd PostEditRun(RunContext& ctx) {
   PrintCentred(ctx, 15, 30, "Performing post-edit check...", ctx.colours.WindowColour);
   // A reply whose attributes cannot be read counts as edited.
   bool edited = platform::BitTest(ctx.fs().FileAttributes(s.TerMailFile), kArchiveBit) != 0;
-  TryDelete(ctx, "RE_EDIT");
+  TryDelete(ctx, kReEditFile);
   if (s.MaxQuote > 0 && edited)
     if (auto end = CheckQuoteShare(ctx, edited)) return *end;
-  ctx.flags.ErrorFlag = 0;
   if (!edited) return RestoreReply(ctx);
   if (s.PostScan) return PostScanPass(ctx);
   // Kept as the editor saved it; a reply that is gone is no success.

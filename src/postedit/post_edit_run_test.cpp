@@ -174,24 +174,29 @@ TEST(PostEditRunTest, ASecondRunWithoutAnEditRestoresTheFirstRunsInput) {
 TEST(PostEditRunTest, ARestoreThatCannotBeDoneLeavesTheReply) {
   struct Case {
     const char* name;
+    std::string old_file;
     bool no_backup, remove_backup, break_backup;
     std::string reason;
   } cases[] = {
-      {"backup deleted", false, true, false, "TM.BAK does not exist"},
-      {"NoBackup", true, true, false, "NoBackup is set: no backup was kept"},
-      {"backup unreadable", false, false, true, "Permission denied"},
+      {"backup deleted", "TM.BAK", false, true, false, "TM.BAK does not exist"},
+      {"NoBackup", "TM.BAK", true, true, false, "NoBackup is set: no backup was kept"},
+      {"backup unreadable", "TM.BAK", false, false, true, "Permission denied"},
+      {"backup is the reply", "tm.msg", false, false, false,
+       "OldFile tm.msg is the reply itself: no backup was kept"},
+      {"no backup named", "NUL", false, false, false, "OldFile names no file: no backup was kept"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AfterProcessing run;
+    run.settings.OldFile = c.old_file;
     run.settings.NoBackup = c.no_backup;
     if (c.remove_backup) run.fp.fs.Delete("TM.BAK", nullptr);
     if (c.break_backup) run.fp.fs.Break("TM.BAK");
     EXPECT_EQ(run.PostEdit(), kExitFailure);
     EXPECT_EQ(run.fp.fs.Get("TM.MSG"), AfterProcessing::kProcessed);
     EXPECT_EQ(run.fp.kit.reported,
-              (std::vector<std::string>{"Error trying to rename TM.BAK as TM.MSG", c.reason, "",
-                                        "TM.MSG is left as it was."}));
+              (std::vector<std::string>{"Error trying to rename " + c.old_file + " as TM.MSG",
+                                        c.reason, "", "TM.MSG is left as it was."}));
     EXPECT_TRUE(run.fp.stuffer.stuffed.empty());
     EXPECT_TRUE(run.fp.kit.open.empty());
   }

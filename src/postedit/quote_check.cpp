@@ -14,8 +14,6 @@ namespace velnor {
 
 namespace {
 
-constexpr const char* kReEditFile = "RE_EDIT";
-
 /// Leaves the empty "RE_EDIT" that asks the mail reader to open the editor
 /// again; a failure is shown and the reply stays as it is.
 bool LeaveReEditSignal(RunContext& ctx) {

@@ -9,6 +9,9 @@
 
 namespace velnor {
 
+/// The empty file that asks the mail reader to open the editor again.
+inline constexpr const char* kReEditFile = "RE_EDIT";
+
 /// The counts the quote check judges a reply by.
 struct QuoteCount {
   std::int64_t total = 0;   ///< lines that are not blank
