@@ -9,11 +9,11 @@ namespace {
 constexpr size_t kWidestLine = 74;
 }  // namespace
 
-void ReportFinishFailure(RunContext& ctx, const std::vector<std::string>& lines) {
+void ReportFinishFailure(RunContext& ctx, const std::vector<std::string>& lines, int centre_row) {
   std::vector<std::string> fitted;
   fitted.reserve(lines.size());
   for (const auto& line : lines) fitted.push_back(line.substr(0, kWidestLine));
-  ShowMessage(ctx, fitted, 10, 40, ctx.colours.WarningColour);
+  ShowMessage(ctx, fitted, centre_row, 40, ctx.colours.WarningColour);
 }
 
 }  // namespace velnor

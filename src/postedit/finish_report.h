@@ -7,8 +7,10 @@
 
 namespace velnor {
 
-/// Shows a failure of the finishing steps in a warning box. Lines are cut so
-/// that the box always fits the screen, however long a path or reason is.
-void ReportFinishFailure(RunContext& ctx, const std::vector<std::string>& lines);
+/// Shows a failure of the finishing steps in a warning box centred on
+/// `centre_row`. Lines are cut so that the box always fits the screen, however
+/// long a path or reason is.
+void ReportFinishFailure(RunContext& ctx, const std::vector<std::string>& lines,
+                         int centre_row = 10);
 
 }  // namespace velnor

@@ -16,6 +16,7 @@ namespace velnor {
 namespace {
 
 constexpr int kArchiveBit = 5;
+constexpr int kRestoreBoxRow = 8;
 
 /// Why there is no backup to put back, or empty when there is one.
 std::string MissingBackup(RunContext& ctx) {
@@ -39,8 +40,10 @@ RunEnd RestoreReply(RunContext& ctx) {
   std::string err = MissingBackup(ctx);
   if (err.empty() && fs.ReplaceWithCopy(s.OldFile, fs.ExistingName(s.TerMailFile), &err)) {
     if (!fs.SyncFolderOf(s.TerMailFile, &err))
-      ReportFinishFailure(ctx, {s.TerMailFile + " is restored, but its folder could not be synced",
-                                err, "", "A crash of the system may still undo the restore."});
+      ReportFinishFailure(ctx,
+                          {s.TerMailFile + " is restored, but its folder could not be synced", err,
+                           "", "A crash of the system may still undo the restore."},
+                          kRestoreBoxRow);
     // Headless, no mail reader reads the terminal: a key placed there would
     // reach whatever reads it next. The exit code tells the caller instead,
     // and also where the kernel refuses to place keys. The key goes in once
@@ -52,7 +55,7 @@ RunEnd RestoreReply(RunContext& ctx) {
     return end;
   }
   if (err.empty()) err = "unknown error";
-  ReportFinishFailure(ctx, {failed, err, "", kept});
+  ReportFinishFailure(ctx, {failed, err, "", kept}, kRestoreBoxRow);
   ctx.kit().CloseWindow(40);
   return ExitProgram(ctx, kExitFailure);
 }

@@ -197,6 +197,8 @@ TEST(PostEditRunTest, ARestoreThatCannotBeDoneLeavesTheReply) {
     EXPECT_EQ(run.fp.kit.reported,
               (std::vector<std::string>{"Error trying to rename " + c.old_file + " as TM.MSG",
                                         c.reason, "", "TM.MSG is left as it was."}));
+    EXPECT_EQ(run.fp.kit.opened.back().top, 8 - 4 / 2 - 1);  // centred on row 8
+    EXPECT_EQ(run.fp.kit.opened.back().colour, kColourDisplay.WarningColour);
     EXPECT_TRUE(run.fp.stuffer.stuffed.empty());
     EXPECT_TRUE(run.fp.kit.open.empty());
   }
