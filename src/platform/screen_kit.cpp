@@ -224,12 +224,6 @@ void ScreenKit::Pause(int ms) {
   terminal_->Pause(ms);
 }
 
-void ScreenKit::Bell() {
-  if (!terminal_) return;
-  Flush();
-  terminal_->Beep();
-}
-
 void ScreenKit::Shutdown() {
   if (!terminal_) return;
   Flush();

@@ -49,7 +49,6 @@ class ScreenKit final : public WindowKit {
   void ResumeTerminal() override;
   void Shutdown() override;
   void Pause(int ms) override;
-  void Bell() override;
   std::string HelpFolder() const override { return help_folder_; }
 
   const Screen& screen() const { return screen_; }

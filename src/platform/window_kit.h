@@ -88,8 +88,6 @@ class WindowKit {
   /// Waits a moment without using the processor, so that a polling loop does
   /// not spin; nothing when headless.
   virtual void Pause(int /*ms*/) {}
-  /// Sounds the bell; nothing when headless.
-  virtual void Bell() {}
   /// The folder of the help files: the HELP variable, else "HELP\".
   virtual std::string HelpFolder() const { return "HELP\\"; }
 };

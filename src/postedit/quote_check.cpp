@@ -44,7 +44,7 @@ int WarnAndAsk(RunContext& ctx, std::int64_t tenths) {
     // Headless, the warning says why the run asks for another edit.
     if (p.kit.Headless()) p.kit.ReportLine(rows[i]);
   }
-  p.kit.Bell();
+  p.kit.Beep();
   int count = 3;
   return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", count);
 }

@@ -45,7 +45,6 @@ class RecordingWindowKit final : public WindowKit {
   void SuspendTerminal() override { calls.push_back("suspend"); }
   void ResumeTerminal() override { calls.push_back("resume"); }
   void Shutdown() override { calls.push_back("shutdown"); }
-  void Bell() override { calls.push_back("bell"); }
 
   /// The text of a screen row, columns 1 to 80.
   std::string Row(int row) const;
