@@ -69,6 +69,20 @@ for name in org_style2 new_message tmnice_to; do
   fi
 done
 
+# The same reply with lines ended by a lone CR (as DOS programs may write
+# them) or a lone LF (as editors on Linux save them) gives the same outputs.
+for ending in cr lf; do
+  prepare org_style2 "$ending"
+  if [ "$ending" = cr ]; then tr -d '\n' < "$fixtures/org_style2/TM.MSG" > "$dir/TM.MSG"; fi
+  if [ "$ending" = lf ]; then tr -d '\r' < "$fixtures/org_style2/TM.MSG" > "$dir/TM.MSG"; fi
+  rc=0
+  (cd "$dir" && PATH="$bin_dir:$PATH" "$bin" < /dev/null > "$work/out" 2> "$work/err") || rc=$?
+  [ "$rc" = 0 ] || fail "$ending line ends: exit code $rc"
+  for f in TM.MSG TM.NRJ VSIG.STT; do
+    cmp -s "$fixtures/org_style2/expected/$f" "$dir/$f" || fail "$ending line ends: $f differs"
+  done
+done
+
 # TmNice's folder is missing: a box says so, on the terminal it waits for a
 # key, and the reply is finished without the tagline line.
 no_tagline() { grep -v '^\.!\. ' "$fixtures/tmnice_to/expected/TM.MSG"; }

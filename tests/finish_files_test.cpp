@@ -225,8 +225,10 @@ TEST_F(RealFinish, ProgressNeverPassesAHundred) {
     size_t cut_to;  ///< the reply shrinks under the run to this size (0: not)
     int percent;
   };
-  for (const Case& c : {Case{"whole records", 300, 0, 85}, Case{"shrunk", 300, 10, 100},
-                        Case{"small", 100, 0, 0}}) {
+  // The length is the reply's as it was opened and read, also when it
+  // shrinks under the run.
+  for (const Case& c :
+       {Case{"whole records", 300, 0, 85}, Case{"shrunk", 300, 10, 85}, Case{"small", 100, 0, 0}}) {
     SCOPED_TRACE(c.name);
     kit.progress.clear();
     RunContext run(services);

@@ -43,6 +43,12 @@ request '~TOA B ~FA ~LB'
 "$tmnice" TMAIL.MSG /20
 check "width" '.!. One two three' "$(last_line TMAIL.MSG)"
 
+# Lines end at CR LF, a lone CR or a lone LF; the new line follows a lone CR.
+printf '~TOA B ~FA ~LB\rbody\r' > TMAIL.MSG
+printf 'only one\r' > taglines
+"$tmnice" TMAIL.MSG
+check "CR-only request" $'~TOA B ~FA ~LB\rbody\r.!. only one\r' "$(cat TMAIL.MSG)"
+
 # The same seed picks the same tagline.
 printf 'first\r\nsecond\r\nthird\r\n' > taglines
 request '~TOA B ~FA ~LB'; "$tmnice" TMAIL.MSG --seed 7; a=$(last_line TMAIL.MSG)

@@ -40,24 +40,29 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
-/// Splits the child's output into lines (a CR before the LF dropped) for the
-/// sink, the last one even without an ending.
+/// Splits the child's output into lines for the sink, at CR LF, a lone CR or
+/// a lone LF as in text files, the last one even without an ending.
 void Drain(int fd, const CommandInterpreter::OutputSink& sink) {
   std::string pending;
+  bool after_cr = false;  // a CR ended the last read: an LF next is its pair
   char buf[65536];
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    std::string_view in(buf, static_cast<size_t>(n));
+    if (after_cr && in.front() == '\n') in.remove_prefix(1);
+    after_cr = false;
     // Only the new bytes are searched, so one long line costs linear time.
-    size_t from = pending.size();
-    pending.append(buf, static_cast<size_t>(n));
-    size_t start = 0;
-    for (size_t lf; (lf = pending.find('\n', from)) != std::string::npos; from = start = lf + 1) {
-      size_t end = lf > start && pending[lf - 1] == '\r' ? lf - 1 : lf;
-      sink(std::string_view(pending).substr(start, end - start));
+    for (size_t end; (end = in.find_first_of("\r\n")) != std::string_view::npos;) {
+      pending.append(in.substr(0, end));
+      sink(pending);
+      pending.clear();
+      bool crlf = in[end] == '\r' && end + 1 < in.size() && in[end + 1] == '\n';
+      after_cr = in[end] == '\r' && end + 1 == in.size();
+      in.remove_prefix(end + (crlf ? 2 : 1));
     }
-    pending.erase(0, start);
+    pending.append(in);
   }
   if (!pending.empty()) sink(pending);
 }

@@ -9,9 +9,10 @@
 
 namespace velnor::platform {
 
-/// An open text file. Reading splits at CR LF or a lone LF; a last line without
-/// an ending is still a line. Writing ends every line with CR LF. Failures are
-/// reported as false with the system's reason in `Error()`.
+/// An open text file. Reading ends a line at CR LF, at a lone CR and at a lone
+/// LF, as DOS programs read text; a last line without an ending is still a
+/// line. Writing ends every line with CR LF. Failures are reported as false
+/// with the system's reason in `Error()`.
 class TextFile {
  public:
   virtual ~TextFile() = default;
@@ -21,8 +22,11 @@ class TextFile {
   virtual bool WriteLine(std::string_view line) = 0;
   /// Writes raw bytes (no line ending added).
   virtual bool Write(std::string_view bytes) = 0;
+  /// True at the end of the file; also after a failure to read, which
+  /// `Error()` then names.
   virtual bool AtEnd() = 0;
-  /// Length of the file in bytes.
+  /// Length of the file in bytes; for a file being read, its length when it
+  /// was opened (or what has been read of it, when that is more).
   virtual std::int64_t Length() = 0;
   /// Bytes consumed so far by reading (what DOS's SEEK reports, less one).
   virtual std::int64_t Position() = 0;

@@ -92,7 +92,11 @@ void FileTable::WriteLine(int number, std::string_view line) {
 
 bool FileTable::AtEnd(int number) {
   TextFile* f = Get(number);
-  return !f || f->AtEnd();
+  if (!f) return true;
+  // A failure to read is no end of the text: it must not pass for one.
+  if (!f->AtEnd()) return false;
+  if (!f->Error().empty()) Fail(NameOf(number), f->Error());
+  return true;
 }
 
 std::int64_t FileTable::Length(int number) {

@@ -47,6 +47,8 @@ class FileTable {
   bool ReadLine(int number, std::string& line);
   /// Writes a line with CR LF; a failure is remembered.
   void WriteLine(int number, std::string_view line);
+  /// True at the end of the file or when it is not open; a failure to read
+  /// is remembered.
   bool AtEnd(int number);
   std::int64_t Length(int number);
   std::int64_t Position(int number);

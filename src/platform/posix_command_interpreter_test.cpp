@@ -100,9 +100,13 @@ TEST_F(Interpreter, MissingCommandFailsWithAReason) {
 }
 
 TEST_F(Interpreter, CapturedOutputRedirectsAndTheNullInput) {
-  Script("talk", "echo out; echo err >&2; read x; echo \"read:$x\"; printf 'crlf\\r\\nunended'");
+  // Lines end as in text files; a CR LF may arrive in two pieces.
+  Script("talk",
+         "echo out; echo err >&2; read x; echo \"read:$x\"; printf 'crlf\\r'; sleep 0.1; "
+         "printf '\\nlone\\rcr\\r\\nunended'");
   EXPECT_EQ(Run("TALK"), 0) << err;
-  EXPECT_EQ(lines, (std::vector<std::string>{"out", "err", "read:", "crlf", "unended"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"out", "err", "read:", "crlf", "lone", "cr", "unended"}));
   // >NUL drops the standard output; errors still show.
   EXPECT_EQ(Run("talk >NUL"), 0) << err;
   EXPECT_EQ(lines, std::vector<std::string>{"err"});

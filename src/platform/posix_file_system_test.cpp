@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/fakes/memory_file_system.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/file_table.h"
 #include "platform/host_path.h"
@@ -81,28 +82,51 @@ TEST(PosixFileSystem, WrittenAndRenamedFilesKeepAnExistingSpelling) {
   EXPECT_TRUE(std::filesystem::exists("VSIG.STT"));
 }
 
-TEST(PosixFileSystem, ReadsEveryLineEnding) {
+// The real files and the in-memory ones read every line end alike: CR LF, a
+// lone CR and a lone LF each end a line, as for DOS programs.
+TEST(PosixFileSystem, ReadsEveryLineEndingAsTheFakeDoes) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> positions;
+  } cases[] = {
+      {"crlf\r\nlf\n\r\nin\rside\n\nbin\0ary\r\nlast"s,
+       {"crlf", "lf", "", "in", "side", "", "bin\0ary"s, "last"},
+       {6, 9, 11, 14, 19, 20, 29, 33}},
+      {"a\rb\rc\r", {"a", "b", "c"}, {2, 4, 6}},
+      {"a\r\r\nb\n\rc", {"a", "", "b", "", "c"}, {2, 4, 6, 7, 8}},
+      {"\r", {""}, {1}},
+      {"\r\n", {""}, {2}},
+      {"\n\n", {"", ""}, {1, 2}},
+      {"", {}, {}},
+  };
   ScratchDir dir;
-  ScratchDir::Put("mixed", "crlf\r\nlf\n\r\nin\rside\n\nbin\0ary\r\nlast"s);
-  PosixFileSystem fs;
-  auto f = fs.OpenRead("MIXED", nullptr);
-  ASSERT_TRUE(f);
-  EXPECT_EQ(f->Length(), 33);
-  std::vector<std::string> expected = {"crlf", "lf", "", "in\rside", "", "bin\0ary"s, "last"};
-  std::string line;
-  std::vector<std::int64_t> positions;
-  std::vector<std::string> lines;
-  while (!f->AtEnd() && f->ReadLine(line)) {
-    lines.push_back(line);
-    positions.push_back(f->Position());
+  PosixFileSystem real;
+  MemoryFileSystem fake;
+  for (const Case& c : cases) {
+    ScratchDir::Put("text", c.bytes);
+    fake.Put("text", c.bytes);
+    for (FileSystem* fs : {static_cast<FileSystem*>(&real), static_cast<FileSystem*>(&fake)}) {
+      const char* which = fs == &real ? "real" : "fake";
+      auto f = fs->OpenRead("TEXT", nullptr);
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->Length(), static_cast<std::int64_t>(c.bytes.size()));
+      std::string line;
+      std::vector<std::string> lines;
+      std::vector<std::int64_t> positions;
+      while (!f->AtEnd() && f->ReadLine(line)) {
+        lines.push_back(line);
+        positions.push_back(f->Position());
+      }
+      EXPECT_EQ(lines, c.lines) << which << " " << testing::PrintToString(c.bytes);
+      EXPECT_EQ(positions, c.positions) << which << " " << testing::PrintToString(c.bytes);
+      EXPECT_FALSE(f->ReadLine(line));
+      EXPECT_TRUE(f->Error().empty());
+      ASSERT_TRUE(f->Rewind());
+      EXPECT_EQ(f->Position(), 0);
+      EXPECT_EQ(ReadAll(*f), c.lines) << which;
+    }
   }
-  EXPECT_EQ(lines, expected);
-  EXPECT_EQ(positions, (std::vector<std::int64_t>{6, 9, 11, 19, 20, 29, 33}));
-  EXPECT_FALSE(f->ReadLine(line));
-  EXPECT_TRUE(f->Error().empty());
-  ASSERT_TRUE(f->Rewind());
-  EXPECT_EQ(f->Position(), 0);
-  EXPECT_EQ(ReadAll(*f), expected);
 }
 
 TEST(PosixFileSystem, LinesLongerThanTheBufferAndCrLfAcrossARefill) {
@@ -110,12 +134,24 @@ TEST(PosixFileSystem, LinesLongerThanTheBufferAndCrLfAcrossARefill) {
   const size_t kBuffer = 256 * 1024;
   std::string first(kBuffer - 1, 'a');  // its CR ends the first buffer, the LF starts the next
   std::string huge(3 * kBuffer + 17, 'b');
-  ScratchDir::Put("big", first + "\r\n" + huge + "\nend\r\n");
+  const std::string head = first + "\r\n" + huge + "\n";
+  std::string lone(kBuffer - 1 - head.size() % kBuffer, 'c');  // its lone CR ends a buffer
+  const std::string bytes = head + lone + "\re\rend\r\n";
+  ScratchDir::Put("big", bytes);
   PosixFileSystem fs;
   auto f = fs.OpenRead("big", nullptr);
   ASSERT_TRUE(f);
-  EXPECT_EQ(ReadAll(*f), (std::vector<std::string>{first, huge, "end"}));
-  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(first.size() + huge.size() + 8));
+  std::string line;
+  ASSERT_TRUE(f->ReadLine(line));
+  EXPECT_EQ(line, first);
+  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(kBuffer + 1));
+  // A long line is held at its size, not in a string grown by doubling.
+  std::string fresh;
+  ASSERT_TRUE(f->ReadLine(fresh));
+  EXPECT_EQ(fresh, huge);
+  EXPECT_LT(fresh.capacity(), huge.size() + huge.size() / 8);
+  EXPECT_EQ(ReadAll(*f), (std::vector<std::string>{lone, "e", "end"}));
+  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(bytes.size()));
 }
 
 TEST(PosixFileSystem, WritesCrLfAppendsAndSyncs) {

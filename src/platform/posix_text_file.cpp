@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -20,8 +21,11 @@ constexpr size_t kBufferSize = 256 * 1024;
 
 class PosixTextFile final : public TextFile {
  public:
-  PosixTextFile(int fd, OpenMode mode, std::int64_t start)
-      : fd_(fd), writing_(mode != OpenMode::kRead), written_(start) {
+  PosixTextFile(int fd, OpenMode mode, std::int64_t size)
+      : fd_(fd),
+        writing_(mode != OpenMode::kRead),
+        length_(size),
+        written_(mode == OpenMode::kAppend ? size : 0) {
     if (writing_)
       out_.reserve(kBufferSize);
     else
@@ -36,22 +40,25 @@ class PosixTextFile final : public TextFile {
     error_.clear();
     if (writing_) return Fail(EBADF);
     bool partial = false;
+    bool measured = false;
     for (;;) {
       if (begin_ == end_ && !Fill()) return error_.empty() && partial;
-      const char* start = in_.data() + begin_;
-      size_t avail = end_ - begin_;
-      if (const void* lf = std::memchr(start, '\n', avail)) {
-        size_t n = static_cast<size_t>(static_cast<const char*>(lf) - start);
-        line.append(start, n);
-        begin_ += n + 1;
-        consumed_ += static_cast<std::int64_t>(n + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t stop = std::min(Next('\n', next_lf_), Next('\r', next_cr_));
+      if (stop < end_) {
+        const char ending = in_[stop];
+        line.append(in_.data() + begin_, stop - begin_);
+        Consume(stop + 1 - begin_);
+        // CR LF is one line end, also when the LF starts the next buffer.
+        if (ending == '\r' && (begin_ < end_ || Fill()) && in_[begin_] == '\n') Consume(1);
         return true;
       }
-      line.append(start, avail);
+      line.append(in_.data() + begin_, end_ - begin_);
+      Consume(end_ - begin_);
       partial = true;
-      begin_ = end_;
-      consumed_ += static_cast<std::int64_t>(avail);
+      if (!measured && line.size() >= in_.size()) {
+        ReserveLongLine(line);
+        measured = true;
+      }
     }
   }
 
@@ -66,13 +73,19 @@ class PosixTextFile final : public TextFile {
     return true;
   }
 
+  /// True at the end of the file, and on a failure to read, which `Error()`
+  /// then names.
   bool AtEnd() override {
     if (writing_) return true;
+    error_.clear();
     return begin_ == end_ && !Fill();
   }
 
   std::int64_t Length() override {
-    if (writing_ && !Flush()) return 0;
+    // A file being read does not change meanwhile: its length was taken at
+    // the open, and the progress bar asks for it after every line written.
+    if (!writing_) return std::max(length_, consumed_);
+    if (!Flush()) return 0;
     struct stat st {};
     if (fstat(fd_, &st) != 0) {
       Fail(errno);
@@ -87,6 +100,7 @@ class PosixTextFile final : public TextFile {
     if (writing_ && !Flush()) return false;
     if (lseek(fd_, 0, SEEK_SET) < 0) return Fail(errno);
     begin_ = end_ = 0;
+    next_lf_ = next_cr_ = kUnknown;
     eof_ = false;
     consumed_ = written_ = 0;
     return true;
@@ -124,6 +138,7 @@ class PosixTextFile final : public TextFile {
       if (n > 0) {
         begin_ = 0;
         end_ = static_cast<size_t>(n);
+        next_lf_ = next_cr_ = kUnknown;
         return true;
       }
       if (n == 0) {
@@ -132,6 +147,49 @@ class PosixTextFile final : public TextFile {
       }
       if (errno != EINTR) return Fail(errno);
     }
+  }
+
+  /// The index of the next `c` from `begin_` on, or `end_`. The answer is
+  /// kept until reading passes it, so a buffer of many short lines that end
+  /// in only one of CR and LF is searched once for the other, not per line.
+  size_t Next(char c, size_t& cached) {
+    if (cached != kUnknown && cached >= begin_) return cached;
+    const char* start = in_.data() + begin_;
+    const void* hit = std::memchr(start, c, end_ - begin_);
+    cached = hit ? begin_ + static_cast<size_t>(static_cast<const char*>(hit) - start) : end_;
+    return cached;
+  }
+
+  void Consume(size_t n) {
+    begin_ += n;
+    consumed_ += static_cast<std::int64_t>(n);
+  }
+
+  /// A line longer than the buffer is measured ahead of the reading, so that
+  /// it is held once at its size rather than grown by doubling, which takes up
+  /// to twice its size. The whole buffer has been taken, so it serves for the
+  /// look ahead. A pipe cannot be looked ahead in; the line then just grows.
+  void ReserveLongLine(std::string& line) {
+    std::int64_t rest = 0;
+    for (;;) {
+      ssize_t n = pread(fd_, in_.data(), in_.size(), consumed_ + rest);
+      if (n <= 0) break;
+      const size_t got = static_cast<size_t>(n);
+      const char* p = in_.data();
+      size_t stop = got;
+      for (char c : {'\n', '\r'})
+        if (const void* hit = std::memchr(p, c, stop))
+          stop = static_cast<size_t>(static_cast<const char*>(hit) - p);
+      rest += static_cast<std::int64_t>(stop);
+      if (stop < got) break;
+    }
+    const size_t size = line.size() + static_cast<size_t>(rest);
+    if (size <= line.capacity()) return;
+    // reserve() on a grown string may round up to twice its capacity.
+    std::string exact;
+    exact.reserve(size);
+    exact.append(line);
+    line.swap(exact);
   }
 
   bool WriteAll(std::string_view bytes) {
@@ -155,10 +213,16 @@ class PosixTextFile final : public TextFile {
 
   int fd_;
   bool writing_;
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+
   std::vector<char> in_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  size_t next_lf_ = kUnknown;
+  size_t next_cr_ = kUnknown;
   bool eof_ = false;
+  /// The size at the open, for a file being read.
+  std::int64_t length_;
   std::int64_t consumed_ = 0;
   std::string out_;
   std::int64_t written_;
@@ -215,8 +279,7 @@ std::unique_ptr<TextFile> OpenTextFile(const std::string& path, OpenMode mode, s
     FailWith(errnum, err);
     return nullptr;
   }
-  std::int64_t start = mode == OpenMode::kAppend ? static_cast<std::int64_t>(st.st_size) : 0;
-  return std::make_unique<PosixTextFile>(fd, mode, start);
+  return std::make_unique<PosixTextFile>(fd, mode, static_cast<std::int64_t>(st.st_size));
 }
 
 std::unique_ptr<TextFile> OpenNullFile() {

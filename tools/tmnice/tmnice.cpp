@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,21 +92,25 @@ fs::path HostPath(std::string name) {
   return matches.front();
 }
 
+/// The lines of a text file: CR LF, a lone CR and a lone LF each end one, as
+/// for the reply processor; a last line without an ending still counts.
 std::optional<std::vector<std::string>> ReadLines(const fs::path& path, std::string* err) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *err = std::strerror(errno);
     return std::nullopt;
   }
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
     *err = std::strerror(errno);
     return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < bytes.size();) {
+    size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    lines.push_back(bytes.substr(pos, end - pos));
+    pos = end + 1;
+    if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return lines;
 }
@@ -114,7 +119,8 @@ bool EndsWithNewline(const fs::path& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in || in.tellg() <= 0) return true;
   in.seekg(-1, std::ios::end);
-  return in.get() == '\n';
+  int last = in.get();
+  return last == '\n' || last == '\r';
 }
 
 /// The name parts of a request line "~TO<name> ~F<first> ~L<last>".

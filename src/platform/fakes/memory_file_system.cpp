@@ -26,12 +26,12 @@ class MemoryTextFile final : public TextFile {
     const std::string& b = Bytes();
     line.clear();
     if (pos_ >= b.size()) return false;
-    auto lf = b.find('\n', pos_);
-    size_t end = lf == std::string::npos ? b.size() : lf;
-    size_t stop = end;
-    if (stop > pos_ && b[stop - 1] == '\r' && lf != std::string::npos) --stop;
-    line.assign(b, pos_, stop - pos_);
-    pos_ = lf == std::string::npos ? b.size() : lf + 1;
+    // CR LF, a lone CR and a lone LF each end a line, as in the real files.
+    size_t end = std::min(b.find_first_of("\r\n", pos_), b.size());
+    line.assign(b, pos_, end - pos_);
+    pos_ = end + 1;
+    if (end < b.size() && b[end] == '\r' && pos_ < b.size() && b[pos_] == '\n') ++pos_;
+    pos_ = std::min(pos_, b.size());
     return true;
   }
   bool WriteLine(std::string_view line) override { return Write(line) && Write("\r\n"); }
