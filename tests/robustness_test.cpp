@@ -646,7 +646,7 @@ struct HugeCase {
   const char* name;
   std::function<std::string(size_t bytes)> reply;
   size_t bytes;
-  const char* settings = "";
+  std::string settings = "";
   EngineOptions options = {};
   int short_line_limit = 0;
 };
@@ -661,6 +661,15 @@ std::string Repeat(std::string_view piece, size_t bytes) {
 std::string InQuote(const std::string& text) {
   return "~OF John Q Public ~IR\r\n" + kQuoteHeader + "\r\n" + text + "\r\n" + kQuoteHeader +
          "\r\nAfter the quote.\r\n";
+}
+
+/// The largest reject list, of long patterns that the lines of the reply
+/// begin like but do not begin with.
+std::string FullRejectList() {
+  std::string settings = "Phazer: 4\r\nRejectSpace: 32767\r\n";
+  for (int i = 0; i <= 32767; ++i)
+    settings += "Reject: " + std::string(90, 'R') + std::to_string(i) + "\r\n";
+  return settings;
 }
 
 TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
@@ -692,6 +701,9 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
       {"uuencoded", [](size_t n) { return "begin 644 x\r\n" + Repeat("M#^&$", n) + "\r\nend\r\n"; },
        kSmaller},
       {"many lines", [](size_t n) { return Repeat("JQP> x\r\n\r\n", n); }, kSmaller / 2},
+      {"many lines, every reject slot used",
+       [](size_t n) { return InQuote(Repeat(std::string(90, 'R') + " a quoted line\r\n", n)); },
+       kSmaller / 2, FullRejectList()},
       {"a condition not understood",
        [](size_t n) { return "##IFONLY " + std::string(n, '?') + "\r\n"; }, kSmaller},
       {"a list entry in the menu",

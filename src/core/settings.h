@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/prefix_set.h"
 
 namespace velnor {
 
@@ -42,15 +45,34 @@ class RejectList {
   RejectList() { Resize(15); }
   /// Re-creates the list with indices 0..highest, every entry empty. A negative
   /// highest index counts as 0, so the list always has a slot.
-  void Resize(int highest) { entries_.assign(highest < 0 ? 1 : highest + 1, std::string()); }
+  void Resize(int highest) {
+    entries_.assign(highest < 0 ? 1 : highest + 1, std::string());
+    stale_ = true;
+  }
   int highest() const { return static_cast<int>(entries_.size()) - 1; }
   int size() const { return static_cast<int>(entries_.size()); }
-  std::string& operator[](int i) { return entries_[i]; }
+  /// Access for changing an entry: change it before the next `Matches`.
+  std::string& operator[](int i) {
+    stale_ = true;
+    return entries_[i];
+  }
   const std::string& operator[](int i) const { return entries_[i]; }
   const std::vector<std::string>& entries() const { return entries_; }
 
+  /// Whether `text` begins with a non-empty pattern, both taken in capitals.
+  /// The patterns are indexed at the first question after a change.
+  bool Matches(std::string_view text) const {
+    if (stale_) {
+      index_ = PrefixSet(entries_);
+      stale_ = false;
+    }
+    return index_.BeginsWithOne(text);
+  }
+
  private:
   std::vector<std::string> entries_;
+  mutable PrefixSet index_;
+  mutable bool stale_ = true;
 };
 
 }  // namespace velnor

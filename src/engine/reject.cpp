@@ -29,9 +29,8 @@ bool KeepLine(const RunContext& ctx, std::string_view line, const RejectList& re
   std::string_view first =
       blank == std::string_view::npos ? std::string_view() : t.substr(0, blank + 1);
   if (HasMarkRun(first, phazer)) return false;
-  for (const std::string& pattern : rejects.entries())
-    if (!pattern.empty() && StartsWithInCapitals(t, pattern)) return false;
-  return true;
+  // Any pattern rejects, so which one matches does not matter.
+  return !rejects.Matches(t);
 }
 
 }  // namespace velnor
