@@ -1,10 +1,9 @@
 // One processing run per fuzz input: the input gives the settings, the keys,
-// the random values, a few files of the search folder and, last, the reply.
+// the random seed, a few files of the search folder and, last, the reply.
 // A run must end, exit 0 or 1, and leave the reply as it was when it fails.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +11,7 @@
 #include "core/run_context.h"
 #include "driver/program.h"
 #include "platform/fakes/fake_platform.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -48,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = in.ConsumeIntegralInRange(0, 20); i > 0; --i)
     fp.kit.keys.push_back(kKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kKeys) - 1)]);
   fp.kit.keys.push_back(13);  // the credits scroll until a key is waiting
-  for (int i = in.ConsumeIntegralInRange(0, 12); i > 0; --i)
-    fp.random.values.push_back(std::min(in.ConsumeProbability<double>(), 0.999999));
   if (in.ConsumeBool()) fp.shift.script = {0, 0, velnor::platform::kCtrl};
   velnor::EngineOptions options;
   for (bool* option : {&options.ReWrap, &options.ReSpace, &options.ReCapital, &options.FceEmptBuf})
@@ -58,10 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* name : {"VELNOR2/A", "VELNOR2/B.LNG", "VELNOR2/TAGLINES", "VSIG.STT"})
     fp.fs.Put(name, in.ConsumeRandomLengthString(3000));
   fp.fs.Put("VELNOR2/SELF", "#INCLUDE SELF\r\n#INCLUDE SELF\r\n#INSERT A\r\n");
+  // Random values that go on varying, as the real source's do.
+  velnor::platform::LcgRandom random(in.ConsumeIntegral<std::uint32_t>());
   const std::string reply = in.ConsumeRemainingBytesAsString();
   fp.fs.Put("TM.MSG", reply);
 
-  velnor::RunContext ctx(fp.platform);
+  velnor::platform::Platform platform{fp.fs,    fp.shell, fp.shift, fp.stuffer,
+                                      fp.clock, random,   fp.kit};
+  velnor::RunContext ctx(platform);
   ctx.options = options;
   ctx.engine.ShortLineLimit = short_line_limit;
   ctx.start_dir = fp.fs.CurrentDir();
