@@ -186,12 +186,13 @@ else
   echo "SKIP files of another user: not root, or no setpriv"
 fi
 
-# A full disk, at each file the run writes, under its name or beside it.
+# A full disk, at each file the run writes, under its name or beside it (a
+# copy is written inside the system where it can).
 if [ "$can_strace" = yes ]; then
   for file in temp2 TM.NRJ VSIG.STT TM.BAK; do
     run_case failed "disk full writing $file" '' \
       "\"\${traced[@]}\" -P \"\$PWD/$file\" -P \"\$PWD/.velnor2-new-$file\" \
-       -e trace=write -e inject=write:error=ENOSPC" \
+       -e trace=write,copy_file_range -e inject=write,copy_file_range:error=ENOSPC" \
       'grep -q "No space left on device" "$work/err"'
   done
 else

@@ -24,6 +24,8 @@ int OpenForInput(RunContext& ctx, const std::string& name, std::string* err) {
 }
 
 RunEnd ExitProgram(RunContext& ctx, int code) {
+  // A backup copied ahead that did not take its name goes.
+  ctx.fs().DiscardPreparedCopy();
   auto& kit = ctx.kit();
   kit.WipeScreen(40, 0);
   kit.ClearScreen();

@@ -64,6 +64,9 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
     ctx.files.CloseAll();
     return ExitProgram(ctx, kExitFailure);
   }
+  // The backup the finishing steps keep is copied now, so that the disk
+  // writes it while the reply is processed.
+  if (!ctx.settings.NoBackup) ctx.fs().PrepareCopy(ctx.settings.TerMailFile, ctx.settings.OldFile);
   PrepareRunContext(ctx, false);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   if (!CreateOutputs(ctx)) return UntrappedFailure(ctx);

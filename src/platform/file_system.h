@@ -70,12 +70,28 @@ class FileSystem {
   /// the new file at every instant: the copy is made under `to`'s staging
   /// name, synced, and renamed over `to`. Permissions and times are kept.
   virtual bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) = 0;
+  /// Announces that `ReplaceWithCopy(from, to)` will follow: the copy may be
+  /// made now, beside `to`, and sent on its way to the disk, so that the
+  /// replacement later only waits for what is left of it. The replacement
+  /// takes it only while `from` is unchanged; nothing changes under `to`.
+  virtual void PrepareCopy(std::string_view from, std::string_view to) {
+    (void)from;
+    (void)to;
+  }
+  /// Removes a prepared copy that no replacement took.
+  virtual void DiscardPreparedCopy() {}
   /// Makes the renames and creations in the folder holding `name` durable.
   virtual bool SyncFolderOf(std::string_view name, std::string* err) = 0;
-  /// True when the two names lead to one file: the same device and inode
-  /// where it exists, else the same folder (by its identity) and the same
-  /// name without regard to case. The null device is the same as no file.
-  virtual bool SameFile(std::string_view a, std::string_view b) = 0;
+  /// What a name leads to, for telling whether two names are one file: the
+  /// device and inode where it exists, else its folder (by its identity) and
+  /// the name in capitals. Empty for the null device and for a name that
+  /// leads nowhere, which are the same as no file.
+  virtual std::string FileKey(std::string_view name) = 0;
+  /// True when the two names lead to one file (by `FileKey`).
+  bool SameFile(std::string_view a, std::string_view b) {
+    std::string key = FileKey(a);
+    return !key.empty() && key == FileKey(b);
+  }
   virtual bool ChangeDir(std::string_view name, std::string* err) = 0;
   /// The current directory as a host path.
   virtual std::string CurrentDir() = 0;

@@ -76,7 +76,8 @@ std::string HostPath(std::string_view dos_name) {
     pos = end + 1;
     if (part.empty()) continue;
     std::string next = Join(out, part);
-    if (searching && part != "." && part != ".." && !Exists(next)) {
+    // The whole path, as written, is known to be missing.
+    if (searching && part != "." && part != ".." && (next == path || !Exists(next))) {
       if (auto match = FindIgnoringCase(out, part))
         next = Join(out, *match);
       else

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/errno_text.h"
 #include "platform/host_path.h"
 #include "platform/posix_text_file.h"
@@ -33,8 +34,24 @@ std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, std::string
   return OpenTextFile(HostPath(name), mode, err);
 }
 
-/// Copies everything readable from `in` to `out`.
+/// Copies everything readable from `in` to `out`: inside the system where it
+/// can (no trip through this program's memory; on some file systems the copy
+/// shares the blocks), else through a buffer.
 bool CopyBytes(int in, int out, std::string* err) {
+#ifdef __linux__
+  for (;;) {
+    ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    if (n == 0) return true;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    // Not between these two files (another file system, a pipe, an older
+    // system): the plain way, from where the copy has got to.
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP &&
+        errno != EBADF)
+      return FailWith(errno, err);
+    break;
+  }
+#endif
   std::vector<char> buf(1 << 20);
   for (;;) {
     ssize_t n = read(in, buf.data(), buf.size());
@@ -99,6 +116,36 @@ class Descriptor {
  private:
   int fd_;
 };
+
+std::array<std::int64_t, 4> IdentityOf(const struct stat& st) {
+  return {static_cast<std::int64_t>(st.st_dev), static_cast<std::int64_t>(st.st_ino),
+          static_cast<std::int64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+/// Copies the open file `in` (described by `src`) to a new file `staging`,
+/// with its permissions and times; the new file's descriptor, or -1 with
+/// nothing left behind.
+int CopyBeside(int in, const struct stat& src, const std::string& staging, std::string* err) {
+  if (unlink(staging.c_str()) != 0 && errno != ENOENT) {
+    FailWith(errno, err);
+    return -1;
+  }
+  int out =
+      open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+  if (out < 0) {
+    FailWith(errno, err);
+    return -1;
+  }
+  const struct timespec times[2] = {src.st_atim, src.st_mtim};
+  bool ok = CopyBytes(in, out, err);
+  if (ok && (fchmod(out, src.st_mode & 07777) != 0 || futimens(out, times) != 0))
+    ok = FailWith(errno, err);
+  if (ok) return out;
+  close(out);
+  unlink(staging.c_str());
+  return -1;
+}
 
 }  // namespace
 
@@ -180,19 +227,47 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
 
   const std::string target = HostPath(to);
   const std::string staging = StagingName(target);
-  if (unlink(staging.c_str()) != 0 && errno != ENOENT) return FailWith(errno, err);
-  Descriptor out(
-      open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
-  if (out.get() < 0) return FailWith(errno, err);
-  const struct timespec times[2] = {src.st_atim, src.st_mtim};
-  bool ok = CopyBytes(in.get(), out.get(), err);
-  if (ok && (fchmod(out.get(), src.st_mode & 07777) != 0 || futimens(out.get(), times) != 0))
-    ok = FailWith(errno, err);
-  ok = ok && SyncDescriptor(out.get(), err);
+  // A copy made ahead of the same file, unchanged since, only has to reach
+  // the disk and take the name.
+  if (prepared_ && prepared_->target == target && prepared_->identity == IdentityOf(src)) {
+    Descriptor out(prepared_->fd);
+    prepared_.reset();
+    bool ok = SyncDescriptor(out.get(), err);
+    if (!out.Close() && ok) ok = FailWith(errno, err);
+    if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
+    if (!ok) unlink(staging.c_str());
+    return ok;
+  }
+  DiscardPreparedCopy();
+  Descriptor out(CopyBeside(in.get(), src, staging, err));
+  if (out.get() < 0) return false;
+  bool ok = SyncDescriptor(out.get(), err);
   if (!out.Close() && ok) ok = FailWith(errno, err);
   if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
   return ok;
+}
+
+void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
+  DiscardPreparedCopy();
+  if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to)) return;
+  Descriptor in(open(HostPath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat src {};
+  if (in.get() < 0 || fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return;
+  const std::string target = HostPath(to);
+  int fd = CopyBeside(in.get(), src, StagingName(target), nullptr);
+  if (fd < 0) return;
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  prepared_ = PreparedCopy{std::string(from), target, IdentityOf(src), fd};
+}
+
+void PosixFileSystem::DiscardPreparedCopy() {
+  if (!prepared_) return;
+  close(prepared_->fd);
+  unlink(StagingName(prepared_->target).c_str());
+  prepared_.reset();
 }
 
 bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
@@ -203,12 +278,13 @@ bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   return SyncDescriptor(dir.get(), err);
 }
 
-bool PosixFileSystem::SameFile(std::string_view a, std::string_view b) {
-  auto x = Locate(a);
-  auto y = Locate(b);
-  if (!x || !y || x->exists != y->exists || x->device != y->device || x->inode != y->inode)
-    return false;
-  return x->exists || SameIgnoringCase(x->name, y->name);
+std::string PosixFileSystem::FileKey(std::string_view name) {
+  auto where = Locate(name);
+  if (!where) return {};
+  std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
+  if (where->exists) return key;
+  for (char& c : where->name) c = ToCapital(c);
+  return key + "/" + where->name;
 }
 
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {

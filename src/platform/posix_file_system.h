@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/archive_record.h"
@@ -13,6 +16,9 @@ namespace velnor::platform {
 class PosixFileSystem final : public FileSystem {
  public:
   explicit PosixFileSystem(ArchiveStore store = ArchiveStore::kAuto) : store_(store) {}
+  ~PosixFileSystem() override { DiscardPreparedCopy(); }
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
@@ -22,8 +28,10 @@ class PosixFileSystem final : public FileSystem {
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
+  void PrepareCopy(std::string_view from, std::string_view to) override;
+  void DiscardPreparedCopy() override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
-  bool SameFile(std::string_view a, std::string_view b) override;
+  std::string FileKey(std::string_view name) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override;
   FileInfo Stat(std::string_view name) override;
@@ -34,7 +42,17 @@ class PosixFileSystem final : public FileSystem {
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
 
  private:
+  /// A copy made ahead under the staging name of `target`, still open.
+  struct PreparedCopy {
+    std::string source;
+    std::string target;
+    /// The source when it was copied: device, inode, size, modification time.
+    std::array<std::int64_t, 4> identity{};
+    int fd = -1;
+  };
+
   ArchiveStore store_;
+  std::optional<PreparedCopy> prepared_;
 };
 
 }  // namespace velnor::platform

@@ -271,6 +271,37 @@ TEST(PosixFileSystem, ReplaceWithCopyKeepsTheSourceItsModeAndTimes) {
   EXPECT_EQ(fs.List("."), (std::vector<std::string>{"Folder", "TM.BAK", "TM.MSG"}));
 }
 
+// A copy prepared ahead is what the replacement puts in place while the
+// source is unchanged; otherwise a copy of the source as it is then. One not
+// taken leaves nothing behind.
+TEST(PosixFileSystem, APreparedCopyServesOnlyWhileItsSourceIsUnchanged) {
+  ScratchDir dir;
+  ScratchDir::Put("TM.MSG", "reply\r\n");
+  ScratchDir::Put("TM.BAK", "older backup\r\n");
+  std::string err;
+  {
+    PosixFileSystem fs;
+    fs.PrepareCopy("TM.MSG", "TM.BAK");
+    EXPECT_EQ(ScratchDir::Get("TM.BAK"), "older backup\r\n");
+    ASSERT_TRUE(fs.ReplaceWithCopy("tm.msg", "tm.bak", &err)) << err;
+    EXPECT_EQ(ScratchDir::Get("TM.BAK"), "reply\r\n");
+
+    fs.PrepareCopy("TM.MSG", "TM.BAK");
+    ScratchDir::Put("TM.MSG", "edited reply\r\n");
+    ASSERT_TRUE(fs.ReplaceWithCopy("TM.MSG", "TM.BAK", &err)) << err;
+    EXPECT_EQ(ScratchDir::Get("TM.BAK"), "edited reply\r\n");
+
+    fs.PrepareCopy("TM.MSG", "TM.BAK");
+    fs.DiscardPreparedCopy();
+    EXPECT_EQ(fs.List("."), (std::vector<std::string>{"TM.BAK", "TM.MSG"}));
+    fs.PrepareCopy("TM.MSG", "OTHER.BAK");
+    ASSERT_TRUE(fs.ReplaceWithCopy("TM.MSG", "TM.BAK", &err)) << err;
+    fs.PrepareCopy("TM.MSG", "TM.BAK");
+  }
+  EXPECT_EQ(ScratchDir::Get("TM.BAK"), "edited reply\r\n");
+  EXPECT_EQ(PosixFileSystem().List("."), (std::vector<std::string>{"TM.BAK", "TM.MSG"}));
+}
+
 TEST(PosixFileSystem, NulIsTheNullDevice) {
   ScratchDir dir;
   ScratchDir::Put("src", "data\r\n");

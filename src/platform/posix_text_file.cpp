@@ -1,12 +1,17 @@
 #include "platform/posix_text_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/errno_text.h"
@@ -18,14 +23,19 @@ namespace {
 // Large enough that reading and writing cost a system call per quarter
 // megabyte, not per line.
 constexpr size_t kBufferSize = 256 * 1024;
+/// How much of a file being written goes to the disk in one background push.
+constexpr std::int64_t kPushBytes = 4 << 20;
 
 class PosixTextFile final : public TextFile {
  public:
-  PosixTextFile(int fd, OpenMode mode, std::int64_t size)
+  PosixTextFile(int fd, OpenMode mode, const struct stat& st)
       : fd_(fd),
         writing_(mode != OpenMode::kRead),
-        length_(size),
-        written_(mode == OpenMode::kAppend ? size : 0) {
+        regular_(S_ISREG(st.st_mode)),
+        length_(static_cast<std::int64_t>(st.st_size)),
+        written_(mode == OpenMode::kAppend ? length_ : 0),
+        handed_over_(written_),
+        pushed_(written_) {
     if (writing_)
       out_.reserve(kBufferSize);
     else
@@ -102,13 +112,13 @@ class PosixTextFile final : public TextFile {
     begin_ = end_ = 0;
     next_lf_ = next_cr_ = kUnknown;
     eof_ = false;
-    consumed_ = written_ = 0;
+    consumed_ = written_ = handed_over_ = pushed_ = 0;
     return true;
   }
 
   bool Sync() override {
     if (!writing_) return true;
-    if (!Flush()) return false;
+    if (!Flush() || !JoinPush()) return false;
     // Devices and pipes cannot be synced; that is no failure of the write.
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return Fail(errno);
     return true;
@@ -117,6 +127,7 @@ class PosixTextFile final : public TextFile {
   bool Close() override {
     if (fd_ < 0) return error_.empty();
     bool ok = !writing_ || Flush();
+    if (!JoinPush()) ok = false;
     if (close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
     return ok;
@@ -200,8 +211,42 @@ class PosixTextFile final : public TextFile {
         return Fail(errno);
       }
       bytes.remove_prefix(static_cast<size_t>(n));
+      handed_over_ += n;
     }
+    PushInBackground();
     return true;
+  }
+
+  /// A large file is pushed to the disk in the background while it is
+  /// written, every few megabytes, so that the sync at its end waits only for
+  /// the last part: making data durable can cost as much as producing it. One
+  /// push at a time; a push that fails makes the sync (or the close) fail.
+  void PushInBackground() {
+    if (!regular_ || pushing_ || handed_over_ - pushed_ < kPushBytes) return;
+    JoinPush();
+    pushed_ = handed_over_;
+    pushing_ = true;
+    try {
+      push_ = std::thread([this] {
+        // Signals are for the thread that runs the program.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) push_error_ = errno;
+        pushing_ = false;
+      });
+    } catch (const std::system_error&) {
+      pushing_ = false;  // no thread to spare: the sync at the end does it all
+    }
+  }
+
+  /// Waits for a push under way; false (with the reason) when one failed.
+  bool JoinPush() {
+    if (push_.joinable()) push_.join();
+    if (push_error_ == 0) return true;
+    int errnum = push_error_;
+    push_error_ = 0;
+    return Fail(errnum);
   }
 
   bool Flush() {
@@ -213,6 +258,7 @@ class PosixTextFile final : public TextFile {
 
   int fd_;
   bool writing_;
+  bool regular_;
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   std::vector<char> in_;
@@ -226,6 +272,12 @@ class PosixTextFile final : public TextFile {
   std::int64_t consumed_ = 0;
   std::string out_;
   std::int64_t written_;
+  /// The bytes the system has, and how many of them a push has taken.
+  std::int64_t handed_over_;
+  std::int64_t pushed_;
+  std::thread push_;
+  std::atomic<bool> pushing_ = false;
+  int push_error_ = 0;  ///< read only once the push is joined
   std::string error_;
 };
 
@@ -279,7 +331,7 @@ std::unique_ptr<TextFile> OpenTextFile(const std::string& path, OpenMode mode, s
     FailWith(errnum, err);
     return nullptr;
   }
-  return std::make_unique<PosixTextFile>(fd, mode, static_cast<std::int64_t>(st.st_size));
+  return std::make_unique<PosixTextFile>(fd, mode, st);
 }
 
 std::unique_ptr<TextFile> OpenNullFile() {

@@ -43,9 +43,13 @@ bool RefuseSharedFiles(RunContext& ctx) {
   if (!s.TmNiceLocation.empty() && fs.Stat(s.TmNiceLocation).directory)
     files.push_back({TmNiceRequestName(s),
                      "TmNiceFile " + s.TmNiceFile + " in TmNiceLocation " + s.TmNiceLocation});
+  // Each name is looked up once: a name that does not exist costs a look
+  // through its folder.
+  std::vector<std::string> keys;
+  for (const RunFile& f : files) keys.push_back(fs.FileKey(f.name));
   for (size_t later = 1; later < files.size(); ++later) {
     for (size_t earlier = 0; earlier < later; ++earlier) {
-      if (!fs.SameFile(files[later].name, files[earlier].name)) continue;
+      if (keys[later].empty() || keys[later] != keys[earlier]) continue;
       Refuse(ctx, files[later].label, "is the same file as " + files[earlier].label);
       return true;
     }

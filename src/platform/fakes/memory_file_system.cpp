@@ -1,7 +1,9 @@
 #include "platform/fakes/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/host_path.h"
 
 namespace velnor::platform {
@@ -258,12 +260,15 @@ bool MemoryFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   return !Broken(dir, err);
 }
 
-bool MemoryFileSystem::SameFile(std::string_view a, std::string_view b) {
-  if (IsNullDevice(a) || IsNullDevice(b)) return false;
-  std::string x = Resolve(a), y = Resolve(b);
-  auto fx = files_.find(x), fy = files_.find(y);
-  if (fx != files_.end() && fy != files_.end()) return fx->second == fy->second;
-  return fx == files_.end() && fy == files_.end() && SameIgnoringCase(x, y);
+std::string MemoryFileSystem::FileKey(std::string_view name) {
+  if (IsNullDevice(name)) return {};
+  std::string path = Resolve(name);
+  auto it = files_.find(path);
+  // The entry itself, which links share; else the name, in capitals.
+  if (it != files_.end())
+    return "entry " + std::to_string(reinterpret_cast<std::uintptr_t>(it->second.get()));
+  for (char& c : path) c = ToCapital(c);
+  return "name " + path;
 }
 
 bool MemoryFileSystem::ChangeDir(std::string_view name, std::string* err) {

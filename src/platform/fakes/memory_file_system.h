@@ -38,7 +38,7 @@ class MemoryFileSystem final : public FileSystem {
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
-  bool SameFile(std::string_view a, std::string_view b) override;
+  std::string FileKey(std::string_view name) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override { return cwd_; }
   FileInfo Stat(std::string_view name) override;
