@@ -1,6 +1,7 @@
 #include "engine/paragraph.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "core/common_operations.h"
@@ -102,16 +103,47 @@ size_t EmitFrom(RunContext& ctx, std::string_view buffer, size_t start, int marg
   return at;
 }
 
+/// Text longer than this is moved into an empty buffer rather than copied,
+/// so that a huge line is held once.
+constexpr size_t kMoveAbove = 64 * 1024;
+
+/// Puts `text` into the empty buffer, moved out of `storage` (which holds
+/// it) when it is long.
+void TakeIntoEmptyBuffer(std::string_view text, std::string& storage, std::string& buffer) {
+  const std::less_equal<const char*> at_or_before;
+  const char* first = storage.data();
+  if (text.size() < kMoveAbove || !at_or_before(first, text.data()) ||
+      !at_or_before(text.data() + text.size(), first + storage.size())) {
+    buffer.assign(text);
+    return;
+  }
+  const size_t begin = static_cast<size_t>(text.data() - first);
+  storage.resize(begin + text.size());
+  storage.erase(0, begin);
+  buffer.swap(storage);
+  storage.clear();
+}
+
+/// A buffer that held a huge line gives its memory back once it is written.
+void ReleaseIfHuge(std::string& buffer) {
+  if (buffer.capacity() > 16 * kMoveAbove && buffer.size() < buffer.capacity() / 4)
+    buffer.shrink_to_fit();
+}
+
 /// The line continues or starts the buffer's text; it is written at once
 /// unless quoted text is being joined into full lines.
-void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& buffer) {
+void AppendAndEmit(RunContext& ctx, std::string_view line, std::string& storage,
+                   std::string& buffer) {
   EngineState& e = ctx.engine;
   if (e.InQuote && ctx.options.ReWrap) {
-    buffer.append(line);
+    if (buffer.empty())
+      TakeIntoEmptyBuffer(line, storage, buffer);
+    else
+      buffer.append(line);
   } else if (buffer.empty()) {
     // The usual case: write straight from the line, keep only its tail.
     size_t at = EmitFrom(ctx, line, 0, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
-    buffer.assign(line.substr(at));
+    TakeIntoEmptyBuffer(line.substr(at), storage, buffer);
   } else {
     buffer.append(line);
     EmitLine(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
@@ -134,6 +166,7 @@ void FlushBuffer(RunContext& ctx, std::string& buffer, int margin, const std::st
   size_t at = 0;
   while (at < buffer.size()) at = EmitFrom(ctx, buffer, at, margin, prefix, rejected, indent);
   buffer.clear();
+  ReleaseIfHuge(buffer);
 }
 
 void FlushFinalBuffer(RunContext& ctx) {
@@ -158,11 +191,15 @@ void DrainBuffer(RunContext& ctx, std::string& buffer, int margin, const std::st
          static_cast<long long>(buffer.size() - at) > static_cast<long long>(margin))
     at = EmitFrom(ctx, buffer, at, margin, prefix, rejected, indent);
   buffer.erase(0, at);
+  ReleaseIfHuge(buffer);
 }
 
-void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer) {
+void ParagraphStep(RunContext& ctx, std::string_view line, std::string& storage,
+                   std::string& buffer) {
   EngineState& e = ctx.engine;
-  if (line.empty()) {
+  // The line's text may move into the buffer below.
+  const bool blank = line.empty();
+  if (blank) {
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
     e.BufferRejected = false;
     if (!e.LastOutputBlank) WriteBlankLine(ctx);
@@ -177,19 +214,19 @@ void ParagraphStep(RunContext& ctx, std::string_view line, std::string& buffer) 
     if (e.InQuote) e.OutputPrefix.push_back('>');
     e.ParagraphPrefix = e.LinePrefix;
     e.ParagraphInQuote = e.InQuote;
-    AppendAndEmit(ctx, line, buffer);
+    AppendAndEmit(ctx, line, storage, buffer);
     e.ParagraphIndent = e.Indent;
   } else if (e.Indent != e.PrevIndent && e.Indent == e.ParagraphIndent) {
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
-    AppendAndEmit(ctx, line, buffer);
+    AppendAndEmit(ctx, line, storage, buffer);
   } else {
-    AppendAndEmit(ctx, buffer.empty() ? line : TrimLeftView(line), buffer);
+    AppendAndEmit(ctx, buffer.empty() ? line : TrimLeftView(line), storage, buffer);
   }
   if (ctx.options.FceEmptBuf)
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
   if (!buffer.empty()) buffer.push_back(kBlank);
   e.PrevIndent = e.Indent;
-  e.LineStartMark = !line.empty() || e.LastOutputBlank;
+  e.LineStartMark = !blank || e.LastOutputBlank;
 }
 
 }  // namespace velnor

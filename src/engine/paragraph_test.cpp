@@ -166,5 +166,33 @@ TEST(Progress, TheBarFollowsTheReadingOfALargeReply) {
   EXPECT_GE(bar.back(), 99);
 }
 
+// A huge line is held once: what is left of it after its first output line
+// moves into the buffer instead of being copied there, and the memory goes
+// once it is written.
+TEST(LongLines, MoveIntoTheBufferAndAreReleasedOnceWritten) {
+  for (bool rewrap : {false, true}) {
+    SCOPED_TRACE(rewrap ? "ReWrap" : "plain");
+    testing::EngineRun run;
+    run.Quoting("JQP");
+    run.ctx.options.ReWrap = rewrap;
+    std::string& buffer = run.ctx.engine.LineBuffer;
+    std::string line = Repeat("word ", 400000);
+    const char* storage = line.data();
+    ProcessLine(run.ctx, line, buffer);
+    EXPECT_EQ(buffer.data(), storage);
+    run.Line("last");
+    run.End();
+    EXPECT_LT(buffer.capacity(), 64u * 1024);
+    size_t words = 0;
+    for (const std::string& out : run.Main()) {
+      ASSERT_LE(out.size(), 72u);
+      for (size_t at = out.find("word"); at != std::string::npos; at = out.find("word", at + 1))
+        ++words;
+    }
+    EXPECT_EQ(words, 400000u);
+    EXPECT_TRUE(run.Main().back().ends_with("word last"));
+  }
+}
+
 }  // namespace
 }  // namespace velnor

@@ -69,7 +69,7 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   }
   if (e.InQuote && s.ForceLeft) e.Indent = 1;
 
-  ParagraphStep(ctx, text, buffer);
+  ParagraphStep(ctx, text, line, buffer);
 }
 
 }  // namespace velnor
