@@ -21,6 +21,31 @@ grep -q '^Usage: velnor2' help.txt || fail "--help shows no usage"
 rm help.txt
 [ -z "$(ls -A)" ] || fail "--help or --version left files: $(ls -A)"
 
+# --check reports on VELNOR.CFG, processes nothing and writes nothing.
+"$VELNOR_BIN" --help </dev/null | grep -q -- '--check' || fail "--help does not list --check"
+mkdir "$work/check" && cd "$work/check"
+cp -r "${VELNOR_SOURCE:?}/examples/." .
+out="$work/check.out" err="$work/check.err"
+for cfg in sample broken none; do
+  case "$cfg" in
+    broken) printf 'Margin: 72\r\nPhazer 0\r\n' >VELNOR.CFG ;;
+    none) rm VELNOR.CFG ;;
+  esac
+  before=$(listing .)
+  rc=0
+  "$VELNOR_BIN" --check </dev/null >"$out" 2>"$err" || rc=$?
+  check "--check, $cfg: files unchanged" "$before" "$(listing .)"
+  [ ! -s "$err" ] || fail "--check, $cfg: wrote to standard error: $(cat "$err")"
+  case "$cfg" in
+    sample) check "--check, sample" "0 Nothing worth a word." "$rc $(tail -n 1 "$out")" ;;
+    broken) check "--check, broken: exit code" 1 "$rc"
+      grep -q '^  Phazer 0: every quoted line with a blank in it is left out' "$out" ||
+        fail "--check, broken: no word on Phazer 0: $(cat "$out")" ;;
+    none) check "--check, none: exit code" 1 "$rc"
+      grep -q '^There is no VELNOR.CFG' "$out" || fail "--check, none: $(cat "$out")" ;;
+  esac
+done
+
 # Clean-up mode: RE_EDIT goes, nothing else changes.
 mkdir "$work/cleanup" && cd "$work/cleanup"
 printf '%s' "$config" >VELNOR.CFG

@@ -1,5 +1,7 @@
 #include "config/config_number.h"
 
+#include <algorithm>
+
 namespace velnor {
 
 namespace {
@@ -16,6 +18,11 @@ bool IsDigit(char c) {
 }  // namespace
 
 int ConfigNumber(std::string_view value) {
+  return ReadConfigNumber(value).value;
+}
+
+NumberReading ReadConfigNumber(std::string_view value) {
+  NumberReading reading;
   size_t i = 0;
   bool negative = false;
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
@@ -38,16 +45,18 @@ int ConfigNumber(std::string_view value) {
       for (; i < value.size() && IsDigit(value[i]); ++i) rest_nonzero |= value[i] != '0';
     }
   }
-  if (!any_digit) return 0;
+  if (!any_digit) return reading;
+  reading.number = true;
+  reading.whole = i == value.size();
 
   bool above_half = first_fraction > 5 || (first_fraction == 5 && rest_nonzero);
   bool exactly_half = first_fraction == 5 && !rest_nonzero;
   if (above_half || (exactly_half && whole % 2 == 1)) ++whole;
 
   long signed_value = negative ? -whole : whole;
-  if (signed_value < kLowest) return static_cast<int>(kLowest);
-  if (signed_value > kHighest) return static_cast<int>(kHighest);
-  return static_cast<int>(signed_value);
+  reading.clamped = signed_value < kLowest || signed_value > kHighest;
+  reading.value = static_cast<int>(std::clamp(signed_value, kLowest, kHighest));
+  return reading;
 }
 
 }  // namespace velnor

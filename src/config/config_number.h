@@ -11,4 +11,13 @@ namespace velnor {
 /// ("1E3" gives 1, "0x10" gives 0), so a value never means more than it shows.
 int ConfigNumber(std::string_view value);
 
+/// `ConfigNumber` with what became of the text, for the settings check.
+struct NumberReading {
+  int value = 0;
+  bool number = false;   ///< the text begins with a number
+  bool whole = false;    ///< nothing follows it
+  bool clamped = false;  ///< it lies outside -32768..32767
+};
+NumberReading ReadConfigNumber(std::string_view value);
+
 }  // namespace velnor

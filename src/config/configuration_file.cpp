@@ -22,23 +22,37 @@ void ReportFullRejectList(RunContext& ctx, int highest) {
               15, 40, ctx.colours.WindowColour);
 }
 
-void StoreReject(RunContext& ctx, std::string value, int& fill) {
-  if (fill < 0) return;
+struct Line {
+  std::string key;
+  std::string value;  ///< in capitals
+  NumberReading number;
+  ConfigNotes* notes = nullptr;
+  int line_number = 0;
+  std::string_view text;  ///< as written
+};
+
+void Note(std::vector<ConfigNotes::Line>& list, const Line& l) {
+  list.push_back({l.line_number, std::string(l.text)});
+}
+
+void StoreReject(RunContext& ctx, const Line& l, int& fill) {
+  if (fill < 0) {
+    if (l.notes) ++l.notes->dropped_rejects;
+    return;
+  }
+  std::string value = l.value;
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
     value = value.substr(1, value.size() - 2);
   ctx.rejects[fill] = std::move(value);
   ++fill;
   if (fill > ctx.rejects.highest()) {
-    ReportFullRejectList(ctx, ctx.rejects.highest());
+    if (l.notes)
+      l.notes->list_full_at = l.line_number;
+    else
+      ReportFullRejectList(ctx, ctx.rejects.highest());
     fill = -5;
   }
 }
-
-struct Line {
-  std::string key;
-  std::string value;  ///< in capitals
-  int number = 0;
-};
 
 std::string WithFinalBackslash(std::string dir) {
   if (dir.empty() || dir.back() != '\\') dir.push_back('\\');
@@ -90,19 +104,48 @@ bool SetField(Settings& s, const KeyField<Field> (&keys)[N], std::string_view ke
   return false;
 }
 
+/// Tells the notes what became of a line's value; false for a key that is
+/// none.
+bool NoteValue(const Line& l) {
+  ConfigNotes& n = *l.notes;
+  auto is = [&l](const auto& keys) {
+    for (const auto& k : keys)
+      if (k.key == l.key) return true;
+    return false;
+  };
+  const bool number = is(kNumberKeys) || l.key == "REJECTSPACE";
+  const bool flag = is(kFlagKeys);
+  if (!number && !flag && !is(kTextKeys) && l.key != "SEARCHDIR" && l.key != "REJECT") {
+    // The writer's own comment lines begin with a single quote.
+    if (!l.key.starts_with("'")) Note(n.unknown_keys, l);
+    return false;
+  }
+  if (number && (!l.number.whole || l.number.clamped))
+    n.not_numbers.push_back({l.line_number, std::string(l.text), l.number.value});
+  if (flag && l.value != "YES" && l.value != "NO") Note(n.not_flags, l);
+  if (l.key != "REJECT") {
+    // Both names of the default tagline file set the same setting.
+    std::string key = l.key == "DEFAULTTAGLINEFILE" ? "DEFAULTTAGFILE" : l.key;
+    if (n.keys.count(key)) Note(n.twice, l);
+    n.keys[key] = l.line_number;
+  }
+  return true;
+}
+
 void Apply(RunContext& ctx, const Line& l, int& fill) {
+  if (l.notes && !NoteValue(l)) return;
   Settings& s = ctx.settings;
-  if (SetField(s, kNumberKeys, l.key, l.number) || SetField(s, kTextKeys, l.key, l.value) ||
+  if (SetField(s, kNumberKeys, l.key, l.number.value) || SetField(s, kTextKeys, l.key, l.value) ||
       SetField(s, kFlagKeys, l.key, l.value == "YES"))
     return;
   if (l.key == "SEARCHDIR") {
     s.SearchDir = WithFinalBackslash(l.value);
   } else if (l.key == "REJECTSPACE") {
     // A negative size counts as 0: a list of one entry.
-    ctx.rejects.Resize(l.number);
+    ctx.rejects.Resize(l.number.value);
     fill = 0;
   } else if (l.key == "REJECT") {
-    StoreReject(ctx, l.value, fill);
+    StoreReject(ctx, l, fill);
   }
 }
 
@@ -113,6 +156,8 @@ std::string RejectValueText(const std::string& pattern) {
   bool outer_quotes = pattern.size() >= 2 && pattern.front() == '"' && pattern.back() == '"';
   return outer_blank || outer_quotes ? "\"" + pattern + "\"" : pattern;
 }
+
+}  // namespace
 
 std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
   const Settings& s = ctx.settings;
@@ -149,27 +194,35 @@ std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
   return lines;
 }
 
-}  // namespace
-
-void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill) {
+void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill, ConfigNotes* notes,
+                     int number) {
   size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) return;
   std::string_view key = line.substr(0, blank);
-  if (key.empty()) return;
+  if (blank == std::string_view::npos || key.empty()) {
+    if (notes && !TrimView(line).empty() && !line.starts_with("'"))
+      notes->ignored_lines.push_back({number, std::string(line)});
+    return;
+  }
   if (key.back() == ':') key.remove_suffix(1);
 
   std::string_view value = TrimView(line.substr(blank));
-  Line parsed{InCapitals(key), InCapitals(value), ConfigNumber(value)};
+  Line parsed{InCapitals(key), InCapitals(value), ReadConfigNumber(value), notes, number, line};
   Apply(ctx, parsed, fill);
 }
 
-std::optional<RunEnd> ReadConfiguration(RunContext& ctx) {
+bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes) {
   int number = ctx.files.LowestFree();
-  if (!ctx.files.OpenRead(number, kConfigFileName)) return FirstRunSetup(ctx);
+  if (!ctx.files.OpenRead(number, kConfigFileName)) return false;
   int fill = 0;
   std::string line;
-  while (ctx.files.ReadLine(number, line)) ApplyConfigLine(ctx, line, fill);
+  for (int count = 1; ctx.files.ReadLine(number, line); ++count)
+    ApplyConfigLine(ctx, line, fill, notes, count);
   ctx.files.CloseAll();
+  return true;
+}
+
+std::optional<RunEnd> ReadConfiguration(RunContext& ctx) {
+  if (!ReadConfigurationFile(ctx, nullptr)) return FirstRunSetup(ctx);
   return std::nullopt;
 }
 

@@ -4,12 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_check.h"
 #include "core/run_context.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/program_info.h"
+#include "platform/cp437.h"
+#include "platform/screen_kit.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
+
+namespace {
+
+/// `velnor2 --check`: the settings as a run reads them, on the real files
+/// and with no screen; 1 when something is worth a word.
+int CheckSettingsMode() {
+  velnor::platform::SystemServices services;
+  velnor::platform::ScreenKit kit(
+      nullptr, [](std::string_view) {}, false);
+  velnor::platform::Platform platform = services.With(kit);
+  velnor::RunContext ctx(platform);
+  velnor::SettingsCheck check = velnor::CheckSettings(ctx);
+  std::string text;
+  for (const std::string& line : check.lines) text += velnor::platform::Cp437ToUtf8(line) + "\n";
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0) return velnor::kExitFailure;
+  return check.worth_a_word ? velnor::kExitFailure : velnor::kExitOk;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -18,6 +41,7 @@ int main(int argc, char** argv) {
     std::fputs(info->c_str(), stdout);
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }
+  if (arguments.size() == 1 && arguments[0] == "--check") return CheckSettingsMode();
 
   velnor::platform::SystemServices services;
   std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();

@@ -14,6 +14,8 @@ constexpr const char* kUsage =
     "  /FIN                                 check and re-wrap the reply after the edit\n"
     "  anything else                        delete RE_EDIT and end\n"
     "\n"
+    "  --check     show the settings VELNOR.CFG gives a run, and what in them\n"
+    "              is worth a word (exit code 1 then); nothing is processed\n"
     "  --help      show this text and end\n"
     "  --version   show the version and end\n"
     "\n"

@@ -1,7 +1,8 @@
 // One "VELNOR.CFG" per fuzz input, read as a run reads it. The settings must
 // come out as the reader promises (texts in capitals, a search folder ending
-// in a backslash, a list of at least one slot), and writing them and reading
-// the file back must give them again.
+// in a backslash, a list of at least one slot), the settings check must read
+// them alike, and writing them and reading the file back must give them
+// again.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "config/configuration_file.h"
+#include "config/settings_check.h"
 #include "core/run_context.h"
 #include "platform/fakes/fake_platform.h"
 
@@ -49,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(s.SearchDir.empty() || s.SearchDir.back() == '\\');
   Check(ctx.rejects.size() >= 1);
   for (const std::string& p : ctx.rejects.entries()) Check(InCapitals(p));
+
+  // The check reads alike, and shows no box.
+  const size_t reported = fp.kit.reported.size();
+  RunContext checked(fp.platform);
+  const velnor::SettingsCheck report = velnor::CheckSettings(checked);
+  Check(checked.settings == s && checked.rejects.entries() == ctx.rejects.entries());
+  Check(!report.lines.empty() && fp.kit.reported.size() == reported);
 
   // The file as the first-run set-up would write it reads back the same. It
   // names no list size, so a list read back holds at most the default 16.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/run_context.h"
+
+namespace velnor {
+
+/// What `velnor2 --check` prints: the settings as a run reads them from
+/// "VELNOR.CFG", and what in them is worth a word.
+struct SettingsCheck {
+  std::vector<std::string> lines;
+  /// Something the user should know: a key missing or not understood, a
+  /// value that drops or leaves text, a folder that is not there.
+  bool worth_a_word = false;
+};
+
+/// Reads "VELNOR.CFG" with the run's own reader and reports on it. Reads
+/// nothing else but the folders it names, and writes nothing; without the
+/// file it tells what a run would do instead.
+SettingsCheck CheckSettings(RunContext& ctx);
+
+}  // namespace velnor

@@ -1,0 +1,140 @@
+#include "config/settings_check.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "config/configuration_file.h"
+#include "config/defaults.h"
+#include "platform/fakes/fake_platform.h"
+
+namespace velnor {
+namespace {
+
+/// The file a first run writes for TerMail 3, with the folders it names.
+class SettingsCheckTest : public ::testing::Test {
+ protected:
+  SettingsCheckTest() {
+    RunContext first(fp.platform);
+    ApplyFirstRunDefaults(first.settings, kTerMail3);
+    LoadDefaultRejects(first.rejects);
+    for (const std::string& line : ConfigurationLines(first)) good += line + "\r\n";
+    for (const char* folder : {"/TERMINAT/TERMAIL/TMNICE", "VELNOR2"}) fp.fs.MakeDir(folder);
+  }
+
+  /// The report on `cfg`, which the check must leave as it is.
+  SettingsCheck Check(const std::string& cfg) {
+    fp.fs.Put("VELNOR.CFG", cfg);
+    RunContext ctx(fp.platform);
+    SettingsCheck check = CheckSettings(ctx);
+    EXPECT_EQ(fp.fs.Get("VELNOR.CFG"), cfg);
+    EXPECT_TRUE(fp.fs.log.empty());
+    EXPECT_TRUE(fp.kit.reported.empty()) << "no message box";
+    return check;
+  }
+
+  /// The good file with one line replaced (or removed, with "").
+  std::string With(const std::string& key, const std::string& line) {
+    return std::regex_replace(good, std::regex("(^|\n)" + key + ": [^\r]*\r\n"),
+                              line.empty() ? "$1" : "$1" + line + "\r\n");
+  }
+
+  static std::string Text(const SettingsCheck& check) {
+    std::string all;
+    for (const std::string& line : check.lines) all += line + "\n";
+    return all;
+  }
+
+  platform::FakePlatform fp;
+  std::string good;
+};
+
+TEST_F(SettingsCheckTest, AFirstRunFileIsWorthNoWordAndIsListed) {
+  SettingsCheck check = Check(good);
+  EXPECT_FALSE(check.worth_a_word) << Text(check);
+  const std::string text = Text(check);
+  for (const char* shown :
+       {"  Margin          72\n", "  SearchDir       VELNOR2\\\n", "  PostScan        Yes\n",
+        "Reject patterns, slots 0 to 15:\n", "  1     \"* ORIGIN:\"\n",
+        "  slots 9 to 15 are free\n", "Nothing worth a word.\n"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  // The same file with lines ended by a lone CR reads the same.
+  std::string cr_only = std::regex_replace(good, std::regex("\r\n"), "\r");
+  EXPECT_EQ(Text(Check(cr_only)), text);
+}
+
+TEST_F(SettingsCheckTest, BrokenFilesAreWorthAWordThatSaysWhy) {
+  std::string full;
+  for (int i = 0; i < 17; ++i) full += "Reject: R" + std::to_string(i) + "\r\n";
+  const struct {
+    std::string cfg;
+    const char* word;
+  } cases[] = {
+      {With("Phazer", ""),
+       "Phazer is missing, so it is 0: every quoted line with a blank in it is left out"},
+      {With("Phazer", "Phazer: 0"), "Phazer 0: every quoted line with a blank in it is left out"},
+      {With("Margin", "Margin: 5"), "Margin 5: too small to wrap quoted text"},
+      {With("TemplateMargin", ""), "TemplateMargin is missing, so it is 0: too small to wrap"},
+      {With("LookLevel", "LookLevel: -1"), "LookLevel -1: quote marks in the answered text"},
+      {With("MaxQuote", ""), "MaxQuote is missing, so it is 0: the check of the share"},
+      {With("TerMailFile", "TerMailFile:"), "TerMailFile is missing, so it is empty: no reply"},
+      {With("TerMailFile", "TerMailFile: "), "TerMailFile is empty: no reply to read"},
+      {With("OldFile", ""), "OldFile is missing, so it is empty: the backup has no name"},
+      {With("NoBackup", ""), "NoBackup is missing, so it is No"},
+      {With("Margin", "Magin: 72"), "line 1: \"Magin: 72\" sets nothing: its first word is no"},
+      {With("Margin", "Margin:72"), "line 1: \"Margin:72\" sets nothing: a key is followed"},
+      {With("Margin", " Margin: 72"), "line 1: \" Margin: 72\" sets nothing"},
+      {With("MaxQuote", "MaxQuote: fifty"),
+       "\"MaxQuote: fifty\" is not wholly a number from "
+       "-32768 to 32767: 0 is used"},
+      {With("Margin", "Margin: 72 chars"), "\"Margin: 72 chars\" is not wholly a number"},
+      {With("Margin", "Margin: 99999"),
+       "99999\" is not wholly a number from -32768 to 32767: "
+       "32767 is used"},
+      {With("ForceBlank", "ForceBlank: Y"), "\"ForceBlank: Y\" is taken as No"},
+      {good + "Margin: 60\r\n", "\"Margin: 60\" gives a key again: this later line wins"},
+      {good + full,
+       "this Reject line fills the list, so a run shows \"Too Many reject lines!\"; "
+       "10 later Reject lines are dropped"},
+      {good + "Reject:  \r\nReject: X\r\n", "Reject slot 9 is empty"},
+      {good + "Reject: \" ORIGIN\"\r\n", "Reject slot 9 \" ORIGIN\" begins with a blank"},
+      {With("SearchDir", "SearchDir: MISSING"), "SearchDir \"MISSING\\\" is no folder here"},
+      {With("TmNiceLocation", "TmNiceLocation: D:\\NONE"),
+       "TmNiceLocation \"D:\\NONE\" is no folder here (\"/NONE\")"},
+  };
+  for (const auto& c : cases) {
+    SettingsCheck check = Check(c.cfg);
+    EXPECT_TRUE(check.worth_a_word) << c.word;
+    EXPECT_NE(Text(check).find(c.word), std::string::npos) << c.word << "\n" << Text(check);
+  }
+}
+
+// A value set on purpose that only switches a step off is no word worth.
+TEST_F(SettingsCheckTest, StepsSwitchedOffOnPurposeAreNoWordWorth) {
+  std::string cfg = With("MaxQuote", "MaxQuote: 0");
+  cfg = std::regex_replace(cfg, std::regex("PostScan: Yes"), "PostScan: No");
+  SettingsCheck check = Check(cfg);
+  EXPECT_FALSE(check.worth_a_word) << Text(check);
+}
+
+TEST_F(SettingsCheckTest, WithoutAFileItTellsWhatARunWouldDoAndWritesNothing) {
+  RunContext ctx(fp.platform);
+  SettingsCheck check = CheckSettings(ctx);
+  EXPECT_TRUE(check.worth_a_word);
+  EXPECT_NE(Text(check).find("There is no VELNOR.CFG in /.\nA run would start the first-run "
+                             "set-up"),
+            std::string::npos)
+      << Text(check);
+  EXPECT_NE(Text(check).find("There is no TM.EXE here either"), std::string::npos);
+  fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+  EXPECT_NE(Text(CheckSettings(ctx))
+                .find("TM.EXE has 100001 bytes, so it would take the "
+                      "TerMail 3 defaults."),
+            std::string::npos);
+  EXPECT_FALSE(fp.fs.Exists("VELNOR.CFG"));
+  EXPECT_TRUE(fp.fs.log.empty());
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
+}  // namespace
+}  // namespace velnor
