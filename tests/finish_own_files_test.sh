@@ -195,6 +195,13 @@ if [ "$can_strace" = yes ]; then
        -e trace=write,copy_file_range -e inject=write,copy_file_range:error=ENOSPC" \
       'grep -q "No space left on device" "$work/err"'
   done
+  # A disk that fails to make a file durable, in the background or at the end.
+  for file in temp2 TM.NRJ VSIG.STT TM.BAK; do
+    run_case failed "the disk fails to sync $file" '' \
+      "\"\${traced[@]}\" -P \"\$PWD/$file\" -P \"\$PWD/.velnor2-new-$file\" \
+       -e trace=fsync,fdatasync -e inject=fsync,fdatasync:error=EIO" \
+      'grep -q "Input/output error" "$work/err"'
+  done
 else
   echo "SKIP full disk: strace cannot trace here"
 fi

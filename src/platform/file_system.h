@@ -33,6 +33,11 @@ class TextFile {
   virtual bool Rewind() = 0;
   /// Pushes written data to the disk (fsync for real files).
   virtual bool Sync() = 0;
+  /// Hands everything written to the system and starts it on its way to the
+  /// disk without waiting; a later sync of the file then finds it there. For
+  /// several files that must all be durable, this first for each makes the
+  /// syncs cost about one.
+  virtual bool StartSync() { return Sync(); }
   virtual bool Close() = 0;
   /// The reason of the last failure, as the system words it.
   virtual const std::string& Error() const = 0;
@@ -80,6 +85,8 @@ class FileSystem {
   }
   /// Removes a prepared copy that no replacement took.
   virtual void DiscardPreparedCopy() {}
+  /// Makes a written file's data durable (after `TextFile::StartSync`).
+  virtual bool SyncFile(std::string_view name, std::string* err) = 0;
   /// Makes the renames and creations in the folder holding `name` durable.
   virtual bool SyncFolderOf(std::string_view name, std::string* err) = 0;
   /// What a name leads to, for telling whether two names are one file: the

@@ -122,6 +122,14 @@ bool FileTable::Sync(int number) {
   return false;
 }
 
+bool FileTable::StartSync(int number) {
+  TextFile* f = Get(number);
+  if (!f) return false;
+  if (f->StartSync()) return true;
+  Fail(NameOf(number), f->Error());
+  return false;
+}
+
 void FileTable::Close(int number) {
   if (!Find(number)) return;
   Entry& entry = files_[number];

@@ -55,6 +55,9 @@ class FileTable {
   void Rewind(int number);
   /// Syncs a written file to disk; false (and remembered) on failure.
   bool Sync(int number);
+  /// Hands a written file to the system and starts it on its way to the disk
+  /// (`TextFile::StartSync`); false (and remembered) on failure.
+  bool StartSync(int number);
   void Close(int number);
   void CloseAll();
   /// Closes every staged file and removes it: the files it would have

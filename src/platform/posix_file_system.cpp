@@ -270,6 +270,14 @@ void PosixFileSystem::DiscardPreparedCopy() {
   prepared_.reset();
 }
 
+bool PosixFileSystem::SyncFile(std::string_view name, std::string* err) {
+  if (Unusable(name)) return FailWith(EINVAL, err);
+  if (IsNullDevice(name)) return true;
+  Descriptor file(open(HostPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  if (file.get() < 0) return FailWith(errno, err);
+  return SyncDescriptor(file.get(), err);
+}
+
 bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;

@@ -30,6 +30,7 @@ class PosixFileSystem final : public FileSystem {
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
   void PrepareCopy(std::string_view from, std::string_view to) override;
   void DiscardPreparedCopy() override;
+  bool SyncFile(std::string_view name, std::string* err) override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
   std::string FileKey(std::string_view name) override;
   bool ChangeDir(std::string_view name, std::string* err) override;

@@ -124,6 +124,15 @@ class PosixTextFile final : public TextFile {
     return true;
   }
 
+  bool StartSync() override {
+    if (!writing_) return true;
+    if (!Flush()) return false;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (regular_) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint only
+#endif
+    return true;
+  }
+
   bool Close() override {
     if (fd_ < 0) return error_.empty();
     bool ok = !writing_ || Flush();
@@ -133,7 +142,9 @@ class PosixTextFile final : public TextFile {
     return ok;
   }
 
-  const std::string& Error() const override { return error_; }
+  const std::string& Error() const override {
+    return error_;
+  }
 
  private:
   bool Fail(int errnum) {
@@ -294,6 +305,7 @@ class NullTextFile final : public TextFile {
   std::int64_t Position() override { return 0; }
   bool Rewind() override { return true; }
   bool Sync() override { return true; }
+  bool StartSync() override { return true; }
   bool Close() override { return true; }
   const std::string& Error() const override { return error_; }
 

@@ -49,9 +49,10 @@ bool ClearArchive(RunContext& ctx, const std::string& name, std::string* err) {
 /// Everything that can fail, done while the reply and its backup are as they
 /// were: "temp2" gets the reply's permissions and a clear archive attribute
 /// (both move with it when it takes the reply's name), the run context is
-/// written beside "VSIG.STT", and a copy of the reply replaces `OldFile`.
+/// written beside "VSIG.STT", the new files reach the disk, and a copy of the
+/// reply replaces `OldFile`.
 std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& reply,
-                                          bool* backed_up) {
+                                          const std::string& complete, bool* backed_up) {
   auto& fs = ctx.fs();
   const std::string work = kWorkFileName;
   std::string err;
@@ -63,6 +64,11 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
     return Failure{"Unable to clear the archive attribute of " + work, err};
   if (!WriteRunContext(ctx, platform::StagingName(kRunContextFile), &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
+  // Their way to the disk was started when they were closed, so the sync of
+  // the run context took them along and these cost little.
+  if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};
+  if (!complete.empty() && !fs.SyncFile(platform::StagingName(complete), &err))
+    return Failure{"Unable to write " + complete, err};
   // A reply that has vanished meanwhile leaves nothing to back up.
   if (ctx.settings.NoBackup || !old.exists) return std::nullopt;
   if (!fs.ReplaceWithCopy(reply, ctx.settings.OldFile, &err))
@@ -111,11 +117,12 @@ RunEnd FinishRun(RunContext& ctx) {
     AttachFile(ctx, ctx.attach.AttachFileName, ctx.attach.AttachNote, ctx.attach.DeleteAfterAttach);
 
   // On the disk before they take their names, so a crash cannot leave an
-  // empty reply or complete output behind.
-  ctx.files.Sync(kWorkFile);
+  // empty reply or complete output behind: sent on their way now, synced
+  // with the run context before the replacement.
+  ctx.files.StartSync(kWorkFile);
   const std::string complete =
       ctx.files.IsStaged(kCompleteFile) ? ctx.files.NameOf(kCompleteFile) : std::string();
-  if (!complete.empty()) ctx.files.Sync(kCompleteFile);
+  if (!complete.empty()) ctx.files.StartSync(kCompleteFile);
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {
@@ -132,7 +139,7 @@ RunEnd FinishRun(RunContext& ctx) {
   // so the mail reader finds it where it left it.
   const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
   bool backed_up = false;
-  std::optional<Failure> failure = PrepareReplacement(ctx, reply, &backed_up);
+  std::optional<Failure> failure = PrepareReplacement(ctx, reply, complete, &backed_up);
   std::string err;
   // One rename: at every instant the old or the new reply stands under its name.
   if (!failure && !fs.Rename(kWorkFileName, reply, &err)) {

@@ -34,6 +34,8 @@ TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
   // files written beside their names follow it. The reply's name is never
   // taken away, and the archive attribute cleared on "temp2" moves with it.
   std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
+                                       "sync /mail/temp2",
+                                       "sync /mail/.velnor2-new-TM.NRJ",
                                        "copy /mail/TM.MSG /mail/TM.BAK",
                                        "rename /mail/temp2 /mail/TM.MSG",
                                        "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
@@ -49,10 +51,13 @@ TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
   EXPECT_EQ(FinishRun(ctx).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_FALSE(fp.fs.Exists("TM.BAK"));
-  std::vector<std::string> expected = {
-      "run ATTRIB temp2 -A >NUL", "rename /mail/temp2 /mail/TM.MSG",
-      "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
-      "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ", "sync /mail"};
+  std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
+                                       "sync /mail/temp2",
+                                       "sync /mail/.velnor2-new-TM.NRJ",
+                                       "rename /mail/temp2 /mail/TM.MSG",
+                                       "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
+                                       "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ",
+                                       "sync /mail"};
   EXPECT_EQ(fp.fs.log, expected);
 }
 

@@ -253,6 +253,17 @@ bool MemoryFileSystem::ReplaceWithCopy(std::string_view from, std::string_view t
   return true;
 }
 
+bool MemoryFileSystem::SyncFile(std::string_view name, std::string* err) {
+  if (IsNullDevice(name)) return true;
+  std::string path = Resolve(name);
+  log.push_back("sync " + path);
+  // A broken name fails what opens, makes, moves or removes a file; the data
+  // of one already written always reaches the memory.
+  if (files_.count(path)) return true;
+  if (err) *err = "No such file or directory";
+  return false;
+}
+
 bool MemoryFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   if (IsNullDevice(name)) return true;
   std::string dir = Parent(Resolve(name));

@@ -23,7 +23,8 @@ class MemoryFileSystem final : public FileSystem {
   std::string Get(std::string_view name) const;
   bool Exists(std::string_view name) const;
   void MakeDir(std::string_view name);
-  /// Makes every later open, delete or rename of the name fail.
+  /// Makes every later open, delete or rename of the name fail (a file
+  /// already written still syncs).
   void Break(std::string_view name, std::string reason = "Permission denied");
   /// Makes `alias` a second name of the existing file `name`, as a hard link
   /// or a symbolic link to a file does: writing either changes both.
@@ -37,6 +38,7 @@ class MemoryFileSystem final : public FileSystem {
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
+  bool SyncFile(std::string_view name, std::string* err) override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
   std::string FileKey(std::string_view name) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
