@@ -163,15 +163,21 @@ void BM_SingleLine5MB(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleLine5MB)->Unit(benchmark::kMillisecond);
 
-/// The engine alone: lines already in memory, both outputs to the null device.
-void BM_EngineOnly20MB(benchmark::State& state) {
-  std::string reply = RealisticReply(20u << 20);
+std::vector<std::string> LinesOf(const std::string& reply) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < reply.size();) {
     size_t end = reply.find("\r\n", at);
     lines.push_back(reply.substr(at, end - at));
     at = end + 2;
   }
+  return lines;
+}
+
+/// The engine alone: lines already in memory, both outputs to the null
+/// device; with `full_list`, every slot of the largest reject list holds a
+/// long pattern that the quoted lines begin like.
+void EngineOnly(benchmark::State& state, const std::string& reply, bool full_list) {
+  const std::vector<std::string> lines = LinesOf(reply);
   for (auto _ : state) {
     velnor::platform::MemoryFileSystem fs;
     velnor::platform::FakeShell shell;
@@ -184,6 +190,11 @@ void BM_EngineOnly20MB(benchmark::State& state) {
     velnor::platform::Platform platform{fs, shell, shift, stuffer, clock, random, kit};
     velnor::RunContext ctx(platform);
     UseDefaults(ctx);
+    if (full_list) {
+      ctx.rejects.Resize(32767);
+      for (int i = 0; i <= 32767; ++i)
+        ctx.rejects[i] = "AB> " + std::string(90, 'r') + std::to_string(i);
+    }
     ctx.files.OpenWrite(2, "NUL");
     ctx.files.OpenWrite(3, "NUL");
     std::string line;
@@ -195,7 +206,19 @@ void BM_EngineOnly20MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }
+
+void BM_EngineOnly20MB(benchmark::State& state) {
+  EngineOnly(state, RealisticReply(20u << 20), false);
+}
 BENCHMARK(BM_EngineOnly20MB)->Unit(benchmark::kMillisecond);
+
+/// Each line is matched in one search of the list, whatever its size: the
+/// run stays linear (indexing the 32768 patterns once takes about half of
+/// this time), where comparing every line with every pattern took minutes.
+void BM_FullRejectList2MB(benchmark::State& state) {
+  EngineOnly(state, RealisticReply(2u << 20), true);
+}
+BENCHMARK(BM_FullRejectList2MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
