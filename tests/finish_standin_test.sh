@@ -28,4 +28,14 @@ grep -q 'Origin' TM.MSG && fail "the origin line is quoted"
 grep -q $'^Try 9600 first\\.\r$' TM.BAK || fail "the edited reply is not the backup"
 grep -qx 'termail-standin: processed: TM.MSG is ready to send' out || fail "no final word: $(cat out)"
 
+# An answered message with lines ended by a lone CR is read line by line too.
+rm -f written TM.MSG TM.BAK
+tr '\n' '\r' < original > original.cr
+rc=0
+EDITOR=./editor PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" --velnor ./velnor \
+  original.cr < /dev/null > out 2> err || rc=$?
+[ "$rc" = 0 ] || fail "CR-only message: exit code $rc: $(cat err)"
+grep -q $'^~ORG Peter Miller\r$' written || fail "CR-only message: no ORG field"
+grep -q $'^PM> my modem keeps dropping the line\\.\r$' TM.MSG || fail "CR-only message: not quoted"
+
 finish "stand-in"
