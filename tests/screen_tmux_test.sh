@@ -116,6 +116,8 @@ terminal_restored "small terminal"
 # line, so all 25 rows of the program's screen still show.
 start 60 30
 wait_for_text "Terminal smaller than 80 x 25"
+# The notice shows from the first screen on, before the box is drawn.
+wait_for_text "Press a key"
 line 25 | grep -qF "Press a key" || stop "narrow terminal: row 25 is '$(line 25)'"
 line 30 | grep -qF "Terminal smaller" || stop "narrow terminal: the notice is not on the last line"
 tmux_ send-keys -t t x
