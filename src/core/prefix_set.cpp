@@ -31,9 +31,12 @@ PrefixSet::PrefixSet(const std::vector<std::string>& texts) {
   // begins with it, so comparing with the last text kept is enough.
   for (std::string& t : all)
     if (sorted_.empty() || !t.starts_with(sorted_.back())) sorted_.push_back(std::move(t));
+  for (const std::string& t : sorted_) firsts_.set(static_cast<unsigned char>(t.front()));
 }
 
 bool PrefixSet::BeginsWithOne(std::string_view text) const {
+  if (text.empty() || !firsts_.test(static_cast<unsigned char>(ToCapital(text.front()))))
+    return false;
   auto after =
       std::upper_bound(sorted_.begin(), sorted_.end(), text,
                        [](std::string_view t, const std::string& e) { return SortsBefore(t, e); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class PrefixSet {
   /// adds nothing once a prefix of it is there. So at most one of them
   /// begins a line, the greatest that sorts at or before it.
   std::vector<std::string> sorted_;
+  /// The first bytes of the texts: most lines begin with none of them.
+  std::bitset<256> firsts_;
 };
 
 }  // namespace velnor

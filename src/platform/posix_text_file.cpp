@@ -1,6 +1,9 @@
 #include "platform/posix_text_file.h"
 
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -53,7 +56,7 @@ class PosixTextFile final : public TextFile {
     bool measured = false;
     for (;;) {
       if (begin_ == end_ && !Fill()) return error_.empty() && partial;
-      const size_t stop = std::min(Next('\n', next_lf_), Next('\r', next_cr_));
+      const size_t stop = NextLineEnd();
       if (stop < end_) {
         const char ending = in_[stop];
         line.append(in_.data() + begin_, stop - begin_);
@@ -72,7 +75,15 @@ class PosixTextFile final : public TextFile {
     }
   }
 
-  bool WriteLine(std::string_view line) override { return Write(line) && Write("\r\n"); }
+  bool WriteLine(std::string_view line) override {
+    // The usual short line and its ending go into the buffer in one step.
+    if (writing_ && fd_ >= 0 && out_.size() + line.size() + 2 <= kBufferSize) {
+      out_.append(line).append("\r\n");
+      written_ += static_cast<std::int64_t>(line.size() + 2);
+      return true;
+    }
+    return Write(line) && Write("\r\n");
+  }
 
   bool Write(std::string_view bytes) override {
     if (!writing_ || fd_ < 0) return Fail(EBADF);
@@ -169,6 +180,29 @@ class PosixTextFile final : public TextFile {
       }
       if (errno != EINTR) return Fail(errno);
     }
+  }
+
+  /// The index of the first CR or LF from `begin_` on, or `end_`.
+  size_t NextLineEnd() {
+#if defined(__SSE2__)
+    // One pass over the bytes, sixteen at a time: a line of text is short,
+    // so a search for each of the two characters costs twice the calls.
+    const char* p = in_.data();
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t i = begin_;
+    for (; i + 16 <= end_; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const int hits =
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+    }
+    for (; i < end_; ++i)
+      if (p[i] == '\r' || p[i] == '\n') return i;
+    return end_;
+#else
+    return std::min(Next('\n', next_lf_), Next('\r', next_cr_));
+#endif
   }
 
   /// The index of the next `c` from `begin_` on, or `end_`. The answer is
