@@ -186,21 +186,19 @@ else
   echo "SKIP files of another user: not root, or no setpriv"
 fi
 
-# A full disk, at each file the run writes, under its name or beside it (a
-# copy is written inside the system where it can).
+# At each file the run writes, under its name or beside it: a full disk (a
+# copy is written inside the system where it can), and a disk that fails to
+# make the file durable, in the background or at the end.
 if [ "$can_strace" = yes ]; then
-  for file in temp2 TM.NRJ VSIG.STT TM.BAK; do
-    run_case failed "disk full writing $file" '' \
-      "\"\${traced[@]}\" -P \"\$PWD/$file\" -P \"\$PWD/.velnor2-new-$file\" \
-       -e trace=write,copy_file_range -e inject=write,copy_file_range:error=ENOSPC" \
-      'grep -q "No space left on device" "$work/err"'
-  done
-  # A disk that fails to make a file durable, in the background or at the end.
-  for file in temp2 TM.NRJ VSIG.STT TM.BAK; do
-    run_case failed "the disk fails to sync $file" '' \
-      "\"\${traced[@]}\" -P \"\$PWD/$file\" -P \"\$PWD/.velnor2-new-$file\" \
-       -e trace=fsync,fdatasync -e inject=fsync,fdatasync:error=EIO" \
-      'grep -q "Input/output error" "$work/err"'
+  for fault in "write,copy_file_range ENOSPC No space left on device" \
+    "fsync,fdatasync EIO Input/output error"; do
+    read -r calls error reason <<<"$fault"
+    for file in temp2 TM.NRJ VSIG.STT TM.BAK; do
+      run_case failed "$error at $file" '' \
+        "\"\${traced[@]}\" -P \"\$PWD/$file\" -P \"\$PWD/.velnor2-new-$file\" \
+         -e trace=$calls -e inject=$calls:error=$error" \
+        "grep -q '$reason' \"\$work/err\""
+    done
   done
 else
   echo "SKIP full disk: strace cannot trace here"
