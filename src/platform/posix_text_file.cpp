@@ -309,6 +309,7 @@ class PosixTextFile final : public TextFile {
   std::vector<char> in_;
   size_t begin_ = 0;
   size_t end_ = 0;
+  /// The next LF and CR found in the buffer, for the search without SSE2.
   size_t next_lf_ = kUnknown;
   size_t next_cr_ = kUnknown;
   bool eof_ = false;
