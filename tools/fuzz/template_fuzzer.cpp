@@ -33,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ctx.settings.Margin = in.ConsumeIntegralInRange(-5, 100);
   ctx.settings.TemplateMargin = in.ConsumeIntegralInRange(-5, 100);
 
-  // The reply first, so that a plain reply is a useful seed.
-  const std::string reply = in.ConsumeRandomLengthString(1 << 16);
+  // The reply first, so that a plain reply is a useful seed. Small files: a
+  // file that inserts itself is repeated up to the insertion limits, which a
+  // large one makes slow to fuzz, not different.
+  const std::string reply = in.ConsumeRandomLengthString(1 << 14);
   fp.fs.MakeDir("VELNOR2");
   for (const char* name :
        {"VELNOR2/A.TXT", "VELNOR2/B", "VELNOR2/GERMAN.LNG", "VELNOR2/TAGLINES", "VELNOR2/SELF"})
-    fp.fs.Put(name, in.ConsumeRandomLengthString(2000));
+    fp.fs.Put(name, in.ConsumeRandomLengthString(400));
   static constexpr int kKeys[] = {13, 27, -72, -80, -73, -81, 'd', -68};
   for (int i = in.ConsumeIntegralInRange(0, 10); i > 0; --i)
     fp.kit.keys.push_back(kKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kKeys) - 1)]);
