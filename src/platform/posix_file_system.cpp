@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -123,28 +127,54 @@ std::array<std::int64_t, 4> IdentityOf(const struct stat& st) {
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-/// Copies the open file `in` (described by `src`) to a new file `staging`,
-/// with its permissions and times; the new file's descriptor, or -1 with
-/// nothing left behind.
-int CopyBeside(int in, const struct stat& src, const std::string& staging, std::string* err) {
+/// Creates `staging` afresh for a copy: an old file or link of that name is
+/// removed first. Its descriptor, or -1.
+int CreateStaging(const std::string& staging, std::string* err) {
   if (unlink(staging.c_str()) != 0 && errno != ENOENT) {
     FailWith(errno, err);
     return -1;
   }
   int out =
       open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-  if (out < 0) {
-    FailWith(errno, err);
-    return -1;
-  }
+  if (out < 0) FailWith(errno, err);
+  return out;
+}
+
+/// Copies the open file `in` (described by `src`) into `out`, with its
+/// permissions and times.
+bool CopyInto(int in, const struct stat& src, int out, std::string* err) {
   const struct timespec times[2] = {src.st_atim, src.st_mtim};
-  bool ok = CopyBytes(in, out, err);
-  if (ok && (fchmod(out, src.st_mode & 07777) != 0 || futimens(out, times) != 0))
-    ok = FailWith(errno, err);
-  if (ok) return out;
+  if (!CopyBytes(in, out, err)) return false;
+  if (fchmod(out, src.st_mode & 07777) != 0 || futimens(out, times) != 0)
+    return FailWith(errno, err);
+  return true;
+}
+
+/// Copies the open file `in` to a new file `staging`; the new file's
+/// descriptor, or -1 with nothing left behind.
+int CopyBeside(int in, const struct stat& src, const std::string& staging, std::string* err) {
+  int out = CreateStaging(staging, err);
+  if (out < 0 || CopyInto(in, src, out, err)) return out;
   close(out);
   unlink(staging.c_str());
   return -1;
+}
+
+/// The current folder, or nothing when the system cannot tell it.
+std::optional<std::string> CurrentFolder() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return std::nullopt;
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+/// The path from the root, for a path relative to the current folder.
+std::string FullPath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::optional<std::string> folder = CurrentFolder();
+  return folder ? *folder + "/" + path : path;
 }
 
 }  // namespace
@@ -229,18 +259,18 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
   const std::string staging = StagingName(target);
   // A copy made ahead of the same file, unchanged since, only has to reach
   // the disk and take the name.
-  if (prepared_ && prepared_->target == target && prepared_->identity == IdentityOf(src)) {
-    Descriptor out(prepared_->fd);
+  if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
+  int fd = -1;
+  if (prepared_ && prepared_->copied && prepared_->target == FullPath(target) &&
+      prepared_->identity == IdentityOf(src)) {
+    fd = prepared_->fd;
     prepared_.reset();
-    bool ok = SyncDescriptor(out.get(), err);
-    if (!out.Close() && ok) ok = FailWith(errno, err);
-    if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
-    if (!ok) unlink(staging.c_str());
-    return ok;
+  } else {
+    DiscardPreparedCopy();
+    fd = CopyBeside(in.get(), src, staging, err);
+    if (fd < 0) return false;
   }
-  DiscardPreparedCopy();
-  Descriptor out(CopyBeside(in.get(), src, staging, err));
-  if (out.get() < 0) return false;
+  Descriptor out(fd);
   bool ok = SyncDescriptor(out.get(), err);
   if (!out.Close() && ok) ok = FailWith(errno, err);
   if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
@@ -251,21 +281,46 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
 void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   DiscardPreparedCopy();
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to)) return;
-  Descriptor in(open(HostPath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  int in = open(HostPath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   struct stat src {};
-  if (in.get() < 0 || fstat(in.get(), &src) != 0 || !S_ISREG(src.st_mode)) return;
-  const std::string target = HostPath(to);
-  int fd = CopyBeside(in.get(), src, StagingName(target), nullptr);
-  if (fd < 0) return;
-#ifdef SYNC_FILE_RANGE_WRITE
-  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-  prepared_ = PreparedCopy{std::string(from), target, IdentityOf(src), fd};
+  if (in < 0) return;
+  if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
+    close(in);
+    return;
+  }
+  // By its full path, and made here: the run may change its folder while
+  // the copy is made.
+  const std::string target = FullPath(HostPath(to));
+  int out = CreateStaging(StagingName(target), nullptr);
+  if (out < 0) {
+    close(in);
+    return;
+  }
+  prepared_.emplace();
+  PreparedCopy& p = *prepared_;
+  p.target = target;
+  p.identity = IdentityOf(src);
+  p.fd = out;
+  // The copy is made, and sent to the disk, while the run goes on.
+  try {
+    p.worker = std::thread([&p, in, src] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      p.copied = CopyInto(in, src, p.fd, nullptr) &&
+                 (fdatasync(p.fd) == 0 || errno == EINVAL || errno == EROFS);
+      close(in);
+    });
+  } catch (const std::system_error&) {
+    close(in);
+    DiscardPreparedCopy();
+  }
 }
 
 void PosixFileSystem::DiscardPreparedCopy() {
   if (!prepared_) return;
-  close(prepared_->fd);
+  if (prepared_->worker.joinable()) prepared_->worker.join();
+  if (prepared_->fd >= 0) close(prepared_->fd);
   unlink(StagingName(prepared_->target).c_str());
   prepared_.reset();
 }
@@ -303,12 +358,7 @@ bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
 }
 
 std::string PosixFileSystem::CurrentDir() {
-  std::vector<char> buf(4096);
-  while (!getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return ".";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
+  return CurrentFolder().value_or(".");
 }
 
 std::string PosixFileSystem::ExistingName(std::string_view name) {

@@ -4,11 +4,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/archive_record.h"
 #include "platform/file_system.h"
 
 namespace velnor::platform {
+
+/// A copy made ahead under the staging name of `target` (a full path), by a
+/// thread of its own; `copied` tells, once it is joined, that it succeeded.
+struct PreparedCopy {
+  std::string target;
+  /// The source when it was copied: device, inode, size, modification time.
+  std::array<std::int64_t, 4> identity{};
+  std::thread worker;
+  int fd = -1;
+  bool copied = false;
+};
 
 /// The DOS file services on a POSIX file system: DOS names, components found
 /// without regard to case, "NUL" as the null device, and the archive attribute
@@ -43,15 +55,6 @@ class PosixFileSystem final : public FileSystem {
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
 
  private:
-  /// A copy made ahead under the staging name of `target`, still open.
-  struct PreparedCopy {
-    std::string source;
-    std::string target;
-    /// The source when it was copied: device, inode, size, modification time.
-    std::array<std::int64_t, 4> identity{};
-    int fd = -1;
-  };
-
   ArchiveStore store_;
   std::optional<PreparedCopy> prepared_;
 };

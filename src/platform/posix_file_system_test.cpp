@@ -300,6 +300,19 @@ TEST(PosixFileSystem, APreparedCopyServesOnlyWhileItsSourceIsUnchanged) {
   }
   EXPECT_EQ(ScratchDir::Get("TM.BAK"), "edited reply\r\n");
   EXPECT_EQ(PosixFileSystem().List("."), (std::vector<std::string>{"TM.BAK", "TM.MSG"}));
+
+  // The copy lands beside its name, also when the run changes its folder
+  // (the TmNice step) while the copy is made.
+  const std::string big(8 << 20, 'x');
+  ScratchDir::Put("TM.MSG", big);
+  std::filesystem::create_directory("TMNICE");
+  PosixFileSystem fs;
+  fs.PrepareCopy("TM.MSG", "TM.BAK");
+  ASSERT_TRUE(fs.ChangeDir("TMNICE", &err)) << err;
+  ASSERT_TRUE(fs.ChangeDir("..", &err)) << err;
+  ASSERT_TRUE(fs.ReplaceWithCopy("TM.MSG", "TM.BAK", &err)) << err;
+  EXPECT_EQ(ScratchDir::Get("TM.BAK"), big);
+  EXPECT_TRUE(fs.List("TMNICE").empty());
 }
 
 TEST(PosixFileSystem, NulIsTheNullDevice) {
