@@ -17,6 +17,7 @@
 # reply and VELNOR.CFG, writing the new reply, the complete output and the
 # backup, each synced to the disk; fmt writes its output to a file.
 set -euo pipefail
+[ -n "${EPOCHREALTIME:-}" ] || { echo "bash 5 or later is needed" >&2; exit 1; }
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 bin_dir=${VELNOR_BIN_DIR:-$repo/build/release}
@@ -90,22 +91,32 @@ throughput() {
       n, mb, v, vs, vk, f, fs, fk, r, verdict }'
 }
 
-# Median whole-process time of many runs, the two programs taking turns.
+# Seconds since $1 (an EPOCHREALTIME), to the microsecond.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN{printf "%.6f\n", b - a}'; }
+
+# Median whole-process time of many runs (started as a shell starts a
+# program), the two programs taking turns.
 whole_process() {
-  local name=$1 input=$2 goal=$3 i TIMEFORMAT=%3R
+  local name=$1 input=$2 goal=$3 i t0
   : >"$work/v.times"
   : >"$work/f.times"
   for i in $(seq "$small_runs"); do
     fresh_run "$input"
-    (cd "$work/run" && { time "$bin_dir/velnor2" </dev/null >/dev/null 2>&1; } 2>>"$work/v.times")
-    { time fmt -w 72 "$input" </dev/null >"$work/fmt.out" 2>/dev/null; } 2>>"$work/f.times"
+    cd "$work/run"
+    t0=$EPOCHREALTIME
+    "$bin_dir/velnor2" </dev/null >/dev/null 2>&1
+    since "$t0" >>"$work/v.times"
+    cd "$work"
+    t0=$EPOCHREALTIME
+    fmt -w 72 "$input" </dev/null >"$work/fmt.out" 2>/dev/null
+    since "$t0" >>"$work/f.times"
   done
   local v f
   v=$(sort -n "$work/v.times" | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
   f=$(sort -n "$work/f.times" | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
   awk -v n="$name" -v v="$v" -v f="$f" -v runs="$small_runs" -v goal="$goal" 'BEGIN{
     r = f > 0 ? v / f : 0;
-    printf "%-22s         velnor2 %6.1f ms  fmt -w 72 %6.1f ms  (medians of %d runs)  ratio %.2fx   goal <= %.1fx: %s\n",
+    printf "%-22s         velnor2 %6.2f ms  fmt -w 72 %6.2f ms  (medians of %d runs)  ratio %.2fx   goal <= %.1fx: %s\n",
       n, v * 1000, f * 1000, runs, r, goal, r <= goal ? "met" : "NOT MET" }'
 }
 

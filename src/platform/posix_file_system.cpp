@@ -75,6 +75,9 @@ bool CopyBytes(int in, int out, std::string* err) {
   }
 }
 
+/// A copy prepared of a file this large is made on a thread of its own.
+constexpr off_t kCopyAheadBytes = 1 << 20;
+
 /// Devices, pipes and some file systems cannot be synced; that is no failure.
 bool SyncDescriptor(int fd, std::string* err) {
   if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return FailWith(errno, err);
@@ -301,7 +304,16 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   p.target = target;
   p.identity = IdentityOf(src);
   p.fd = out;
-  // The copy is made, and sent to the disk, while the run goes on.
+  // The copy of a large reply is made, and sent to the disk, while the run
+  // goes on; a small one costs less than a thread.
+  if (src.st_size < kCopyAheadBytes) {
+    p.copied = CopyInto(in, src, p.fd, nullptr);
+    close(in);
+#ifdef SYNC_FILE_RANGE_WRITE
+    sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return;
+  }
   try {
     p.worker = std::thread([&p, in, src] {
       sigset_t all;

@@ -42,7 +42,9 @@ class PosixTextFile final : public TextFile {
     if (writing_)
       out_.reserve(kBufferSize);
     else
-      in_.resize(kBufferSize);
+      // A small file needs no large buffer to clear and fault in.
+      in_.resize(regular_ ? std::clamp<size_t>(static_cast<size_t>(length_) + 1, 4096, kBufferSize)
+                          : kBufferSize);
   }
   ~PosixTextFile() override { Close(); }
   PosixTextFile(const PosixTextFile&) = delete;
