@@ -80,7 +80,7 @@ class RealFinish : public ::testing::Test {
     std::string line;
     while (ctx.files.ReadLine(1, line)) {
     }
-    ASSERT_TRUE(ctx.files.OpenNew(2, "temp2"));
+    ASSERT_TRUE(ctx.files.OpenWork(2, "temp2"));
     ASSERT_TRUE(ctx.files.OpenStaged(3, "TM.NRJ"));
     ctx.files.WriteLine(2, "new reply");
     ctx.files.WriteLine(3, "new reply");
@@ -132,7 +132,7 @@ TEST_F(RealFinish, ArchiveAttributeClearedOnTheWorkFileTellsASavedReplyFromAnUns
       run.start_dir = ctx.start_dir;
       Spit(mail / "TM.MSG", "old reply\r\n");
       ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
-      ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
+      ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
       run.files.WriteLine(2, "new reply");
       ASSERT_EQ(FinishRun(run).code, kExitOk) << Reported();
       if (edit == std::string("in place")) {
@@ -158,7 +158,7 @@ TEST_F(RealFinish, NoBackupLeavesNoBackup) {
 TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
   Spit(mail / "tm.msg", "old reply\r\n");
   ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
-  ASSERT_TRUE(ctx.files.OpenNew(2, "temp2"));
+  ASSERT_TRUE(ctx.files.OpenWork(2, "temp2"));
   ASSERT_TRUE(ctx.files.OpenStaged(3, "TM.NRJ"));
   ctx.files.WriteLine(2, "new reply");
   EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
@@ -196,7 +196,7 @@ TEST_F(RealFinish, NoRunTmNiceLeavesTheRequestLine) {
     run.flags.ToName = c.name;
     Spit(mail / "TM.MSG", "old reply\r\n");
     ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
-    ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
+    ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
     run.files.WriteLine(2, "new reply");
     EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
     EXPECT_EQ(Slurp(root / "tmnice" / "TMAIL.MSG"), c.line);
@@ -240,7 +240,7 @@ TEST_F(RealFinish, ProgressNeverPassesAHundred) {
     while (run.files.ReadLine(1, line)) {
     }
     if (c.cut_to) fs::resize_file(mail / "TM.MSG", c.cut_to);
-    ASSERT_TRUE(run.files.OpenNew(2, "temp2"));
+    ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
     EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
     ASSERT_FALSE(kit.progress.empty());
     EXPECT_EQ(kit.progress.back(), c.percent);

@@ -3,10 +3,10 @@
 # again (a path through "." or "..", the full path, a hard or symbolic link)
 # for the complete output, the backup or the TmNice request; links left under
 # the names of the files the run writes; a run context that cannot be put in
-# place; a disk that fills while the run writes. Each case ends either with
-# the new reply in place and exit code 0, or with exit code 1 and the reply,
-# its backup, the complete output and the run context byte for byte as they
-# were.
+# place; a disk that fills while the run writes; a file size limit. Each case
+# ends either with the new reply in place and exit code 0, or with exit code 1
+# and the reply, its backup, the complete output and the run context byte for
+# byte as they were.
 
 # The cases are snippets run later in their folders, so they stay unexpanded.
 # shellcheck disable=SC2016
@@ -100,6 +100,7 @@ run_case() {
         fi
       done
       [ "$outcome" = failed ] || [ "$(listing)" = "$before" ] || fail "$name: the folder changed"
+      [ "$outcome" = refused ] || [ ! -e temp2 ] || fail "$name: temp2 left behind"
       ;;
     replaced | late)
       [ "$rc" = 0 ] || fail "$name: exit code $rc, not 0 ($why)"
@@ -203,5 +204,9 @@ if [ "$can_strace" = yes ]; then
 else
   echo "SKIP full disk: strace cannot trace here"
 fi
+
+# A file size limit: the write fails like a full disk instead of ending the run.
+run_case failed "file size limit" '' "bash -c 'ulimit -f 1 && exec \"\$@\"' limited" \
+  'grep -q "File too large" "$work/err"'
 
 finish "own files ($n cases)"

@@ -232,6 +232,7 @@ bool WriteConfiguration(RunContext& ctx, std::string* err) {
   auto& fs = ctx.fs();
   const std::string staging = platform::StagingName(kConfigFileName);
   std::string reason;
+  fs.HoldWorkFile(staging);
   auto file = fs.OpenNew(staging, &reason);
   bool ok = file != nullptr;
   if (ok) {

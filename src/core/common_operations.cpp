@@ -24,8 +24,9 @@ int OpenForInput(RunContext& ctx, const std::string& name, std::string* err) {
 }
 
 RunEnd ExitProgram(RunContext& ctx, int code) {
-  // A backup copied ahead that did not take its name goes.
-  ctx.fs().DiscardPreparedCopy();
+  // Work files not put in place by now (a backup copied ahead among them)
+  // belong to a run that did not finish.
+  ctx.fs().RemoveWorkFiles();
   auto& kit = ctx.kit();
   kit.WipeScreen(40, 0);
   kit.ClearScreen();

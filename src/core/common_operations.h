@@ -16,7 +16,9 @@ void TryDelete(RunContext& ctx, const std::string& name);
 /// Opens the file for reading on the lowest free file number and returns that
 /// number; 0 when it cannot be opened (`err` says why).
 int OpenForInput(RunContext& ctx, const std::string& name, std::string* err = nullptr);
-/// The common end of a run: wipes the screen, clears it, restores the terminal.
+/// The common end of a run: removes the work files still held (a run that
+/// put its files in place holds none), wipes the screen, clears it, restores
+/// the terminal.
 RunEnd ExitProgram(RunContext& ctx, int code = kExitOk);
 
 }  // namespace velnor

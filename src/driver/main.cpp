@@ -11,6 +11,7 @@
 #include "driver/program_info.h"
 #include "platform/cp437.h"
 #include "platform/screen_kit.h"
+#include "platform/signal_guard.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   }
   if (arguments.size() == 1 && arguments[0] == "--check") return CheckSettingsMode();
 
+  // Before anything is created: an interrupted run removes its work files.
+  velnor::platform::InstallSignalGuard();
   velnor::platform::SystemServices services;
   std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();
   velnor::platform::Platform platform = services.With(*kit);
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // Nothing is meant to throw; should memory run out, the terminal still
     // comes back and the reply, replaced only at the very end, is intact.
+    services.fs.RemoveWorkFiles();
     kit->Shutdown();
     std::fprintf(stderr, "velnor2: %s\n", e.what());
     return velnor::kExitFailure;

@@ -22,7 +22,7 @@ namespace {
 /// the new one takes its name.
 bool CreateOutputs(RunContext& ctx) {
   std::string err;
-  if (!ctx.files.OpenNew(kWorkFile, kWorkFileName, &err)) {
+  if (!ctx.files.OpenWork(kWorkFile, kWorkFileName, &err)) {
     ctx.files.Fail(kWorkFileName, err);
     return false;
   }

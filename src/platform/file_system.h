@@ -71,20 +71,21 @@ class FileSystem {
   /// Renames, replacing an existing target (POSIX rename semantics).
   virtual bool Rename(std::string_view from, std::string_view to, std::string* err) = 0;
   virtual bool Copy(std::string_view from, std::string_view to, std::string* err) = 0;
+  /// Writes a copy of `from` under `to`'s staging name, synced, with its
+  /// permissions and times, as a work file (below).
+  virtual bool CopyBeside(std::string_view from, std::string_view to, std::string* err) = 0;
   /// Puts a copy of `from` in the place of `to` so that `to` names the old or
-  /// the new file at every instant: the copy is made under `to`'s staging
-  /// name, synced, and renamed over `to`. Permissions and times are kept.
+  /// the new file at every instant: `CopyBeside`, then renamed over `to`.
   virtual bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) = 0;
-  /// Announces that `ReplaceWithCopy(from, to)` will follow: the copy may be
-  /// made now, beside `to`, and sent on its way to the disk, so that the
-  /// replacement later only waits for what is left of it. The replacement
-  /// takes it only while `from` is unchanged; nothing changes under `to`.
+  /// Announces that `CopyBeside(from, to)` will follow: the copy may be made
+  /// now, as a work file beside `to`, and sent on its way to the disk, so that
+  /// `CopyBeside` later only waits for what is left of it. It takes the copy
+  /// only while `from` is unchanged; nothing changes under `to`. A prepared
+  /// copy that nothing took goes with `RemoveWorkFiles`.
   virtual void PrepareCopy(std::string_view from, std::string_view to) {
     (void)from;
     (void)to;
   }
-  /// Removes a prepared copy that no replacement took.
-  virtual void DiscardPreparedCopy() {}
   /// Makes a written file's data durable (after `TextFile::StartSync`).
   virtual bool SyncFile(std::string_view name, std::string* err) = 0;
   /// Makes the renames and creations in the folder holding `name` durable.
@@ -115,6 +116,22 @@ class FileSystem {
   virtual int FileAttributes(std::string_view name) = 0;
   /// ATTRIB -A (clear = true) records the file's identity; +A drops the record.
   virtual bool SetArchive(std::string_view name, bool set, std::string* err) = 0;
+
+  // Work files: what a run creates only to put in place later ("temp2", the
+  // files written under their staging names). A held file is removed should a
+  // signal end the program, or the run end without putting it in place
+  // (`RemoveWorkFiles`), by the path it had when it was held, whatever folder
+  // the run is in by then. Renaming or deleting it lets it go.
+
+  /// Holds a file, before it is created.
+  virtual void HoldWorkFile(std::string_view name) = 0;
+  /// Removes every work file still held.
+  virtual void RemoveWorkFiles() = 0;
+  /// Lets go of every work file still held: it stays where it is.
+  virtual void KeepWorkFiles() = 0;
+  /// While true, the signals that would end the program wait, so that files
+  /// put in place one after another are all replaced or none is.
+  virtual void HoldInterrupts(bool hold) = 0;
 };
 
 /// -1 when `bit` of `value` is set, else 0.

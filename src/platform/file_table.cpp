@@ -20,11 +20,13 @@ bool FileTable::OpenAppend(int number, std::string_view name, std::string* err) 
   return Open(number, name, &FileSystem::OpenAppend, err);
 }
 
-bool FileTable::OpenNew(int number, std::string_view name, std::string* err) {
+bool FileTable::OpenWork(int number, std::string_view name, std::string* err) {
+  fs_.HoldWorkFile(name);
   return Open(number, name, &FileSystem::OpenNew, err);
 }
 
 bool FileTable::OpenStaged(int number, std::string_view name, std::string* err) {
+  if (!IsNullDevice(name)) fs_.HoldWorkFile(StagingName(name));
   return Open(number, name, &FileSystem::OpenNew, err, true);
 }
 
@@ -139,15 +141,6 @@ void FileTable::Close(int number) {
 
 void FileTable::CloseAll() {
   for (size_t n = 0; n < files_.size(); ++n) Close(static_cast<int>(n));
-}
-
-void FileTable::DiscardStaged() {
-  for (Entry& entry : files_) {
-    if (!entry.file || !entry.staged) continue;
-    entry.file->Close();
-    fs_.Delete(StagingName(entry.name), nullptr);
-    entry = Entry{};
-  }
 }
 
 std::string FileTable::NameOf(int number) const {

@@ -32,12 +32,13 @@ class FileTable {
   /// Creates or truncates the file as `number`.
   bool OpenWrite(int number, std::string_view name, std::string* err = nullptr);
   bool OpenAppend(int number, std::string_view name, std::string* err = nullptr);
-  /// Creates the file afresh as `number`: an existing file or link of the name
-  /// is removed first, never written through.
-  bool OpenNew(int number, std::string_view name, std::string* err = nullptr);
-  /// Creates the file afresh under its staging name, so that the file of
-  /// that name stays as it was until the run renames the new one over it.
-  /// The table still knows it by `name`.
+  /// Creates a work file afresh as `number` ("temp2"): an existing file or link
+  /// of the name is removed first, never written through, and the new one is
+  /// held until it is renamed (FileSystem::HoldWorkFile).
+  bool OpenWork(int number, std::string_view name, std::string* err = nullptr);
+  /// Creates the file afresh under its staging name, held as a work file, so
+  /// that the file of that name stays as it was until the run renames the new
+  /// one over it. The table still knows it by `name`.
   bool OpenStaged(int number, std::string_view name, std::string* err = nullptr);
   int LowestFree() const;
   bool IsOpen(int number) const { return Find(number) != nullptr; }
@@ -60,9 +61,6 @@ class FileTable {
   bool StartSync(int number);
   void Close(int number);
   void CloseAll();
-  /// Closes every staged file and removes it: the files it would have
-  /// replaced stay as they were.
-  void DiscardStaged();
 
   /// The name a number was opened with, or empty.
   std::string NameOf(int number) const;

@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -18,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/signal_guard.h"
 
 namespace velnor::platform {
 
@@ -26,38 +26,6 @@ namespace {
 /// Our own key number for Ctrl+End on terminals whose description lacks it.
 constexpr int kOwnCtrlEnd = KEY_MAX + 1;
 constexpr std::string_view kTooSmall = "Terminal smaller than 80 x 25: enlarge it to see it all";
-
-// ---- Restoring the terminal from a signal handler -------------------------
-//
-// A handler gets no argument, so what it needs to put the terminal back must
-// sit where it can reach it: this one process-wide record, filled before the
-// handlers are installed and emptied when the terminal is given back. It holds
-// only plain bytes, so the handler uses nothing but write, tcsetattr and raise,
-// which are safe inside a handler.
-struct RestoreRecord {
-  volatile sig_atomic_t armed = 0;
-  termios modes{};
-  char sequence[256] = {};
-  std::size_t sequence_length = 0;
-};
-RestoreRecord g_restore;  // NOLINT: the one process-wide record a handler needs
-
-constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                         SIGBUS, SIGFPE,  SIGILL, SIGABRT};
-
-void RestoreNow() {
-  if (!g_restore.armed) return;
-  g_restore.armed = 0;
-  ssize_t ignored = write(STDOUT_FILENO, g_restore.sequence, g_restore.sequence_length);
-  (void)ignored;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_restore.modes);
-}
-
-void OnFatalSignal(int sig) {
-  RestoreNow();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
 
 void AppendCapability(std::string& out, const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
@@ -83,10 +51,7 @@ void ChooseUtf8Locale() {
 
 class NcursesTerminal final : public Terminal {
  public:
-  using Dispositions = std::array<struct sigaction, kSignals.size()>;
-  /// `before` holds the signal dispositions from before the library set its own.
-  NcursesTerminal(SCREEN* screen, const termios& modes, const Dispositions& before)
-      : screen_(screen), modes_(modes), before_(before) {}
+  NcursesTerminal(SCREEN* screen, const termios& modes) : screen_(screen), modes_(modes) {}
   ~NcursesTerminal() override { Shutdown(); }
 
   void Start();
@@ -112,8 +77,6 @@ class NcursesTerminal final : public Terminal {
   void Shutdown() override;
 
  private:
-  void InstallHandlers();
-  void RemoveHandlers();
   void DefineCtrlEnd();
   int PairFor(int fg, int bg);
   void DrawCell(int row, int column, Cell cell);
@@ -137,7 +100,6 @@ class NcursesTerminal final : public Terminal {
   bool suspended_in_place_ = false;
   int pending_ = 0;      ///< a key read by `KeyPressed`, for the next `ReadKey`
   int cursor_mode_ = 0;  ///< as last given to curs_set
-  Dispositions before_;
 };
 
 void NcursesTerminal::Start() {
@@ -160,26 +122,11 @@ void NcursesTerminal::Start() {
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "rmcup");
   restore += "\r\n";
-  if (restore.size() >= sizeof g_restore.sequence) restore = "\r\n";
-  std::memcpy(g_restore.sequence, restore.data(), restore.size());
-  g_restore.sequence_length = restore.size();
-  g_restore.modes = modes_;
-  g_restore.armed = 1;
-  InstallHandlers();
-  std::atexit(RestoreNow);
+  GuardTerminal(modes_, restore);
+  // The library has put in handlers of its own, which would reach for a
+  // screen that is gone once the terminal is given back.
+  InstallSignalGuard();
   running_ = true;
-}
-
-void NcursesTerminal::InstallHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kSignals) sigaction(sig, &action, nullptr);
-}
-
-void NcursesTerminal::RemoveHandlers() {
-  // The library's own handlers would reach for a screen that is gone.
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &before_[i], nullptr);
 }
 
 void NcursesTerminal::DefineCtrlEnd() {
@@ -360,8 +307,7 @@ void NcursesTerminal::Shutdown() {
   running_ = false;
   curs_set(1);
   endwin();
-  g_restore.armed = 0;
-  RemoveHandlers();
+  ReleaseTerminal();
   delscreen(screen_);
   screen_ = nullptr;
 }
@@ -453,8 +399,6 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
   ChooseUtf8Locale();
-  NcursesTerminal::Dispositions before{};
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &before[i]);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);
@@ -463,7 +407,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
     delscreen(screen);
     return nullptr;
   }
-  auto terminal = std::make_unique<NcursesTerminal>(screen, modes, before);
+  auto terminal = std::make_unique<NcursesTerminal>(screen, modes);
   terminal->Start();
   return terminal;
 }

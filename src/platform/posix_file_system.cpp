@@ -18,6 +18,7 @@
 #include "platform/errno_text.h"
 #include "platform/host_path.h"
 #include "platform/posix_text_file.h"
+#include "platform/signal_guard.h"
 
 namespace velnor::platform {
 
@@ -155,7 +156,7 @@ bool CopyInto(int in, const struct stat& src, int out, std::string* err) {
 
 /// Copies the open file `in` to a new file `staging`; the new file's
 /// descriptor, or -1 with nothing left behind.
-int CopyBeside(int in, const struct stat& src, const std::string& staging, std::string* err) {
+int CopyToNew(int in, const struct stat& src, const std::string& staging, std::string* err) {
   int out = CreateStaging(staging, err);
   if (out < 0 || CopyInto(in, src, out, err)) return out;
   close(out);
@@ -178,6 +179,12 @@ std::string FullPath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   std::optional<std::string> folder = CurrentFolder();
   return folder ? *folder + "/" + path : path;
+}
+
+/// The full host path of the file written beside `name` to take its place,
+/// found as a later rename of its staging name finds it.
+std::string StagingPath(std::string_view name) {
+  return FullPath(HostPath(StagingName(name)));
 }
 
 }  // namespace
@@ -211,14 +218,18 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::s
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
-  if (unlink(HostPath(name).c_str()) != 0) return FailWith(errno, err);
+  const std::string path = HostPath(name);
+  if (unlink(path.c_str()) != 0) return FailWith(errno, err);
+  ReleasePath(FullPath(path));
   return true;
 }
 
 bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
-  if (rename(HostPath(from).c_str(), HostPath(to).c_str()) != 0) return FailWith(errno, err);
+  const std::string source = HostPath(from);
+  if (rename(source.c_str(), HostPath(to).c_str()) != 0) return FailWith(errno, err);
+  ReleasePath(FullPath(source));
   return true;
 }
 
@@ -247,8 +258,7 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
   return ok;
 }
 
-bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
-                                      std::string* err) {
+bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   Descriptor in(open(IsNullDevice(from) ? "/dev/null" : HostPath(from).c_str(),
                      O_RDONLY | O_CLOEXEC | O_NOCTTY));
@@ -258,26 +268,42 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
   if (S_ISDIR(src.st_mode)) return FailWith(EISDIR, err);
   if (IsNullDevice(to)) return true;
 
-  const std::string target = HostPath(to);
-  const std::string staging = StagingName(target);
+  const std::string staging = StagingPath(to);
   // A copy made ahead of the same file, unchanged since, only has to reach
-  // the disk and take the name.
+  // the disk.
   if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
   int fd = -1;
-  if (prepared_ && prepared_->copied && prepared_->target == FullPath(target) &&
+  if (prepared_ && prepared_->copied && prepared_->staging == staging &&
       prepared_->identity == IdentityOf(src)) {
     fd = prepared_->fd;
     prepared_.reset();
   } else {
     DiscardPreparedCopy();
-    fd = CopyBeside(in.get(), src, staging, err);
-    if (fd < 0) return false;
+    GuardPath(staging);
+    fd = CopyToNew(in.get(), src, staging, err);
+    if (fd < 0) {
+      ReleasePath(staging);
+      return false;
+    }
   }
   Descriptor out(fd);
   bool ok = SyncDescriptor(out.get(), err);
   if (!out.Close() && ok) ok = FailWith(errno, err);
-  if (ok && rename(staging.c_str(), target.c_str()) != 0) ok = FailWith(errno, err);
+  if (!ok) {
+    unlink(staging.c_str());
+    ReleasePath(staging);
+  }
+  return ok;
+}
+
+bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
+                                      std::string* err) {
+  if (!CopyBeside(from, to, err)) return false;
+  if (IsNullDevice(to)) return true;
+  const std::string staging = StagingPath(to);
+  bool ok = rename(staging.c_str(), HostPath(to).c_str()) == 0 || FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
+  ReleasePath(staging);
   return ok;
 }
 
@@ -292,16 +318,19 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
     return;
   }
   // By its full path, and made here: the run may change its folder while
-  // the copy is made.
-  const std::string target = FullPath(HostPath(to));
-  int out = CreateStaging(StagingName(target), nullptr);
+  // the copy is made. Held as a work file before it exists, so that a signal
+  // while it is made removes it.
+  const std::string staging = StagingPath(to);
+  GuardPath(staging);
+  int out = CreateStaging(staging, nullptr);
   if (out < 0) {
+    ReleasePath(staging);
     close(in);
     return;
   }
   prepared_.emplace();
   PreparedCopy& p = *prepared_;
-  p.target = target;
+  p.staging = staging;
   p.identity = IdentityOf(src);
   p.fd = out;
   // The copy of a large reply is made, and sent to the disk, while the run
@@ -316,6 +345,8 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   }
   try {
     p.worker = std::thread([&p, in, src] {
+      // The signals are for the thread that runs the program, whose handler
+      // removes this copy.
       sigset_t all;
       sigfillset(&all);
       pthread_sigmask(SIG_BLOCK, &all, nullptr);
@@ -333,7 +364,8 @@ void PosixFileSystem::DiscardPreparedCopy() {
   if (!prepared_) return;
   if (prepared_->worker.joinable()) prepared_->worker.join();
   if (prepared_->fd >= 0) close(prepared_->fd);
-  unlink(StagingName(prepared_->target).c_str());
+  unlink(prepared_->staging.c_str());
+  ReleasePath(prepared_->staging);
   prepared_.reset();
 }
 
@@ -438,6 +470,24 @@ bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* e
   if (IsNullDevice(name)) return true;
   std::string path = HostPath(name);
   return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);
+}
+
+void PosixFileSystem::HoldWorkFile(std::string_view name) {
+  if (Unusable(name) || IsNullDevice(name)) return;
+  GuardPath(FullPath(HostPath(name)));
+}
+
+void PosixFileSystem::RemoveWorkFiles() {
+  DiscardPreparedCopy();
+  RemoveGuardedPaths();
+}
+
+void PosixFileSystem::KeepWorkFiles() {
+  ReleaseAllPaths();
+}
+
+void PosixFileSystem::HoldInterrupts(bool hold) {
+  HoldEndingSignals(hold);
 }
 
 }  // namespace velnor::platform

@@ -11,10 +11,10 @@
 
 namespace velnor::platform {
 
-/// A copy made ahead under the staging name of `target` (a full path), by a
-/// thread of its own; `copied` tells, once it is joined, that it succeeded.
+/// A copy made ahead under `staging` (a full path), by a thread of its own
+/// for a large file; `copied` tells, once it is joined, that it succeeded.
 struct PreparedCopy {
-  std::string target;
+  std::string staging;
   /// The source when it was copied: device, inode, size, modification time.
   std::array<std::int64_t, 4> identity{};
   std::thread worker;
@@ -39,9 +39,9 @@ class PosixFileSystem final : public FileSystem {
   bool Delete(std::string_view name, std::string* err) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool CopyBeside(std::string_view from, std::string_view to, std::string* err) override;
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
   void PrepareCopy(std::string_view from, std::string_view to) override;
-  void DiscardPreparedCopy() override;
   bool SyncFile(std::string_view name, std::string* err) override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
   std::string FileKey(std::string_view name) override;
@@ -53,8 +53,15 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> List(std::string_view dir) override;
   int FileAttributes(std::string_view name) override;
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
+  void HoldWorkFile(std::string_view name) override;
+  void RemoveWorkFiles() override;
+  void KeepWorkFiles() override;
+  void HoldInterrupts(bool hold) override;
 
  private:
+  /// Removes a prepared copy that nothing took.
+  void DiscardPreparedCopy();
+
   ArchiveStore store_;
   std::optional<PreparedCopy> prepared_;
 };

@@ -273,7 +273,7 @@ TEST(PosixFileSystem, ReplaceWithCopyKeepsTheSourceItsModeAndTimes) {
 
 // A copy prepared ahead is what the replacement puts in place while the
 // source is unchanged; otherwise a copy of the source as it is then. One not
-// taken leaves nothing behind.
+// taken goes with the work files.
 TEST(PosixFileSystem, APreparedCopyServesOnlyWhileItsSourceIsUnchanged) {
   ScratchDir dir;
   ScratchDir::Put("TM.MSG", "reply\r\n");
@@ -292,7 +292,7 @@ TEST(PosixFileSystem, APreparedCopyServesOnlyWhileItsSourceIsUnchanged) {
     EXPECT_EQ(ScratchDir::Get("TM.BAK"), "edited reply\r\n");
 
     fs.PrepareCopy("TM.MSG", "TM.BAK");
-    fs.DiscardPreparedCopy();
+    fs.RemoveWorkFiles();
     EXPECT_EQ(fs.List("."), (std::vector<std::string>{"TM.BAK", "TM.MSG"}));
     fs.PrepareCopy("TM.MSG", "OTHER.BAK");
     ASSERT_TRUE(fs.ReplaceWithCopy("TM.MSG", "TM.BAK", &err)) << err;

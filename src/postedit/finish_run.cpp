@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "attach/attach_file.h"
 #include "core/common_operations.h"
@@ -48,11 +49,11 @@ bool ClearArchive(RunContext& ctx, const std::string& name, std::string* err) {
 
 /// Everything that can fail, done while the reply and its backup are as they
 /// were: "temp2" gets the reply's permissions and a clear archive attribute
-/// (both move with it when it takes the reply's name), the run context is
-/// written beside "VSIG.STT", the new files reach the disk, and a copy of the
-/// reply replaces `OldFile`.
+/// (both move with it when it takes the reply's name), the run context and a
+/// copy of the reply are written beside "VSIG.STT" and `OldFile`, and the new
+/// files reach the disk.
 std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& reply,
-                                          const std::string& complete, bool* backed_up) {
+                                          const std::string& complete, bool* backing_up) {
   auto& fs = ctx.fs();
   const std::string work = kWorkFileName;
   std::string err;
@@ -62,45 +63,68 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
     return Failure{"Unable to set the permissions of " + work, err};
   if (!ClearArchive(ctx, work, &err))
     return Failure{"Unable to clear the archive attribute of " + work, err};
-  if (!WriteRunContext(ctx, platform::StagingName(kRunContextFile), &err))
+  const std::string staged_context = platform::StagingName(kRunContextFile);
+  fs.HoldWorkFile(staged_context);
+  if (!WriteRunContext(ctx, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
   // Their way to the disk was started when they were closed, so the sync of
   // the run context took them along and these cost little.
   if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};
   if (!complete.empty() && !fs.SyncFile(platform::StagingName(complete), &err))
     return Failure{"Unable to write " + complete, err};
-  // A reply that has vanished meanwhile leaves nothing to back up.
-  if (ctx.settings.NoBackup || !old.exists) return std::nullopt;
-  if (!fs.ReplaceWithCopy(reply, ctx.settings.OldFile, &err))
+  // A reply that has vanished meanwhile leaves nothing to back up, and the
+  // null device keeps nothing.
+  if (ctx.settings.NoBackup || !old.exists || platform::IsNullDevice(ctx.settings.OldFile))
+    return std::nullopt;
+  if (!fs.CopyBeside(reply, ctx.settings.OldFile, &err))
     return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + ctx.settings.OldFile,
                    err};
-  *backed_up = true;
+  *backing_up = true;
   return std::nullopt;
 }
 
-/// Puts the files written beside their names in place, once the reply is
-/// replaced. A rename within a folder does not fail for lack of space; what
-/// fails all the same is reported, and the new reply stays.
-void CompleteReplacement(RunContext& ctx, const std::string& reply, const std::string& complete) {
+/// A file that could not take its name once the reply was replaced.
+struct Late {
+  std::string what;
+  std::string reason;
+  std::string consequence;
+};
+
+/// Puts the new files in place, the backup first and the reply in one rename,
+/// so that at every instant the old or the new reply stands under its name.
+/// A signal meanwhile waits until all have taken their names: an interrupted
+/// run leaves the files of one run, never a mix. A rename within a folder does
+/// not fail for lack of space; what fails after the reply all the same is
+/// collected in `late`, and the new reply stays.
+std::optional<Failure> PutInPlace(RunContext& ctx, const std::string& reply,
+                                  const std::string& complete, bool backing_up,
+                                  std::vector<Late>* late) {
   auto& fs = ctx.fs();
+  const Settings& s = ctx.settings;
+  struct Held {
+    platform::FileSystem& fs;
+    explicit Held(platform::FileSystem& f) : fs(f) { fs.HoldInterrupts(true); }
+    ~Held() { fs.HoldInterrupts(false); }
+  } held(fs);
   std::string err;
+  if (backing_up && !fs.Rename(platform::StagingName(s.OldFile), s.OldFile, &err))
+    return Failure{"Unable to keep " + s.TerMailFile + " as " + s.OldFile, err};
+  if (!fs.Rename(kWorkFileName, reply, &err))
+    return Failure{std::string("Unable to rename ") + kWorkFileName + " to " + s.TerMailFile, err,
+                   backing_up
+                       ? s.TerMailFile + " is left as it was; " + s.OldFile + " holds a copy of it."
+                       : ""};
   if (!fs.Rename(platform::StagingName(kRunContextFile), kRunContextFile, &err)) {
-    ReportMissing(ctx, std::string(kRunContextFile) + " could not be replaced", err,
-                  "The run after the edit will not know this run's values.");
+    late->push_back({std::string(kRunContextFile) + " could not be replaced", err,
+                     "The run after the edit will not know this run's values."});
     fs.Delete(platform::StagingName(kRunContextFile), nullptr);
   }
   if (!complete.empty() && !fs.Rename(platform::StagingName(complete), complete, &err))
-    ReportMissing(ctx, complete + " could not be replaced", err,
-                  "The complete output is kept as " + platform::StagingName(complete) + ".");
-  if (!fs.SyncFolderOf(reply, &err))
-    ReportMissing(ctx, "its folder could not be synced", err,
-                  "A crash of the system may still undo the replacement.");
-}
-
-/// Removes what was written beside the run's files: they stay as they were.
-void Abandon(RunContext& ctx, const std::string& complete) {
-  ctx.fs().Delete(platform::StagingName(kRunContextFile), nullptr);
-  if (!complete.empty()) ctx.fs().Delete(platform::StagingName(complete), nullptr);
+    late->push_back({complete + " could not be replaced", err,
+                     "The complete output is kept as " + platform::StagingName(complete) + "."});
+  // What could not take its name stays, as the report says.
+  fs.KeepWorkFiles();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -127,35 +151,26 @@ RunEnd FinishRun(RunContext& ctx) {
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {
     ReportUnreplaced(ctx, {"Unable to write " + failure->file, failure->reason, {}});
-    Abandon(ctx, complete);
     return ExitProgram(ctx, kExitFailure);
   }
-  if (RefuseSharedFiles(ctx)) {
-    Abandon(ctx, complete);
-    return ExitProgram(ctx, kExitFailure);
-  }
+  if (RefuseSharedFiles(ctx)) return ExitProgram(ctx, kExitFailure);
 
   // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
   // so the mail reader finds it where it left it.
   const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
-  bool backed_up = false;
-  std::optional<Failure> failure = PrepareReplacement(ctx, reply, complete, &backed_up);
-  std::string err;
-  // One rename: at every instant the old or the new reply stands under its name.
-  if (!failure && !fs.Rename(kWorkFileName, reply, &err)) {
-    const std::string& name = ctx.settings.TerMailFile;
-    failure = Failure{
-        std::string("Unable to rename ") + kWorkFileName + " to " + name, err,
-        backed_up ? name + " is left as it was; " + ctx.settings.OldFile + " holds a copy of it."
-                  : ""};
-  }
+  bool backing_up = false;
+  std::vector<Late> late;
+  std::optional<Failure> failure = PrepareReplacement(ctx, reply, complete, &backing_up);
+  if (!failure) failure = PutInPlace(ctx, reply, complete, backing_up, &late);
   if (failure) {
     ReportUnreplaced(ctx, *failure);
-    Abandon(ctx, complete);
     return ExitProgram(ctx, kExitFailure);
   }
-
-  CompleteReplacement(ctx, reply, complete);
+  std::string err;
+  if (!fs.SyncFolderOf(reply, &err))
+    late.push_back({"its folder could not be synced", err,
+                    "A crash of the system may still undo the replacement."});
+  for (const Late& l : late) ReportMissing(ctx, l.what, l.reason, l.consequence);
   if (ctx.flags.OrgWindowOpen) kit.CloseWindow(40);
   return ExitProgram(ctx, kExitOk);
 }

@@ -33,13 +33,18 @@ TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
   // Whatever can fail comes before the reply is replaced, in one rename; the
   // files written beside their names follow it. The reply's name is never
   // taken away, and the archive attribute cleared on "temp2" moves with it.
+  // With the signals that would end the run held back while the files take
+  // their names, an interrupted run leaves all of them or none.
   std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
                                        "sync /mail/temp2",
                                        "sync /mail/.velnor2-new-TM.NRJ",
-                                       "copy /mail/TM.MSG /mail/TM.BAK",
+                                       "copy /mail/TM.MSG /mail/.velnor2-new-TM.BAK",
+                                       "hold signals",
+                                       "rename /mail/.velnor2-new-TM.BAK /mail/TM.BAK",
                                        "rename /mail/temp2 /mail/TM.MSG",
                                        "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
                                        "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ",
+                                       "release signals",
                                        "sync /mail"};
   EXPECT_EQ(fp.fs.log, expected);
   EXPECT_EQ(fp.fs.FileAttributes("TM.MSG") & 32, 0);
@@ -54,9 +59,11 @@ TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
   std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
                                        "sync /mail/temp2",
                                        "sync /mail/.velnor2-new-TM.NRJ",
+                                       "hold signals",
                                        "rename /mail/temp2 /mail/TM.MSG",
                                        "rename /mail/.velnor2-new-VSIG.STT /mail/VSIG.STT",
                                        "rename /mail/.velnor2-new-TM.NRJ /mail/TM.NRJ",
+                                       "release signals",
                                        "sync /mail"};
   EXPECT_EQ(fp.fs.log, expected);
 }
@@ -138,8 +145,10 @@ TEST_P(FinishRunFailureTest, LeavesEverythingAsItWas) {
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "older backup\r\n");
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), "older complete output\r\n");
   EXPECT_EQ(fp.fs.Get("VSIG.STT"), "older state\r\n");
-  EXPECT_FALSE(fp.fs.Exists(platform::StagingName("TM.NRJ")));
-  EXPECT_FALSE(fp.fs.Exists(platform::StagingName("VSIG.STT")));
+  for (const char* work :
+       {"temp2", ".velnor2-new-TM.NRJ", ".velnor2-new-VSIG.STT", ".velnor2-new-TM.BAK"})
+    EXPECT_FALSE(fp.fs.Exists(work)) << work;
+  EXPECT_TRUE(fp.fs.held().empty());
   EXPECT_TRUE(Reported(c.message)) << ::testing::PrintToString(fp.kit.reported);
   EXPECT_TRUE(Reported("TM.MSG is left as it was."));
   for (const auto& command : fp.shell.commands)
@@ -221,6 +230,21 @@ TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames
   EXPECT_EQ(fp.fs.Get("/termail/TM.MSG"), "another reply\r\n");
   EXPECT_EQ(fp.fs.Get("/termail/temp2"), "a stranger's file\r\n");
   EXPECT_FALSE(fp.fs.Exists("/termail/TM.BAK"));
+}
+
+TEST_F(FinishRunTest, RunThatCannotReturnToItsFolderRemovesItsWorkFilesThere) {
+  fp.fs.Put("TM.NRJ", "older complete output\r\n");
+  ctx.flags.ToName = "Jane Doe";
+  tmnice = [this](const std::string&, std::string*) {
+    fp.fs.Break("/mail", "Permission denied");
+    return 0;
+  };
+  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
+  EXPECT_TRUE(Reported("Unable to return to the folder of the reply"));
+  EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
+  EXPECT_EQ(fp.fs.Get("/mail/TM.NRJ"), "older complete output\r\n");
+  EXPECT_FALSE(fp.fs.Exists("/mail/temp2"));
+  EXPECT_FALSE(fp.fs.Exists("/mail/.velnor2-new-TM.NRJ"));
 }
 
 TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {

@@ -30,7 +30,7 @@ struct FinishingRun {
     ctx.start_dir = "/mail";
     fp.fs.Put("TM.MSG", "old reply\r\n");
     ctx.files.OpenRead(1, "TM.MSG");
-    ctx.files.OpenNew(2, "temp2");
+    ctx.files.OpenWork(2, "temp2");
     ctx.files.OpenStaged(3, "TM.NRJ");
     ctx.files.WriteLine(2, "new reply");
     ctx.files.WriteLine(3, "new reply");

@@ -58,7 +58,7 @@ RunEnd PostScanPass(RunContext& ctx) {
   // The complete output of this pass is discarded: the processing run's
   // stays as it was.
   std::string err;
-  if (!ctx.files.OpenNew(kWorkFile, kWorkFileName, &err)) {
+  if (!ctx.files.OpenWork(kWorkFile, kWorkFileName, &err)) {
     ctx.files.Fail(kWorkFileName, err);
     return UntrappedFailure(ctx);
   }

@@ -33,7 +33,6 @@ RunEnd InputMissing(RunContext& ctx) {
 RunEnd UntrappedFailure(RunContext& ctx) {
   platform::FileFailure failure =
       ctx.files.failure().value_or(platform::FileFailure{"(unknown file)", "unknown error"});
-  ctx.files.DiscardStaged();
   ctx.files.CloseAll();
   // Only a setting left empty in "VELNOR.CFG" gives a file no name.
   std::string what = failure.file.empty() ? "Error: a setting names no file"

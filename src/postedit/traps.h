@@ -24,7 +24,8 @@ std::optional<RunEnd> OpenReplyFile(RunContext& ctx);
 RunEnd InputMissing(RunContext& ctx);
 
 /// Ends the run after a file operation failed outside any trap: a box naming
-/// the file and the system's reason, every file closed, exit code 1.
+/// the file and the system's reason, every file closed and the work files
+/// removed, exit code 1.
 RunEnd UntrappedFailure(RunContext& ctx);
 
 }  // namespace velnor

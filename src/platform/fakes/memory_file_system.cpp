@@ -204,7 +204,16 @@ bool MemoryFileSystem::Delete(std::string_view name, std::string* err) {
     if (err) *err = "No such file or directory";
     return false;
   }
+  held_.erase(path);
   return true;
+}
+
+void MemoryFileSystem::RemoveWorkFiles() {
+  for (const std::string& path : held_) {
+    log.push_back("delete " + path);
+    files_.erase(path);
+  }
+  held_.clear();
 }
 
 MemoryFileSystem::Files::iterator MemoryFileSystem::Source(const std::string& from,
@@ -231,6 +240,7 @@ bool MemoryFileSystem::Rename(std::string_view from, std::string_view to, std::s
   auto e = std::move(it->second);
   files_.erase(it);
   files_[b] = std::move(e);
+  held_.erase(a);
   return true;
 }
 
@@ -239,6 +249,17 @@ bool MemoryFileSystem::Copy(std::string_view from, std::string_view to, std::str
   auto it = Source(a, b, err);
   if (it == files_.end()) return false;
   files_[b] = std::make_shared<Entry>(Entry{it->second->bytes, true, it->second->mode});
+  return true;
+}
+
+bool MemoryFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
+  if (IsNullDevice(to)) return true;
+  std::string a = Resolve(from), b = Resolve(StagingName(to));
+  log.push_back("copy " + a + " " + b);
+  auto it = Source(a, b, err);
+  if (it == files_.end()) return false;
+  held_.insert(b);
+  files_[b] = std::make_shared<Entry>(*it->second);
   return true;
 }
 

@@ -37,6 +37,7 @@ class MemoryFileSystem final : public FileSystem {
   bool Delete(std::string_view name, std::string* err) override;
   bool Rename(std::string_view from, std::string_view to, std::string* err) override;
   bool Copy(std::string_view from, std::string_view to, std::string* err) override;
+  bool CopyBeside(std::string_view from, std::string_view to, std::string* err) override;
   bool ReplaceWithCopy(std::string_view from, std::string_view to, std::string* err) override;
   bool SyncFile(std::string_view name, std::string* err) override;
   bool SyncFolderOf(std::string_view name, std::string* err) override;
@@ -49,9 +50,18 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<std::string> List(std::string_view dir) override;
   int FileAttributes(std::string_view name) override;
   bool SetArchive(std::string_view name, bool set, std::string* err) override;
+  void HoldWorkFile(std::string_view name) override { held_.insert(Resolve(name)); }
+  void RemoveWorkFiles() override;
+  void KeepWorkFiles() override { held_.clear(); }
+  void HoldInterrupts(bool hold) override {
+    log.push_back(hold ? "hold signals" : "release signals");
+  }
+
+  /// The work files held, by their absolute paths.
+  const std::set<std::string>& held() const { return held_; }
 
   /// Operations in order, as "delete NAME", "rename A B", "copy A B",
-  /// "sync DIR", "cd DIR".
+  /// "sync DIR", "cd DIR", "hold signals", "release signals".
   std::vector<std::string> log;
 
   struct Entry {
@@ -76,6 +86,7 @@ class MemoryFileSystem final : public FileSystem {
   Files files_;
   std::set<std::string> dirs_;
   std::map<std::string, std::string> broken_;
+  std::set<std::string> held_;
 };
 
 }  // namespace velnor::platform

@@ -35,20 +35,28 @@ TEST(MemoryFileSystem, LinksAreOneFileUntilANewFileTakesTheName) {
   EXPECT_FALSE(fs.SameFile("TM.MSG", "temp2"));
 }
 
-TEST(FileTable, StagedFilesStayBesideTheirNamesUntilDiscarded) {
+TEST(FileTable, WorkFilesStayBesideTheirNamesUntilRenamedOrRemoved) {
   MemoryFileSystem fs;
   fs.Put("TM.NRJ", "old\r\n");
+  fs.Put("VSIG.STT", "old\r\n");
   FileTable files(fs);
+  ASSERT_TRUE(files.OpenWork(2, "temp2"));
   ASSERT_TRUE(files.OpenStaged(3, "TM.NRJ"));
-  files.WriteLine(3, "new");
+  ASSERT_TRUE(files.OpenStaged(4, "VSIG.STT"));
+  for (int n : {2, 3, 4}) files.WriteLine(n, "new");
   EXPECT_TRUE(files.IsStaged(3));
   EXPECT_EQ(files.NameOf(3), "TM.NRJ");
   EXPECT_EQ(fs.Get("TM.NRJ"), "old\r\n");
   EXPECT_EQ(fs.Get(".velnor2-new-TM.NRJ"), "new\r\n");
-  files.DiscardStaged();
-  EXPECT_FALSE(files.IsOpen(3));
+  files.CloseAll();
+  // Renamed into place, a work file is let go; the rest goes.
+  ASSERT_TRUE(fs.Rename(".velnor2-new-VSIG.STT", "VSIG.STT", nullptr));
+  fs.RemoveWorkFiles();
+  EXPECT_FALSE(fs.Exists("temp2"));
   EXPECT_FALSE(fs.Exists(".velnor2-new-TM.NRJ"));
   EXPECT_EQ(fs.Get("TM.NRJ"), "old\r\n");
+  EXPECT_EQ(fs.Get("VSIG.STT"), "new\r\n");
+  EXPECT_TRUE(fs.held().empty());
 }
 
 TEST(FileTable, LowestFreeNumberAndFailureRemembered) {
