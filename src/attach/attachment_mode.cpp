@@ -70,6 +70,7 @@ std::string AskLine(RunContext& ctx, int row, const std::string& start, std::str
 }
 
 /// Whether to try again after a name that names no file; "J" shells first.
+/// A terminal that has gone away would answer "Try again" without end.
 bool TryAgain(RunContext& ctx, const std::string& typed) {
   for (;;) {
     OpenCaptionWindow(ctx, 6, 40, "File " + typed + " does not appear to exist!",
@@ -77,7 +78,7 @@ bool TryAgain(RunContext& ctx, const std::string& typed) {
     int count = 0;
     int k = ChooseFromMenu(ctx, kMissingMenu, 14, 30, "J to shell to dos, otherwise:", "J", count);
     ctx.kit().CloseWindow(80);
-    if (k != -1) return k == kTryAgain;
+    if (k != -1) return k == kTryAgain && !ctx.kit().TerminalGone();
     ShellToDos(ctx, "");
   }
 }
@@ -119,6 +120,7 @@ bool AskFile(RunContext& ctx, int kind, std::string& typed, std::string& note) {
       if (ctx.fs().Stat(typed).exists) {
         Report(ctx, {"The file " + typed + " already exists.",
                      "It would be deleted once sent: please choose a new name."});
+        if (ctx.kit().TerminalGone()) return false;
         continue;
       }
       kit.OpenWindow(12, 5, 5, 60, c.WindowColour, platform::kDoubleFrame, platform::kShadowRight,
@@ -147,6 +149,7 @@ int AskExisting(RunContext& ctx, const std::string& code, const std::string& typ
     if (k != kReplace || !ctx.fs().SameFile(code, typed)) return k;
     Report(ctx,
            {code + " is the file to be sent itself:", "it cannot be replaced by its own code."});
+    if (ctx.kit().TerminalGone()) return kAbort;
   }
 }
 

@@ -322,6 +322,32 @@ TEST(AttachmentMode, AnArchiveTheUserHasIsNeitherPackedIntoNorDeleted) {
   EXPECT_FALSE(a.f.fp.fs.Exists("NEW.ZIP"));
 }
 
+TEST(AttachmentMode, QuestionsThatWouldComeBackEndWhenTheTerminalHasGoneAway) {
+  // A terminal that has gone away answers Enter to every key wait, which
+  // would be "Try again", the same archive name, or "Replace" without end.
+  struct Case {
+    const char* name;
+    const char* existing;  ///< a file there before, or null
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"a missing file", nullptr, Keys().Item(1).Type("C:\\NOFILE.TXT")},
+      {"an archive the user has", "REPORT.ZIP", Keys().Item(4).Type("REPORT")},
+      {"a file that is its own code file", "NOTES.UUE", Keys().Item(3).Type("NOTES.UUE")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Attaching a;
+    if (c.existing) a.f.fp.fs.Put(c.existing, "the user's own file");
+    a.f.terminal->hangs_up = true;
+    EXPECT_EQ(a.Run(c.keys), "");
+    EXPECT_LT(a.f.log.key_waits, 20);
+    if (c.existing) {
+      EXPECT_EQ(a.f.fp.fs.Get(c.existing), "the user's own file");
+    }
+  }
+}
+
 TEST(ShellToDos, ACommandsOutputScrollsInTheLowerScreen) {
   Attaching a;
   a.f.fp.shell.on_run = [](const std::string&, const auto* sink, std::string*) {

@@ -75,6 +75,7 @@ class NcursesTerminal final : public Terminal {
   void Suspend(Rect scroll) override;
   void Resume(const Screen& screen) override;
   void Shutdown() override;
+  bool Gone() const override { return gone_; }
 
  private:
   void DefineCtrlEnd();
@@ -100,6 +101,7 @@ class NcursesTerminal final : public Terminal {
   bool suspended_in_place_ = false;
   int pending_ = 0;      ///< a key read by `KeyPressed`, for the next `ReadKey`
   int cursor_mode_ = 0;  ///< as last given to curs_set
+  bool gone_ = false;    ///< the terminal reports nothing but errors
 };
 
 void NcursesTerminal::Start() {
@@ -231,7 +233,8 @@ void NcursesTerminal::NoticeResize() {
 
 int NcursesTerminal::Next(bool wait) {
   // A terminal that has gone away reports errors without end; give up waiting
-  // then, answering as a run without a terminal would.
+  // then, and from then on, answering as a run without a terminal would.
+  if (gone_) return wait ? kEnter : 0;
   for (int errors = 0; errors < 100;) {
     nodelay(stdscr, wait ? FALSE : TRUE);  // drawing in between may have changed it
     wint_t ch = 0;
@@ -252,6 +255,7 @@ int NcursesTerminal::Next(bool wait) {
     if (kind != KEY_CODE_YES) beep();  // a character the code page lacks
     if (!wait) return 0;
   }
+  gone_ = true;
   return kEnter;
 }
 

@@ -44,6 +44,7 @@ class ScreenKit final : public WindowKit {
   int VideoAdapter() override;
   Cell At(int row, int column) const override { return screen_.At(row, column); }
   bool Headless() const override { return !terminal_; }
+  bool TerminalGone() const override { return terminal_ && terminal_->Gone(); }
   void ReportLine(std::string_view line) override;
   void SuspendTerminal() override;
   void ResumeTerminal() override;

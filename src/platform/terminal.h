@@ -29,6 +29,9 @@ class Terminal {
   virtual void Resume(const Screen& screen) = 0;
   /// Gives the device back for good; safe to call more than once.
   virtual void Shutdown() = 0;
+  /// The device has gone away (hung up): every key wait is answered with
+  /// Enter at once, and no answer from the user will come.
+  virtual bool Gone() const { return false; }
 };
 
 }  // namespace velnor::platform

@@ -84,6 +84,9 @@ class WindowKit {
   virtual void ResumeTerminal() = 0;
   /// Restores the terminal for good; safe to call more than once.
   virtual void Shutdown() = 0;
+  /// The terminal has gone away while the run used it: key waits are answered
+  /// with Enter, so a question that would be asked again must not be.
+  virtual bool TerminalGone() const { return false; }
 
   /// Waits a moment without using the processor, so that a polling loop does
   /// not spin; nothing when headless.

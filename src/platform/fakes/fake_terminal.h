@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -43,6 +45,12 @@ struct FakeTerminal final : Terminal {
     log.events.push_back("key");
     ++log.key_waits;
     while (!keys.empty() && keys.front() == kTypedLater) keys.pop_front();
+    // A question asked again and again of a terminal that has gone away
+    // would hang the test: end it at once.
+    if (Gone() && ++waits_after_gone > 1000) {
+      std::fputs("FakeTerminal: key waits without end after the terminal went away\n", stderr);
+      std::abort();
+    }
     if (keys.empty()) return 13;
     int k = keys.front();
     keys.pop_front();
@@ -81,10 +89,14 @@ struct FakeTerminal final : Terminal {
   }
   void Resume(const Screen&) override { log.events.push_back("resume"); }
   void Shutdown() override { log.events.push_back("shutdown"); }
+  bool Gone() const override { return hangs_up && keys.empty(); }
 
   Log& log;
   std::deque<int> keys;
   int polls_before_key = 0;
+  /// Once the script is done, the terminal has gone away.
+  bool hangs_up = false;
+  int waits_after_gone = 0;
   bool colours = true;
   std::int64_t now = 1000;
 };

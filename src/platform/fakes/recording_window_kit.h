@@ -41,6 +41,7 @@ class RecordingWindowKit final : public WindowKit {
   int VideoAdapter() override { return adapter; }
   Cell At(int row, int column) const override;
   bool Headless() const override { return headless; }
+  bool TerminalGone() const override { return gone; }
   void ReportLine(std::string_view line) override { reported.emplace_back(line); }
   void SuspendTerminal() override { calls.push_back("suspend"); }
   void ResumeTerminal() override { calls.push_back("resume"); }
@@ -58,6 +59,7 @@ class RecordingWindowKit final : public WindowKit {
   std::vector<int> progress;          ///< every percent set on the status box
   bool status_open = false;
   bool headless = true;
+  bool gone = false;  ///< the terminal has gone away
   int adapter = 8;
   int cursor_row = 1, cursor_column = 1;
   CursorShape cursor_shape;
