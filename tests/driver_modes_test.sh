@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The run modes of the real binary, headless: --help and --version, the
-# clean-up mode, the missing reply and a plain processing run.
+# clean-up mode, a reply that is missing, a folder or unreadable, and a plain
+# processing run.
 set -euo pipefail
 : "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
 
@@ -70,16 +71,42 @@ mkdir "$work/rejects" && cd "$work/rejects"
 grep -qx 'Too Many reject lines!' err.txt || fail "full reject list: no box on stderr"
 grep -qx 'There is sufficient space for 15 reject lines' err.txt || fail "full reject list: wrong size"
 
-# No reply file: the box goes to standard error, exit code 1, no outputs.
-mkdir "$work/missing" && cd "$work/missing"
-printf '%s' "$config" >VELNOR.CFG
-set +e
-"$VELNOR_BIN" </dev/null >out.txt 2>err.txt
-code=$?
-set -e
-[ "$code" -eq 1 ] || fail "missing reply: exit code $code"
-grep -qx 'Unable to locate file TM.MSG' err.txt || fail "missing reply: stderr was '$(cat err.txt)'"
-[ ! -e temp2 ] && [ ! -e TM.NRJ ] || fail "missing reply: outputs were created"
+# No reply file: the box goes to standard error, exit code 1, no outputs. A
+# reply that is there but cannot be read says why on a second line.
+unreadable=(chmod 000 TM.MSG)
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    unreadable=()
+  fi
+fi
+for case in missing folder unreadable; do
+  mkdir "$work/$case" && cd "$work/$case"
+  printf '%s' "$config" >VELNOR.CFG
+  expected=$'Unable to locate file TM.MSG'
+  runner=()
+  case $case in
+    folder)
+      mkdir TM.MSG
+      expected+=$'\nIs a directory'
+      ;;
+    unreadable)
+      [ ${#unreadable[@]} -gt 0 ] || continue
+      printf '%s' "$reply" >TM.MSG
+      "${unreadable[@]}"
+      chmod 777 .
+      runner=("${as_user[@]}")
+      expected+=$'\nPermission denied'
+      ;;
+  esac
+  code=0
+  "${runner[@]}" "$VELNOR_BIN" </dev/null >out.txt 2>err.txt || code=$?
+  [ "$code" -eq 1 ] || fail "$case reply: exit code $code"
+  check "$case reply: the box" "$expected" "$(cat err.txt)"
+  [ ! -e temp2 ] && [ ! -e TM.NRJ ] || fail "$case reply: outputs were created"
+done
 
 # A processing run named on the command line in small letters: the reply is
 # replaced, the old one kept, the complete output written.

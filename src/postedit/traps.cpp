@@ -1,5 +1,8 @@
 #include "postedit/traps.h"
 
+#include <string>
+#include <vector>
+
 #include "core/common_operations.h"
 #include "ui/dialogs.h"
 
@@ -19,13 +22,17 @@ bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to) 
 }
 
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx) {
-  if (ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile)) return std::nullopt;
-  return InputMissing(ctx);
+  std::string reason;
+  if (ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile, &reason)) return std::nullopt;
+  // A reply that is not there needs no more words.
+  if (!ctx.fs().Stat(ctx.settings.TerMailFile).exists) reason.clear();
+  return InputMissing(ctx, reason);
 }
 
-RunEnd InputMissing(RunContext& ctx) {
-  ShowMessage(ctx, {"Unable to locate file " + ctx.settings.TerMailFile}, 10, 40,
-              ctx.colours.MenuColour);
+RunEnd InputMissing(RunContext& ctx, const std::string& reason) {
+  std::vector<std::string> lines = {"Unable to locate file " + ctx.settings.TerMailFile};
+  if (!reason.empty()) lines.push_back(reason);
+  ShowMessage(ctx, lines, 10, 40, ctx.colours.MenuColour);
   ctx.kit().CloseWindow(40);
   return ExitProgram(ctx, kExitFailure);
 }

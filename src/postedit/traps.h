@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/run_context.h"
@@ -20,8 +21,10 @@ bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to);
 /// Opens the reply file under the input-missing trap; a value means
 /// the file could not be opened and the run has ended.
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx);
-/// "Unable to locate file" and the reply's name, then the end of the run.
-RunEnd InputMissing(RunContext& ctx);
+/// "Unable to locate file" and the reply's name, then the end of the run. A
+/// reply that is there but cannot be read ("Is a directory", "Permission
+/// denied") gets the system's reason on a second line.
+RunEnd InputMissing(RunContext& ctx, const std::string& reason = "");
 
 /// Ends the run after a file operation failed outside any trap: a box naming
 /// the file and the system's reason, every file closed and the work files

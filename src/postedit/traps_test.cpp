@@ -46,6 +46,36 @@ TEST_F(Traps, InputMissingNamesTheReplyAndEnds) {
   EXPECT_EQ(tail, (std::vector<std::string>{"close", "close", "wipe", "clear", "shutdown"}));
 }
 
+TEST_F(Traps, ReplyThatIsThereButCannotBeReadSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*prepare)(platform::MemoryFileSystem&);
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](platform::MemoryFileSystem& fs) { fs.MakeDir("TM.MSG"); },
+       {"Unable to locate file TM.MSG", "Is a directory"}},
+      {"unreadable",
+       [](platform::MemoryFileSystem& fs) {
+         fs.Put("TM.MSG", "x");
+         fs.Break("TM.MSG", "Permission denied");
+       },
+       {"Unable to locate file TM.MSG", "Permission denied"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform p;
+    RunContext run(p.platform);
+    run.settings.TerMailFile = "TM.MSG";
+    c.prepare(p.fs);
+    auto end = OpenReplyFile(run);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, kExitFailure);
+    EXPECT_EQ(p.kit.reported, c.lines);
+  }
+}
+
 TEST_F(Traps, ReplyFoundOpensFileOne) {
   fp.fs.Put("tm.msg", "line\r\n");
   EXPECT_FALSE(OpenReplyFile(ctx));

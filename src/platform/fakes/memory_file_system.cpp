@@ -154,7 +154,7 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std:
   std::string path = Resolve(name);
   if (Broken(path, err)) return nullptr;
   if (!files_.count(path)) {
-    if (err) *err = "No such file or directory";
+    if (err) *err = dirs_.count(path) ? "Is a directory" : "No such file or directory";
     return nullptr;
   }
   return std::make_unique<MemoryTextFile>(this, path, false);
