@@ -38,4 +38,22 @@ EDITOR=./editor PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" -
 grep -q $'^~ORG Peter Miller\r$' written || fail "CR-only message: no ORG field"
 grep -q $'^PM> my modem keeps dropping the line\\.\r$' TM.MSG || fail "CR-only message: not quoted"
 
+# The whole cycle on the sample set, as the README shows it: its answered
+# message, an edit that adds a few lines, the lines the sample rejects only in
+# the complete output.
+mkdir "$work/sample" && cd "$work/sample"
+cp -r "$VELNOR_SOURCE/examples/." .
+printf '#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8; do printf "Line %%s of my answer.\\r\\n" $i; done >> "$1"\n' >"$work/editor8"
+chmod +x "$work/editor8"
+rc=0
+EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
+  </dev/null >out 2>err || rc=$?
+[ "$rc" = 0 ] || fail "sample cycle: exit code $rc: $(cat err)"
+grep -q $'^JQP> Are we still on for lunch on Friday?' TM.MSG || fail "sample cycle: the answered text is not quoted"
+grep -q $'^Line 8 of my answer\\.\r$' TM.MSG || fail "sample cycle: the edit is lost"
+for line in '--- TerMail' 'Origin:' 'SEEN-BY:' '@PATH:'; do
+  grep -qF -- "$line" TM.MSG && fail "sample cycle: '$line' in the reply"
+  grep -qF -- "$line" TM.NRJ || fail "sample cycle: '$line' not in the complete output"
+done
+
 finish "stand-in"

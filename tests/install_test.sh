@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the program, its companions, the help files, the
+# sample set and the manual page under the prefix; the manual page renders
+# without a warning; the installed program runs the installed sample.
+set -euo pipefail
+bin_dir=${VELNOR_BIN_DIR:?}
+source_dir=${VELNOR_SOURCE:?}
+work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+prefix=$work/prefix
+
+cmake --install "$bin_dir" --prefix "$prefix" >"$work/log" 2>&1 || stop "install failed: $(cat "$work/log")"
+for program in velnor2 tmnice t-code pkzip termail-standin; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+for f in "$source_dir"/HELP/*.HLP; do
+  cmp -s "$f" "$prefix/share/velnor2/HELP/$(basename "$f")" || fail "HELP/$(basename "$f") is not installed"
+done
+(cd "$source_dir/examples" && find . -type f | sort) >"$work/sample"
+(cd "$prefix/share/velnor2/examples" && find . -type f | sort) >"$work/installed"
+cmp -s "$work/sample" "$work/installed" || fail "the sample set differs: $(diff "$work/sample" "$work/installed")"
+page=$prefix/share/man/man1/velnor2.1
+[ -f "$page" ] || stop "share/man/man1/velnor2.1 is not installed"
+
+# Rendered as a user reads it, and by groff with every warning on.
+MANWIDTH=80 man -l --warnings -E UTF-8 "$page" >"$work/page" 2>"$work/warnings" ||
+  fail "man -l failed: $(cat "$work/warnings")"
+[ ! -s "$work/warnings" ] || fail "man -l warns: $(cat "$work/warnings")"
+grep -q "velnor2 - reply processor" "$work/page" || fail "man -l shows no name line"
+groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || fail "groff failed"
+[ ! -s "$work/warnings" ] || fail "groff warns: $(cat "$work/warnings")"
+# Every setting the program writes to VELNOR.CFG is in the page.
+for key in $(tr -d '\r' <"$source_dir/examples/VELNOR.CFG" | sed -n 's/^\([A-Za-z]*\): .*/\1/p' | sort -u); do
+  grep -q "^\.BI $key: " "$page" || grep -q "$key: " "$page" || fail "the page lacks the setting $key"
+done
+
+# The installed program on the installed sample, with its companions.
+cp -r "$prefix/share/velnor2/examples/." "$work/run"
+rc=0
+(cd "$work/run" && PATH="$prefix/bin:$PATH" velnor2 </dev/null >"$work/out" 2>"$work/err") || rc=$?
+[ "$rc" = 0 ] || fail "the installed sample run: exit code $rc ($(cat "$work/err"))"
+grep -q '^JQP> Hi Ann,' "$work/run/TM.MSG" || fail "the installed sample run quoted nothing"
+
+finish "install"
