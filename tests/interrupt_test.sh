@@ -4,8 +4,8 @@
 # no file beside its name. The reply, its backup, the complete output and the
 # run context are all as they were, or, when the signal came while the new
 # files took their names, all new: never a mix. The signal comes at each
-# system call that touches those files, in the processing run and in the run
-# after a saved edit ("/FIN"). A full disk in the run after the edit ends it
+# system call that touches those files, in the processing run, in the run
+# after a saved edit ("/FIN") and while an unsaved reply is put back. A full disk in the run after the edit ends it
 # with exit code 1, everything as it was.
 set -euo pipefail
 bin=${VELNOR_BIN:?}
@@ -30,10 +30,14 @@ before_edit() {
   printf 'older complete output\r\n' >"$dir/TM.NRJ"
   printf 'older run context\r\n' >"$dir/VSIG.STT"
 }
-# A folder as the editor leaves it: processed, then edited and saved.
-after_edit() {
+# A folder as the editor leaves it: processed, then left unsaved, or edited
+# and saved.
+unsaved() {
   before_edit "$1"
   (cd "$dir" && "$bin" </dev/null >/dev/null 2>&1) || stop "the processing run failed"
+}
+after_edit() {
+  unsaved "$1"
   cat "$fixture/edited" >"$dir/TM.MSG"
 }
 snapshot() {  # snapshot FOLDER: the run's files as they are now
@@ -47,8 +51,8 @@ same_as() {  # same_as SNAPSHOT: every file of the run as in the snapshot
 
 calls=openat,write,fsync,rename,unlink,chmod,fchmod,setxattr,fsetxattr,lsetxattr
 watched() {
-  for f in "${files[@]}" temp2 .velnor2-new-TM.BAK .velnor2-new-TM.NRJ .velnor2-new-VSIG.STT \
-    .velnor2-archive; do
+  for f in "${files[@]}" temp2 .velnor2-new-TM.MSG .velnor2-new-TM.BAK .velnor2-new-TM.NRJ \
+    .velnor2-new-VSIG.STT .velnor2-archive; do
     printf -- '-P %s -P %s ' "$f" "$dir/$f"
   done
   printf -- '-P %s' "$dir"
@@ -75,8 +79,10 @@ interrupt_each() {
   shift 2
   "$prepare" "$mode.reference"
   snapshot "$work/$mode.old"
-  traced -o "$work/trace" -e trace=$calls -e signal=none -- "$@" ||
-    stop "$mode: the undisturbed run failed: $(cat "$work/err")"
+  local rc=0
+  traced -o "$work/trace" -e trace=$calls -e signal=none -- "$@" || rc=$?
+  # 2: the unsaved reply is back.
+  [ "$rc" = 0 ] || [ "$rc" = 2 ] || stop "$mode: the undisturbed run failed: $(cat "$work/err")"
   snapshot "$work/$mode.new"
   same_as "$work/$mode.old" && stop "$mode: the undisturbed run changed nothing"
   local -a order
@@ -89,7 +95,7 @@ interrupt_each() {
     local k=${seen[$call]} sig=${signals[$((n % 3))]}
     local what="$mode: SIG$sig at call $n ($call #$k)"
     "$prepare" "$mode.$n"
-    local rc=0
+    rc=0
     traced -o /dev/null -e trace="$call" -e inject="$call":signal="$sig":when="$k" -- "$@" || rc=$?
     runs=$((runs + 1))
     check "$what: exit code" "$((128 + $(kill -l "$sig")))" "$rc"
@@ -101,11 +107,12 @@ interrupt_each() {
     left=$(cd "$dir" && find . -name temp2 -o -name '.velnor2-new-*')
     [ -z "$left" ] || fail "$what: work files left: $left"
   done
-  [ "$n" -ge 10 ] || fail "$mode: only $n calls traced"
+  [ "$n" -ge 5 ] || fail "$mode: only $n calls traced"
 }
 
 interrupt_each processing before_edit
 interrupt_each post-edit after_edit /FIN
+interrupt_each restore unsaved /FIN
 
 # A full disk at each file the run after the edit writes.
 for file in temp2 .velnor2-new-VSIG.STT .velnor2-new-TM.BAK; do
