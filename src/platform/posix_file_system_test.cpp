@@ -315,6 +315,24 @@ TEST(PosixFileSystem, APreparedCopyServesOnlyWhileItsSourceIsUnchanged) {
   EXPECT_TRUE(fs.List("TMNICE").empty());
 }
 
+TEST(PosixFileSystem, CopyBesideIsAWorkFileUntilItTakesItsName) {
+  ScratchDir dir;
+  ScratchDir::Put("TM.MSG", "reply\r\n");
+  ScratchDir::Put("tm.bak", "older backup\r\n");
+  ScratchDir::Put("TM.NRJ", "older complete output\r\n");
+  PosixFileSystem fs;
+  std::string err;
+  ASSERT_TRUE(fs.CopyBeside("TM.MSG", "TM.BAK", &err)) << err;
+  ASSERT_TRUE(fs.CopyBeside("TM.MSG", "TM.NRJ", &err)) << err;
+  EXPECT_EQ(ScratchDir::Get("tm.bak"), "older backup\r\n");
+  // The rename of the staging name finds the copy, and lets it go.
+  ASSERT_TRUE(fs.Rename(StagingName("TM.BAK"), "TM.BAK", &err)) << err;
+  fs.RemoveWorkFiles();
+  EXPECT_EQ(ScratchDir::Get("tm.bak"), "reply\r\n");
+  EXPECT_EQ(ScratchDir::Get("TM.NRJ"), "older complete output\r\n");
+  EXPECT_EQ(fs.List("."), (std::vector<std::string>{"TM.MSG", "TM.NRJ", "tm.bak"}));
+}
+
 TEST(PosixFileSystem, NulIsTheNullDevice) {
   ScratchDir dir;
   ScratchDir::Put("src", "data\r\n");
