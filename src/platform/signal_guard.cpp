@@ -143,9 +143,9 @@ void HoldEndingSignals(bool hold) {
   if (hold == g_guard.holding) return;
   if (hold) {
     sigset_t set = EndingSet();
-    sigprocmask(SIG_BLOCK, &set, &g_guard.mask_before_hold);
+    pthread_sigmask(SIG_BLOCK, &set, &g_guard.mask_before_hold);
   } else {
-    sigprocmask(SIG_SETMASK, &g_guard.mask_before_hold, nullptr);
+    pthread_sigmask(SIG_SETMASK, &g_guard.mask_before_hold, nullptr);
   }
   g_guard.holding = hold;
 }

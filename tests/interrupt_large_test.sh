@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A processing run of a reply of some megabytes, ended by a signal or a full
+# disk: its backup is copied on a thread of its own while the reply is
+# processed, and "temp2" and the complete output are pushed to the disk on
+# threads of their own every few megabytes. The signal comes while the copy or
+# a push is held up in the middle, and at each sync and rename of the
+# finishing steps; the disk fills at the copy (and at the copy made again at
+# the end), at a push, at a write. After each, as in interrupt_test.sh, the
+# files are all old or all new and no work file is left.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/interrupt_lib.sh"
+
+large() {
+  before_edit "$1"
+  awk '{ print } /QUOTE-/ { for (i = 0; i < 26000; i++)
+    printf "Line %d of a long quoted text that the run wraps again and again, all day long.\r\n\r\n", i }' \
+    "$fixture/TM.MSG" >"$dir/TM.MSG"
+}
+reference large large "$calls,read"
+[ "$(stat -c %s "$dir/TM.MSG")" -gt $((4 << 20)) ] || fail "the reply is not large enough for a push"
+mapfile -t order < <(main_calls "$work/large.trace")
+count() { printf '%s\n' "${order[@]}" | grep -cx "$1" || true; }
+writes=$(count write) fsyncs=$(count fsync) renames=$(count rename)
+[ "$fsyncs" -ge 4 ] && [ "$renames" -ge 4 ] || fail "$fsyncs syncs and $renames renames traced"
+
+# CALL:N:SIGNAL, and the thread held up until the signal has come. The push
+# of "temp2" starts some writes before the last.
+at=("read:2:TERM:copy_file_range" "write:$((writes - 2)):INT:fdatasync")
+for ((k = 1; k <= fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); done
+at+=("rename:1:INT:" "rename:$renames:HUP:")
+for point in "${at[@]}"; do
+  IFS=: read -r call k sig held <<<"$point"
+  large "large.$call.$k"
+  options=(-e trace="$call")
+  [ -z "$held" ] || options=(-e trace="$call,$held" -e inject="$held":delay_enter=1000000)
+  interrupted "SIG$sig at $call #$k" large "$sig" -o "$work/trace.$call" "${options[@]}" \
+    -e inject="$call":signal="$sig":when="$k" --
+done
+grep -q 'copy_file_range(.*<unfinished' "$work/trace.read" ||
+  fail "the backup was not being copied when the signal came"
+grep -q 'fdatasync(.*<unfinished' "$work/trace.write" ||
+  fail "nothing was being pushed to the disk when the signal came"
+
+for full in .velnor2-new-TM.BAK:copy_file_range temp2:fdatasync .velnor2-new-TM.NRJ:write; do
+  file=${full%:*} call=${full#*:}
+  large "large.full.$file"
+  disk_full "disk full at $call of $file" large "$file" "$call"
+done
+
+echo "large interrupts: $runs runs ended by a signal"
+finish "large interrupts"
