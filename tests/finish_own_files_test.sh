@@ -174,6 +174,7 @@ run_case replaced "work files left by a killed run" \
 run_case refused "VSIG.STT a folder" 'rm VSIG.STT; mkdir -p VSIG.STT/kept'
 run_case refused "complete output a folder" 'rm TM.NRJ; mkdir -p TM.NRJ/kept'
 run_case failed "backup a folder" 'rm TM.BAK; mkdir -p TM.BAK/kept'
+run_case failed "OldFile empty" 'setting OldFile ""' '' 'grep -q "OldFile names no file" "$work/err"'
 run_case replaced "VSIG.STT read-only" 'chmod 444 VSIG.STT'
 if [ "$can_switch" = yes ]; then
   # Replaced by a rename, a read-only file of another user gives way in a

@@ -309,7 +309,8 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
 
 void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   DiscardPreparedCopy();
-  if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to)) return;
+  if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
+    return;
   int in = open(HostPath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   struct stat src {};
   if (in < 0) return;

@@ -76,6 +76,8 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   // null device keeps nothing.
   if (ctx.settings.NoBackup || !old.exists || platform::IsNullDevice(ctx.settings.OldFile))
     return std::nullopt;
+  if (ctx.settings.OldFile.empty())
+    return Failure{"Unable to keep " + ctx.settings.TerMailFile, "OldFile names no file"};
   if (!fs.CopyBeside(reply, ctx.settings.OldFile, &err))
     return Failure{"Unable to keep " + ctx.settings.TerMailFile + " as " + ctx.settings.OldFile,
                    err};

@@ -171,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          nullptr, nullptr, false, "Unable to write VSIG.STT"},
                       ReplaceFailureCase{"BackupNamesTheCompleteOutput", false, nullptr, nullptr,
                                          ".\\tm.nrj", false,
-                                         "is the same file as NoRejectFile TM.NRJ"}),
+                                         "is the same file as NoRejectFile TM.NRJ"},
+                      ReplaceFailureCase{"BackupHasNoName", false, nullptr, nullptr, "", false,
+                                         "OldFile names no file"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(FinishRunTest, RenameThatFailsAfterTheBackupLeavesTheReplyAndSaysSo) {
