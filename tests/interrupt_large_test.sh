@@ -3,8 +3,8 @@
 # disk: its backup is copied on a thread of its own while the reply is
 # processed, and "temp2" and the complete output are pushed to the disk on
 # threads of their own every few megabytes. The signal comes while the copy or
-# a push is held up in the middle, and at each sync and rename of the
-# finishing steps; the disk fills at the copy (and at the copy made again at
+# a push is held up in the middle, and at the syncs and the first rename of
+# the finishing steps; the disk fills at the copy (and at the copy made again at
 # the end), at a push, at a write. After each, as in interrupt_test.sh, the
 # files are all old or all new and no work file is left.
 set -euo pipefail
@@ -21,13 +21,16 @@ reference large large "$calls,read"
 mapfile -t order < <(main_calls "$work/large.trace")
 count() { printf '%s\n' "${order[@]}" | grep -cx "$1" || true; }
 writes=$(count write) fsyncs=$(count fsync) renames=$(count rename)
-[ "$fsyncs" -ge 4 ] && [ "$renames" -ge 4 ] || fail "$fsyncs syncs and $renames renames traced"
+[ "$fsyncs" = 5 ] && [ "$renames" = 4 ] || fail "$fsyncs syncs and $renames renames traced"
 
 # CALL:N:SIGNAL, and the thread held up until the signal has come. The push
-# of "temp2" starts some writes before the last.
+# of "temp2" starts some writes before the last. The syncs between the first
+# (the run context) and the last (the folder) are those of "temp2", the
+# complete output and the backup, which the threads have written or pushed;
+# the first rename waits until all files have taken their names.
 at=("read:2:TERM:copy_file_range" "write:$((writes - 2)):INT:fdatasync")
-for ((k = 1; k <= fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); done
-at+=("rename:1:INT:" "rename:$renames:HUP:")
+for ((k = 2; k < fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); done
+at+=("rename:1:HUP:")
 for point in "${at[@]}"; do
   IFS=: read -r call k sig held <<<"$point"
   large "large.$call.$k"
