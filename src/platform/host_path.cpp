@@ -95,7 +95,16 @@ std::string StagingName(std::string_view name) {
   size_t cut = name.find_last_of("\\/");
   size_t base = cut == std::string_view::npos ? 0 : cut + 1;
   if (base == 0 && DosToHostName(name).size() < name.size()) base = 2;
-  return std::string(name.substr(0, base)) + ".velnor2-new-" + std::string(name.substr(base));
+  return std::string(name.substr(0, base)) + std::string(kStagingPrefix) +
+         std::string(name.substr(base));
+}
+
+bool IsStagingName(std::string_view name) {
+  const std::string base = BaseNameOf(DosToHostName(name));
+  if (base.size() < kStagingPrefix.size()) return false;
+  for (size_t i = 0; i < kStagingPrefix.size(); ++i)
+    if (ToCapital(base[i]) != ToCapital(kStagingPrefix[i])) return false;
+  return true;
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -21,10 +21,15 @@ std::string DosToHostName(std::string_view name);
 /// new file gets the name the program gives it.
 std::string HostPath(std::string_view dos_name);
 
+constexpr std::string_view kStagingPrefix = ".velnor2-new-";
+
 /// Where a new version of `name` is written, beside it, before it takes the
 /// name in one rename: the last part gets the prefix ".velnor2-new-". The null
 /// device stays the null device.
 std::string StagingName(std::string_view name);
+/// Whether the last part of `name` begins with that prefix, in any case: a
+/// run would take such a file for the new version of another.
+bool IsStagingName(std::string_view name);
 
 /// The folder part of a host path ("." when there is none) and the last part.
 std::string DirectoryOf(const std::string& path);

@@ -43,6 +43,14 @@ bool RefuseSharedFiles(RunContext& ctx) {
   if (!s.TmNiceLocation.empty() && fs.Stat(s.TmNiceLocation).directory)
     files.push_back({TmNiceRequestName(s),
                      "TmNiceFile " + s.TmNiceFile + " in TmNiceLocation " + s.TmNiceLocation});
+  // A run file with the name of a new file written beside another would be
+  // removed, or put in the other's place.
+  for (const RunFile& f : files) {
+    if (platform::IsStagingName(f.name)) {
+      Refuse(ctx, f.label, "has a name the run keeps for its new files");
+      return true;
+    }
+  }
   // Each name is looked up once: a name that does not exist costs a look
   // through its folder.
   std::vector<std::string> keys;

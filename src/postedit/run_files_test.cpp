@@ -73,6 +73,11 @@ TEST(RefuseSharedFiles, NamesBothFilesAndChangesNothing) {
          r.ctx.settings.TmNiceFile = "..\\MAIL\\TM.MSG";
        },
        "", ""},
+      {"reply named as a new file beside another",
+       set(&Settings::TerMailFile, ".VELNOR2-NEW-TM.NRJ"), "TerMailFile .VELNOR2-NEW-TM.NRJ",
+       "has a name the run keeps for its new files"},
+      {"backup named so in a folder", set(&Settings::OldFile, "C:\\MAIL\\.velnor2-new-x"),
+       "OldFile C:\\MAIL\\.velnor2-new-x", "has a name the run keeps for its new files"},
       {"run context as a folder", [](Finishing& r) { r.fp.fs.MakeDir("VSIG.STT"); },
        "The run-context file VSIG.STT", "is a folder"},
       {"complete output as a folder",
@@ -95,7 +100,7 @@ TEST(RefuseSharedFiles, NamesBothFilesAndChangesNothing) {
     ASSERT_EQ(run.fp.kit.reported.size(), 4u);
     EXPECT_EQ(run.fp.kit.reported[0], c.first);
     EXPECT_EQ(run.fp.kit.reported[1], c.second);
-    EXPECT_EQ(run.fp.kit.reported[3], "TM.MSG is left as it was.");
+    EXPECT_EQ(run.fp.kit.reported[3], run.ctx.settings.TerMailFile + " is left as it was.");
   }
 }
 
