@@ -16,7 +16,7 @@ large() {
     printf "Line %d of a long quoted text that the run wraps again and again, all day long.\r\n\r\n", i }' \
     "$fixture/TM.MSG" >"$dir/TM.MSG"
 }
-reference large large "$calls,read"
+reference large large watched "$calls,read"
 [ "$(stat -c %s "$dir/TM.MSG")" -gt $((4 << 20)) ] || fail "the reply is not large enough for a push"
 mapfile -t order < <(main_calls "$work/large.trace")
 count() { printf '%s\n' "${order[@]}" | grep -cx "$1" || true; }
@@ -36,8 +36,9 @@ for point in "${at[@]}"; do
   large "large.$call.$k"
   options=(-e trace="$call")
   [ -z "$held" ] || options=(-e trace="$call,$held" -e inject="$held":delay_enter=1000000)
-  interrupted "SIG$sig at $call #$k" large "$sig" -o "$work/trace.$call" "${options[@]}" \
-    -e inject="$call":signal="$sig":when="$k" --
+  # shellcheck disable=SC2046
+  interrupted "SIG$sig at $call #$k" large "$sig" $(watched) -o "$work/trace.$call" \
+    "${options[@]}" -e inject="$call":signal="$sig":when="$k" --
 done
 grep -q 'copy_file_range(.*<unfinished' "$work/trace.read" ||
   fail "the backup was not being copied when the signal came"

@@ -69,17 +69,18 @@ main_calls() {
     print substr($2, 1, RLENGTH - 1) }' "$1"
 }
 
-# reference MODE PREPARE CALLS ARGUMENT...: the files before and after an
-# undisturbed run, as snapshots $work/MODE.old and .new, and its CALLS in
-# $work/MODE.trace.
+# reference MODE PREPARE WATCH CALLS ARGUMENT...: the files before and after
+# an undisturbed run, as snapshots $work/MODE.old and .new, and its CALLS on
+# the files whose strace options WATCH prints in $work/MODE.trace.
 reference() {
-  local mode=$1 prepare=$2 traced_calls=$3
-  shift 3
+  local mode=$1 prepare=$2 watch=$3 traced_calls=$4
+  shift 4
   "$prepare" "$mode.reference"
   snapshot "$work/$mode.old"
   local rc=0
   # shellcheck disable=SC2046
-  traced -o "$work/$mode.trace" $(watched) -e trace="$traced_calls" -e signal=none -- "$@" || rc=$?
+  traced -o "$work/$mode.trace" $("$watch") -e trace="$traced_calls" -e signal=none -- "$@" ||
+    rc=$?
   # 2: the unsaved reply is back.
   [ "$rc" = 0 ] || [ "$rc" = 2 ] || stop "$mode: the undisturbed run failed: $(cat "$work/err")"
   snapshot "$work/$mode.new"
@@ -94,8 +95,7 @@ interrupted() {
   local what=$1 mode=$2 sig=$3
   shift 3
   local rc=0
-  # shellcheck disable=SC2046
-  traced $(watched) "$@" || rc=$?
+  traced "$@" || rc=$?
   runs=$((runs + 1))
   check "$what: exit code" "$((128 + $(kill -l "$sig")))" "$rc"
   same_as "$work/$mode.old" || same_as "$work/$mode.new" ||

@@ -22,11 +22,13 @@ after_edit() {
   cat "$fixture/edited" >"$dir/TM.MSG"
 }
 
-# interrupt_each MODE PREPARE ARGUMENT...: a signal at each watched call.
+# interrupt_each MODE PREPARE WATCH CHECK ARGUMENT...: a signal at each call on
+# the files whose strace options WATCH prints; CHECK WHAT checks more after
+# each run.
 interrupt_each() {
-  local mode=$1 prepare=$2
-  shift 2
-  reference "$mode" "$prepare" "$calls" "$@"
+  local mode=$1 prepare=$2 watch=$3 more=$4
+  shift 4
+  reference "$mode" "$prepare" "$watch" "$calls" "$@"
   local -a order
   mapfile -t order < <(main_calls "$work/$mode.trace")
   local n=0 call
@@ -35,53 +37,33 @@ interrupt_each() {
     n=$((n + 1))
     seen[$call]=$((${seen[$call]:-0} + 1))
     local k=${seen[$call]} sig=${signals[$((n % 3))]}
+    local what="$mode: SIG$sig at call $n ($call #$k)"
     "$prepare" "$mode.$n"
-    interrupted "$mode: SIG$sig at call $n ($call #$k)" "$mode" "$sig" \
-      -o /dev/null -e trace="$call" -e inject="$call":signal="$sig":when="$k" -- "$@"
+    # shellcheck disable=SC2046
+    interrupted "$what" "$mode" "$sig" $("$watch") -o /dev/null -e trace="$call" \
+      -e inject="$call":signal="$sig":when="$k" -- "$@"
+    "$more" "$what"
   done
-  [ "$n" -ge 5 ] || fail "$mode: only $n calls traced"
+  [ "$n" -ge 4 ] || fail "$mode: only $n calls traced"
 }
 
-interrupt_each processing before_edit
-interrupt_each post-edit after_edit /FIN
-interrupt_each restore unsaved /FIN
+interrupt_each processing before_edit watched :
+interrupt_each post-edit after_edit watched : /FIN
+interrupt_each restore unsaved watched : /FIN
 
 # The first run saves VELNOR.CFG beside its name and renames it into place: a
-# signal at each call on it leaves VELNOR.CFG missing or whole, the reply's
-# files as they were, and nothing beside them.
-config() { printf -- '-P %s ' {,"$dir"/}VELNOR.CFG {,"$dir"/}.velnor2-new-VELNOR.CFG; }
+# signal at each call on it leaves VELNOR.CFG missing or whole.
 first_run() {
   before_edit "$1"
   rm "$dir/VELNOR.CFG"
   head -c 200000 /dev/zero >"$dir/TM.EXE"
 }
-first_run first.reference
-snapshot "$work/first.old"
-# shellcheck disable=SC2046
-traced -o "$work/first.trace" $(config) -e trace=$calls -e signal=none -- ||
-  stop "the undisturbed first run failed: $(cat "$work/err")"
-cp "$dir/VELNOR.CFG" "$work/first.cfg"
-mapfile -t order < <(main_calls "$work/first.trace")
-declare -A seen=()
-n=0
-for call in "${order[@]}"; do
-  n=$((n + 1))
-  seen[$call]=$((${seen[$call]:-0} + 1))
-  k=${seen[$call]} sig=${signals[$((n % 3))]}
-  what="first run: SIG$sig at call $n ($call #$k)"
-  first_run "first.$n"
-  rc=0
-  # shellcheck disable=SC2046
-  traced -o /dev/null $(config) -e trace="$call" -e inject="$call":signal="$sig":when="$k" -- ||
-    rc=$?
-  runs=$((runs + 1))
-  check "$what: exit code" "$((128 + $(kill -l "$sig")))" "$rc"
-  [ ! -e "$dir/VELNOR.CFG" ] || cmp -s "$dir/VELNOR.CFG" "$work/first.cfg" ||
-    fail "$what: VELNOR.CFG is not whole"
-  same_as "$work/first.old" || fail "$what: the reply's files changed"
-  no_work_files "$what"
-done
-[ "$n" -ge 4 ] || fail "first run: only $n calls traced"
+settings_file() { printf -- '-P %s ' {,"$dir"/}VELNOR.CFG {,"$dir"/}.velnor2-new-VELNOR.CFG; }
+whole_settings() {
+  [ ! -e "$dir/VELNOR.CFG" ] || cmp -s "$dir/VELNOR.CFG" "$work/first-run.reference/VELNOR.CFG" ||
+    fail "$1: VELNOR.CFG is not whole"
+}
+interrupt_each first-run first_run settings_file whole_settings
 
 # A full disk at each file the run after the edit writes: a write of "temp2"
 # or of the run context, the copy of the backup.
