@@ -12,14 +12,10 @@
 
 #include "core/run_context.h"
 #include "driver/program.h"
-#include "platform/fakes/fake_services.h"
 #include "platform/fakes/host_files.h"
-#include "platform/fakes/recording_window_kit.h"
+#include "platform/fakes/host_platform.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/keyboard.h"
-#include "platform/platform.h"
-#include "platform/posix_command_interpreter.h"
-#include "platform/posix_file_system.h"
 
 namespace velnor {
 namespace {
@@ -49,7 +45,7 @@ int Shell(const std::string& command) {
   return std::system(command.c_str());
 }
 
-struct AttachingRun {
+struct AttachingRun : platform::HostPlatform {
   AttachingRun() {
     WriteHostFile("VELNOR.CFG", ReadHostFile(platform::SourceDir() / "examples/VELNOR.CFG"));
     // Ctrl and right Shift are held as the run starts, and only then.
@@ -72,14 +68,6 @@ struct AttachingRun {
 
   ScratchDir dir;
   platform::ScopedEnv path{"PATH", BuildDir() + ":" + std::getenv("PATH")};
-  platform::PosixFileSystem files;
-  platform::PosixCommandInterpreter shell{files};
-  platform::FakeShiftState shift;
-  platform::FakeKeyStuffer stuffer;
-  platform::FixedClock clock;
-  platform::SequenceRandom random;
-  platform::RecordingWindowKit kit;
-  platform::Platform services{files, shell, shift, stuffer, clock, random, kit};
 };
 
 TEST(AttachmentEndToEnd, AZippedAndUuencodedAttachmentDecodesToTheFiles) {

@@ -14,6 +14,7 @@
 #include "core/run_context.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/fakes/host_files.h"
+#include "platform/fakes/host_platform.h"
 #include "platform/fakes/recording_window_kit.h"
 #include "platform/platform.h"
 #include "platform/posix_command_interpreter.h"
@@ -32,16 +33,8 @@ void Spit(const fs::path& p, const std::string& bytes) {
   platform::WriteHostFile(p, bytes);
 }
 
-class RealFinish : public ::testing::Test {
+class RealFinish : public ::testing::Test, public platform::HostPlatform {
  protected:
-  platform::PosixFileSystem files;
-  platform::PosixCommandInterpreter shell{files};
-  platform::FakeShiftState shift;
-  platform::FakeKeyStuffer stuffer;
-  platform::FixedClock clock;
-  platform::SequenceRandom random;
-  platform::RecordingWindowKit kit;
-  platform::Platform services{files, shell, shift, stuffer, clock, random, kit};
   RunContext ctx{services};
   fs::path root, mail, old_cwd;
   std::string old_path;

@@ -111,11 +111,7 @@ prepare count small
 # shellcheck disable=SC2046
 (cd "$dir" && strace -f -qq -o "$work/trace" $(watched "$dir") -e trace=$calls -e signal=none \
   "$bin" </dev/null >/dev/null 2>&1)
-declare -A count
-while read -r times call; do
-  count[$call]=$times
-done < <(grep -oE '^[0-9]+ +[a-z0-9_]+\(' "$work/trace" | awk '{ sub(/\(/, "", $2); print $2 }' |
-  sort | uniq -c)
+count_calls "$work/trace"
 [ "${count[rename]:-0}" -ge 3 ] || fail "the trace shows no replacement: $(cat "$work/trace")"
 
 kills=0

@@ -53,3 +53,15 @@ strace_or_skip() {
   # The leak checker of a sanitized build cannot work under a tracer.
   export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 }
+
+# count_calls TRACE: how often each call stands in a trace written by
+# `strace -o`, into the array `count` (count[rename]=3).
+count_calls() {
+  unset count
+  declare -gA count
+  local times call
+  while read -r times call; do
+    count[$call]=$times
+  done < <(grep -oE '^[0-9]+ +[a-z0-9_]+\(' "$1" | awk '{ sub(/\(/, "", $2); print $2 }' |
+    sort | uniq -c)
+}

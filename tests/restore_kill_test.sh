@@ -35,11 +35,7 @@ prepare count
 (cd "$dir" && strace -f -qq -o "$work/trace" $(watched "$dir") -e trace=$calls -e signal=none \
   "$bin" /FIN </dev/null >/dev/null 2>&1) || true
 cmp -s "$dir/TM.MSG" "$fixture/TM.MSG" || stop "the traced run did not restore the reply"
-declare -A count
-while read -r times call; do
-  count[$call]=$times
-done < <(grep -oE '^[0-9]+ +[a-z0-9_]+\(' "$work/trace" | awk '{ sub(/\(/, "", $2); print $2 }' |
-  sort | uniq -c)
+count_calls "$work/trace"
 [ "${count[rename]:-0}" -ge 1 ] || stop "the trace shows no rename: $(cat "$work/trace")"
 
 kills=0
