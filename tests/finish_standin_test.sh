@@ -56,4 +56,13 @@ for line in '--- TerMail' 'Origin:' 'SEEN-BY:' '@PATH:'; do
   grep -qF -- "$line" TM.NRJ || fail "sample cycle: '$line' not in the complete output"
 done
 
+# Headless, velnor2 answers "Re-edit?" with Yes itself: an editor that saves
+# the over-quoted sample reply without changing it must not be opened for ever.
+rm -f RE_EDIT
+rc=0
+EDITOR=touch PATH="${VELNOR_BIN_DIR:?}:$PATH" timeout 60 "$standin" --from "Ann Other" ORIGINAL.TXT \
+  </dev/null >out 2>err || rc=$?
+check "unchanged over-quoted reply: exit code" 1 "$rc"
+grep -q 'the editor left TM.MSG as it was' err || fail "unchanged over-quoted reply: no word: $(cat err)"
+
 finish "stand-in"
