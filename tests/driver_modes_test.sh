@@ -108,6 +108,22 @@ for case in missing folder unreadable; do
   [ ! -e temp2 ] && [ ! -e TM.NRJ ] || fail "$case reply: outputs were created"
 done
 
+# A VELNOR.CFG that is there but cannot be read still holds the user's
+# settings: the run takes the first-run defaults and does not save them over it.
+if [ ${#unreadable[@]} -gt 0 ]; then
+  mkdir "$work/config" && cd "$work/config"
+  printf '%s' "$config" | tee VELNOR.CFG >expected.cfg
+  printf '%s' "$reply" >TM.MSG
+  head -c 100001 /dev/zero >TM.EXE
+  chmod 000 VELNOR.CFG
+  chmod 777 . && chmod 666 TM.MSG
+  "${as_user[@]}" "$VELNOR_BIN" </dev/null >out.txt 2>err.txt || true
+  chmod 644 VELNOR.CFG
+  cmp -s VELNOR.CFG expected.cfg || fail "unreadable VELNOR.CFG: overwritten"
+  grep -q '^VELNOR.CFG is there but cannot be read$' err.txt ||
+    fail "unreadable VELNOR.CFG: no word: $(cat err.txt)"
+fi
+
 # A processing run named on the command line in small letters: the reply is
 # replaced, the old one kept, the complete output written.
 mkdir "$work/process" && cd "$work/process"

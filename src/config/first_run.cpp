@@ -30,6 +30,16 @@ void ReportUnsaved(RunContext& ctx, const std::string& reason) {
               6, 40, ctx.colours.WarningColour);
 }
 
+/// A VELNOR.CFG that is there but cannot be read (a wrong owner, say) still
+/// holds the user's settings: this run takes the defaults, and the file is
+/// not overwritten with them. The reason it cannot be read, if so.
+std::optional<std::string> UnreadableConfiguration(RunContext& ctx) {
+  if (!ctx.fs().Stat(kConfigFileName).exists) return std::nullopt;
+  std::string reason;
+  if (ctx.fs().OpenRead(kConfigFileName, &reason)) reason = "It could not be read at the start.";
+  return reason;
+}
+
 }  // namespace
 
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
@@ -55,7 +65,17 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   ApplyFirstRunDefaults(ctx.settings, family);
   LoadDefaultRejects(ctx.rejects);
   std::string err;
-  if (save && !WriteConfiguration(ctx, &err)) ReportUnsaved(ctx, err);
+  if (save) {
+    if (auto reason = UnreadableConfiguration(ctx)) {
+      ShowMessage(
+          ctx,
+          {std::string(kConfigFileName) + " is there but cannot be read", reason->substr(0, 74), "",
+           "It is left as it is; this run goes on with the defaults."},
+          6, 40, ctx.colours.WarningColour);
+    } else if (!WriteConfiguration(ctx, &err)) {
+      ReportUnsaved(ctx, err);
+    }
+  }
   kit.CloseWindow(40);
   kit.CloseWindow(40);
   return std::nullopt;

@@ -135,5 +135,18 @@ TEST_F(FirstRun, AFileThatCannotBeWrittenIsReportedAndTheDefaultsStay) {
   EXPECT_TRUE(fp.kit.open.empty());
 }
 
+TEST_F(FirstRun, AFileThatIsThereButCannotBeReadIsNotOverwritten) {
+  fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+  fp.fs.Put("VELNOR.CFG", "Margin: 60\r\n");
+  fp.fs.Break("VELNOR.CFG");
+  EXPECT_FALSE(ReadConfiguration(ctx));
+  EXPECT_EQ(fp.kit.reported, (std::vector<std::string>{
+                                 "VELNOR.CFG is there but cannot be read", "Permission denied", "",
+                                 "It is left as it is; this run goes on with the defaults."}));
+  EXPECT_EQ(ctx.settings.Margin, 72);
+  EXPECT_EQ(fp.fs.Get("VELNOR.CFG"), "Margin: 60\r\n");
+  EXPECT_TRUE(fp.kit.open.empty());
+}
+
 }  // namespace
 }  // namespace velnor

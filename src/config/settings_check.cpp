@@ -186,13 +186,16 @@ SettingsCheck NoConfiguration(RunContext& ctx) {
   check.worth_a_word = true;
   const std::string file(kConfigFileName);
   std::string reason;
-  if (ctx.fs().Stat(file).exists && !ctx.fs().OpenRead(file, &reason))
+  if (ctx.fs().Stat(file).exists && !ctx.fs().OpenRead(file, &reason)) {
     check.lines.push_back(file + " in " + ctx.fs().CurrentDir() + " cannot be read: " + reason +
                           ".");
-  else
+    check.lines.push_back("A run would start the first-run set-up, leave " + file +
+                          " as it is and take its defaults from the size of TM.EXE.");
+  } else {
     check.lines.push_back("There is no " + file + " in " + ctx.fs().CurrentDir() + ".");
-  check.lines.push_back("A run would start the first-run set-up: it asks whether to save a new " +
-                        file + " and takes its defaults from the size of TM.EXE.");
+    check.lines.push_back("A run would start the first-run set-up: it asks whether to save a new " +
+                          file + " and takes its defaults from the size of TM.EXE.");
+  }
   platform::FileInfo exe = ctx.fs().Stat("TM.EXE");
   if (!exe.exists || exe.directory)
     check.lines.push_back(

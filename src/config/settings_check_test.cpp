@@ -134,6 +134,14 @@ TEST_F(SettingsCheckTest, WithoutAFileItTellsWhatARunWouldDoAndWritesNothing) {
   EXPECT_FALSE(fp.fs.Exists("VELNOR.CFG"));
   EXPECT_TRUE(fp.fs.log.empty());
   EXPECT_TRUE(fp.kit.reported.empty());
+
+  fp.fs.Put("VELNOR.CFG", "Margin: 60\r\n");
+  fp.fs.Break("VELNOR.CFG");
+  EXPECT_NE(Text(CheckSettings(ctx))
+                .find("VELNOR.CFG in / cannot be read: Permission denied.\nA run would start the "
+                      "first-run set-up, leave VELNOR.CFG as it is"),
+            std::string::npos)
+      << Text(CheckSettings(ctx));
 }
 
 }  // namespace
