@@ -33,17 +33,20 @@ for ((k = 2; k < fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); don
 at+=("rename:1:HUP:")
 for point in "${at[@]}"; do
   IFS=: read -r call k sig held <<<"$point"
-  large "large.$call.$k"
   options=(-e trace="$call")
   [ -z "$held" ] || options=(-e trace="$call,$held" -e inject="$held":delay_enter=1000000)
-  # shellcheck disable=SC2046
-  interrupted "SIG$sig at $call #$k" large "$sig" $(watched) -o "$work/trace.$call" \
-    "${options[@]}" -e inject="$call":signal="$sig":when="$k" --
+  # A busy machine may start the held thread only after the signal: then
+  # the run is made again.
+  for attempt in 1 2 3 4 5; do
+    large "large.$call.$k"
+    # shellcheck disable=SC2046
+    interrupted "SIG$sig at $call #$k" large "$sig" $(watched) -o "$work/trace.$call" \
+      "${options[@]}" -e inject="$call":signal="$sig":when="$k" --
+    [ -z "$held" ] || grep -q "$held(.*<unfinished" "$work/trace.$call" && break
+  done
+  [ -z "$held" ] || grep -q "$held(.*<unfinished" "$work/trace.$call" ||
+    fail "SIG$sig at $call #$k: no $held was under way when the signal came"
 done
-grep -q 'copy_file_range(.*<unfinished' "$work/trace.read" ||
-  fail "the backup was not being copied when the signal came"
-grep -q 'fdatasync(.*<unfinished' "$work/trace.write" ||
-  fail "nothing was being pushed to the disk when the signal came"
 
 for full in .velnor2-new-TM.BAK:copy_file_range temp2:fdatasync .velnor2-new-TM.NRJ:write; do
   file=${full%:*} call=${full#*:}
