@@ -82,7 +82,7 @@ if [ "$(id -u)" = 0 ]; then
     unreadable=()
   fi
 fi
-for case in missing folder unreadable; do
+for case in missing folder fifo unreadable; do
   mkdir "$work/$case" && cd "$work/$case"
   printf '%s' "$config" >VELNOR.CFG
   expected=$'Unable to locate file TM.MSG'
@@ -91,6 +91,12 @@ for case in missing folder unreadable; do
     folder)
       mkdir TM.MSG
       expected+=$'\nIs a directory'
+      ;;
+    fifo)
+      # Opened as a file, it would wait for a writer for good.
+      mkfifo TM.MSG
+      runner=(timeout 20)
+      expected+=$'\nNot a regular file'
       ;;
     unreadable)
       [ ${#unreadable[@]} -gt 0 ] || continue

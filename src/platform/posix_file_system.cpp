@@ -237,11 +237,9 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from);
   std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to);
-  Descriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (in.get() < 0) return FailWith(errno, err);
   struct stat src {};
-  if (fstat(in.get(), &src) != 0) return FailWith(errno, err);
-  if (S_ISDIR(src.st_mode)) return FailWith(EISDIR, err);
+  Descriptor in(OpenToRead(source, &src, err));
+  if (in.get() < 0) return false;
   // Opening the target truncates it: a copy onto itself would empty the file.
   struct stat dst {};
   if (stat(target.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino &&
@@ -260,12 +258,9 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
 
 bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
-  Descriptor in(open(IsNullDevice(from) ? "/dev/null" : HostPath(from).c_str(),
-                     O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (in.get() < 0) return FailWith(errno, err);
   struct stat src {};
-  if (fstat(in.get(), &src) != 0) return FailWith(errno, err);
-  if (S_ISDIR(src.st_mode)) return FailWith(EISDIR, err);
+  Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : HostPath(from), &src, err));
+  if (in.get() < 0) return false;
   if (IsNullDevice(to)) return true;
 
   const std::string staging = StagingPath(to);
@@ -311,10 +306,10 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   DiscardPreparedCopy();
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
     return;
-  int in = open(HostPath(from).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   struct stat src {};
+  int in = OpenToRead(HostPath(from), &src, nullptr);
   if (in < 0) return;
-  if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
+  if (!S_ISREG(src.st_mode)) {
     close(in);
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -369,6 +370,20 @@ TEST(PosixFileSystem, FailuresCarryTheSystemsReason) {
   EXPECT_FALSE(fs.Delete("tag\0"s, &err));
   EXPECT_EQ(fs.FileAttributes("tag\0"s), -1);
   EXPECT_TRUE(std::filesystem::exists("tag"));
+  // Neither a FIFO nor a device such as /dev/zero is read as a file: the
+  // first would wait for a writer for good, the second never end.
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  for (const char* odd : {"pipe", "/dev/zero"}) {
+    EXPECT_FALSE(fs.OpenRead(odd, &err)) << odd;
+    EXPECT_EQ(err, "Not a regular file") << odd;
+    EXPECT_FALSE(fs.Copy(odd, "copy", &err)) << odd;
+    EXPECT_EQ(err, "Not a regular file") << odd;
+    EXPECT_FALSE(fs.ReplaceWithCopy(odd, "tag", &err)) << odd;
+  }
+  // Nor is a FIFO with no reader waited for to write.
+  EXPECT_FALSE(fs.OpenWrite("pipe", &err));
+  EXPECT_EQ(err, "No such device or address");
+  EXPECT_FALSE(std::filesystem::exists("copy"));
   // A write failure held in the buffer still surfaces, at the latest on Close.
   if (std::filesystem::exists("/dev/full")) {
     auto full = fs.OpenWrite("/dev/full", &err);

@@ -365,22 +365,43 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY | common;
 }
 
+/// The descriptor just opened (without waiting) at `path`, checked and made
+/// to wait again; -1, closed, with the reason in `err`, when it is a folder or
+/// a file to read that is neither a regular file nor /dev/null.
+int Checked(int fd, const std::string& path, bool to_read, struct stat* st, std::string* err) {
+  if (fd < 0) return FailWith(errno, err), -1;
+  int errnum = 0;
+  std::string reason;
+  if (fstat(fd, st) != 0)
+    errnum = errno;
+  else if (S_ISDIR(st->st_mode))
+    errnum = EISDIR;
+  else if (to_read && !S_ISREG(st->st_mode) && path != "/dev/null")
+    reason = "Not a regular file";
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    errnum = errno;
+  if (errnum == 0 && reason.empty()) return fd;
+  close(fd);
+  if (errnum != 0)
+    FailWith(errnum, err);
+  else if (err)
+    *err = reason;
+  return -1;
+}
+
 }  // namespace
 
+int OpenToRead(const std::string& path, struct stat* st, std::string* err) {
+  return Checked(open(path.c_str(), OpenFlags(OpenMode::kRead) | O_NONBLOCK), path, true, st, err);
+}
+
 std::unique_ptr<TextFile> OpenTextFile(const std::string& path, OpenMode mode, std::string* err) {
-  int fd = open(path.c_str(), OpenFlags(mode), 0666);
-  if (fd < 0) {
-    FailWith(errno, err);
-    return nullptr;
-  }
+  // Not waiting at the open: a FIFO with no writer (or, to write, no reader)
+  // would hold the run up for good.
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int errnum = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    FailWith(errnum, err);
-    return nullptr;
-  }
-  return std::make_unique<PosixTextFile>(fd, mode, st);
+  int fd = Checked(open(path.c_str(), OpenFlags(mode) | O_NONBLOCK, 0666), path,
+                   mode == OpenMode::kRead, &st, err);
+  return fd < 0 ? nullptr : std::make_unique<PosixTextFile>(fd, mode, st);
 }
 
 std::unique_ptr<TextFile> OpenNullFile() {
