@@ -211,6 +211,22 @@ TEST_F(RealFinish, TaglineIsTheFirstDotLineTmNiceLeaves) {
   EXPECT_EQ(Reported(), "");
 }
 
+TEST_F(RealFinish, ReturnsToAFolderWithABackslashInItsName) {
+  // "mail\box" is one folder here, not "box" in "mail".
+  mail = root / "mail\\box";
+  fs::create_directories(mail);
+  fs::create_directories(root / "mail" / "box");
+  fs::current_path(mail);
+  ctx.start_dir = mail.string();
+  ctx.settings.NoRunTmNice = true;
+  ctx.flags.ToName = "Jane Doe";
+  Start();
+  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(fs::current_path(), mail);
+  EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
+  EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
+}
+
 TEST_F(RealFinish, ProgressNeverPassesAHundred) {
   struct Case {
     const char* name;

@@ -103,6 +103,9 @@ class FileSystem {
   virtual bool ChangeDir(std::string_view name, std::string* err) = 0;
   /// The current directory as a host path.
   virtual std::string CurrentDir() = 0;
+  /// Changes to a folder named as `CurrentDir` names it: a host path, taken
+  /// as it is (a "\" in it is part of a name there, no separator).
+  virtual bool ReturnToDir(std::string_view path, std::string* err) { return ChangeDir(path, err); }
   virtual FileInfo Stat(std::string_view name) = 0;
   /// The name of an existing file as the host spells it, so that a file put
   /// in its place can keep that spelling; the name itself when none exists.

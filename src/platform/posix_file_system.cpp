@@ -401,6 +401,12 @@ std::string PosixFileSystem::CurrentDir() {
   return CurrentFolder().value_or(".");
 }
 
+bool PosixFileSystem::ReturnToDir(std::string_view path, std::string* err) {
+  if (Unusable(path)) return FailWith(EINVAL, err);
+  if (chdir(std::string(path).c_str()) != 0) return FailWith(errno, err);
+  return true;
+}
+
 std::string PosixFileSystem::ExistingName(std::string_view name) {
   if (Unusable(name) || IsNullDevice(name)) return std::string(name);
   return HostPath(name);

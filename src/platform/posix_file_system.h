@@ -47,6 +47,7 @@ class PosixFileSystem final : public FileSystem {
   std::string FileKey(std::string_view name) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override;
+  bool ReturnToDir(std::string_view path, std::string* err) override;
   FileInfo Stat(std::string_view name) override;
   std::string ExistingName(std::string_view name) override;
   bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) override;

@@ -111,7 +111,7 @@ bool ReturnToTerMailLocation(RunContext& ctx, std::string* err) {
   // would have "temp2" and the reply looked for there: a stranger's file
   // renamed, and the run ending as if the reply were replaced.
   if (!ctx.start_dir.empty()) {
-    if (fs.ChangeDir(ctx.start_dir, &reason)) return true;
+    if (fs.ReturnToDir(ctx.start_dir, &reason)) return true;
     if (err) *err = reason;
     return false;
   }
