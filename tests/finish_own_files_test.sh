@@ -174,6 +174,15 @@ run_case replaced "work files left by a killed run" \
 run_case refused "VSIG.STT a folder" 'rm VSIG.STT; mkdir -p VSIG.STT/kept'
 run_case refused "complete output a folder" 'rm TM.NRJ; mkdir -p TM.NRJ/kept'
 run_case failed "backup a folder" 'rm TM.BAK; mkdir -p TM.BAK/kept'
+# Nor may a file take the place of a pipe or a device (as root, /dev/null's).
+run_case refused "backup a FIFO" 'rm TM.BAK; mkfifo TM.BAK'
+run_case refused "complete output a FIFO" 'rm TM.NRJ; mkfifo TM.NRJ'
+run_case refused "TmNice request a FIFO" 'mkfifo TMNICE/TMAIL.MSG' '' '[ -p TMNICE/TMAIL.MSG ]'
+if mknod "$work/null" c 1 3 2>/dev/null; then
+  run_case refused "backup the null device" 'rm TM.BAK; mknod TM.BAK c 1 3' '' '[ -c TM.BAK ]'
+else
+  echo "SKIP a device under a run's name: no mknod"
+fi
 run_case failed "OldFile empty" 'setting OldFile ""' '' 'grep -q "OldFile names no file" "$work/err"'
 run_case replaced "VSIG.STT read-only" 'chmod 444 VSIG.STT'
 if [ "$can_switch" = yes ]; then

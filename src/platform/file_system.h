@@ -48,6 +48,8 @@ struct FileInfo {
   bool exists = false;
   bool directory = false;
   bool read_only = false;
+  /// A device, a FIFO or a socket: no file may take its place.
+  bool special = false;
   std::int64_t size = 0;
   std::uint32_t mode = 0;  ///< permission bits
 };

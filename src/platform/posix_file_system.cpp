@@ -425,6 +425,7 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
   if (stat(path.c_str(), &st) != 0) return info;
   info.exists = true;
   info.directory = S_ISDIR(st.st_mode);
+  info.special = !info.directory && !S_ISREG(st.st_mode);
   info.read_only = access(path.c_str(), W_OK) != 0;
   info.size = static_cast<std::int64_t>(st.st_size);
   info.mode = static_cast<std::uint32_t>(st.st_mode & 07777);

@@ -63,8 +63,15 @@ bool RefuseSharedFiles(RunContext& ctx) {
     }
   }
   for (const RunFile& f : files) {
-    if (f.after_reply && fs.Stat(f.name).directory) {
+    const platform::FileInfo info = fs.Stat(f.name);
+    if (f.after_reply && info.directory) {
       Refuse(ctx, f.label, "is a folder");
+      return true;
+    }
+    // Put in its place, a new file would take the name of a device (as root,
+    // even /dev/null's) or of a pipe some program reads.
+    if (info.special) {
+      Refuse(ctx, f.label, "is not a regular file");
       return true;
     }
   }

@@ -26,9 +26,10 @@ std::vector<RunFile> RunFiles(const Settings& s);
 std::string TmNiceRequestName(const Settings& s);
 
 /// Before anything is created or replaced: when two of the run's files
-/// (the TmNice request file among them) are one file, or a file put in place
-/// after the reply is a folder, a box names the setting and the file and the
-/// result is true. Nothing is changed either way.
+/// (the TmNice request file among them) are one file, one is a device, a
+/// FIFO or a socket, or a file put in place after the reply is a folder, a
+/// box names the setting and the file and the result is true. Nothing is
+/// changed either way.
 bool RefuseSharedFiles(RunContext& ctx);
 
 }  // namespace velnor
