@@ -150,6 +150,10 @@ run_case refused "TmNice request linked to the reply" 'ln -s ../TM.MSG TMNICE/TM
 run_case refused "OldFile .\\VSIG.STT" 'setting OldFile ".\VSIG.STT"'
 run_case refused "OldFile .\\TM.NRJ" 'setting OldFile ".\TM.NRJ"'
 run_case refused "OldFile VELNOR2\\..\\temp2" 'setting OldFile "VELNOR2\..\temp2"'
+# ... or as the settings, which the next run would read.
+run_case refused "OldFile VELNOR.CFG" 'setting OldFile VELNOR.CFG'
+run_case refused "NoRejectFile .\\velnor.cfg" 'setting NoRejectFile ".\velnor.cfg"'
+run_case refused "TmNice request VELNOR.CFG" 'setting TmNiceFile "..\VELNOR.CFG"'
 
 # Links left in the folder: to the reply they make two names for it, which is
 # refused; to anything else they are replaced, never written through.

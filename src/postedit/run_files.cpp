@@ -1,5 +1,6 @@
 #include "postedit/run_files.h"
 
+#include "config/configuration_file.h"
 #include "core/text.h"
 #include "platform/host_path.h"
 #include "postedit/finish_report.h"
@@ -16,6 +17,9 @@ std::vector<RunFile> RunFiles(const Settings& s) {
   };
   if (!s.NoBackup) files.push_back({s.OldFile, "OldFile " + s.OldFile});
   files.push_back({kRunContextFile, std::string("the run-context file ") + kRunContextFile, true});
+  // Not written, but the next run reads its settings there.
+  files.push_back(
+      {std::string(kConfigFileName), "the settings file " + std::string(kConfigFileName)});
   return files;
 }
 

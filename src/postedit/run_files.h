@@ -18,8 +18,8 @@ struct RunFile {
   bool after_reply = false;
 };
 
-/// The reply, "temp2", the complete output, the backup (unless `NoBackup`)
-/// and "VSIG.STT".
+/// The reply, "temp2", the complete output, the backup (unless `NoBackup`),
+/// "VSIG.STT" and "VELNOR.CFG".
 std::vector<RunFile> RunFiles(const Settings& s);
 
 /// The TmNice request file as named from the folder the run works in.
