@@ -74,5 +74,25 @@ for full in temp2:write .velnor2-new-VSIG.STT:write .velnor2-new-TM.BAK:copy_fil
   disk_full "disk full at $call of $file after the edit" full "$file" "$call" /FIN
 done
 
+# Where the file system takes no attribute, a record file beside the reply
+# holds it, written under a name of its own and renamed: a signal at each of
+# its writes leaves nothing beside it.
+no_attribute=(-e inject=setxattr:error=EOPNOTSUPP)
+before_edit record.reference
+traced -o "$work/record.trace" -e trace=openat,write,setxattr "${no_attribute[@]}" -e signal=none -- ||
+  stop "the run without attributes failed: $(cat "$work/err")"
+mapfile -t record_writes < <(awk '$2 ~ /^write\(/ { n++ } index($0, ".velnor2-archive.") && $2 ~ /^openat/ {
+  fd = $NF } $2 ~ /^write\(/ && fd != "" && index($2, "write(" fd ",") == 1 { print n }' "$work/record.trace")
+[ "${#record_writes[@]}" -ge 1 ] || fail "no write of the record file traced"
+for k in "${record_writes[@]}"; do
+  before_edit "record.$k"
+  snapshot "$work/record.old"
+  cp -r "$work/record.old" "$work/record.new"
+  interrupted "no attribute: SIGTERM at write #$k" record TERM -o /dev/null -e trace=write,setxattr \
+    "${no_attribute[@]}" -e inject=write:signal=TERM:when="$k" --
+  left=$(cd "$dir" && find . -name '.velnor2-archive.*')
+  [ -z "$left" ] || fail "no attribute: SIGTERM at write #$k: left $left"
+done
+
 echo "interrupts: $runs runs ended by a signal"
 finish "interrupts"

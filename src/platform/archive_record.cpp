@@ -16,6 +16,7 @@
 
 #include "platform/errno_text.h"
 #include "platform/host_path.h"
+#include "platform/signal_guard.h"
 
 namespace velnor::platform {
 
@@ -100,8 +101,18 @@ bool WriteRecords(const std::string& file, const Records& records, std::string* 
   std::string bytes;
   for (const auto& [name, identity] : records) bytes += identity + "\t" + name + "\n";
   std::string temp = file + ".XXXXXX";
+  // Known to the signal handler from the moment it exists, so that a run
+  // ended meanwhile leaves no half record beside the record file.
+  const bool held = HoldEndingSignals(true);
   int fd = mkstemp(temp.data());
-  if (fd < 0) return FailWith(errno, err);
+  const int made = errno;
+  if (fd >= 0) GuardPath(temp);
+  if (!held) HoldEndingSignals(false);
+  if (fd < 0) return FailWith(made, err);
+  struct Release {
+    const std::string& path;
+    ~Release() { ReleasePath(path); }
+  } release{temp};
   std::string_view rest = bytes;
   while (!rest.empty()) {
     ssize_t n = write(fd, rest.data(), rest.size());

@@ -471,7 +471,9 @@ int PosixFileSystem::FileAttributes(std::string_view name) {
 bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
-  std::string path = HostPath(name);
+  // In full, as the record file written beside it is known to the signal
+  // handler.
+  std::string path = FullPath(HostPath(name));
   return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);
 }
 

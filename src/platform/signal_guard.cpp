@@ -139,8 +139,9 @@ void ReleaseAllPaths() {
   Fence();
 }
 
-void HoldEndingSignals(bool hold) {
-  if (hold == g_guard.holding) return;
+bool HoldEndingSignals(bool hold) {
+  const bool was = g_guard.holding;
+  if (hold == was) return was;
   if (hold) {
     sigset_t set = EndingSet();
     pthread_sigmask(SIG_BLOCK, &set, &g_guard.mask_before_hold);
@@ -148,6 +149,7 @@ void HoldEndingSignals(bool hold) {
     pthread_sigmask(SIG_SETMASK, &g_guard.mask_before_hold, nullptr);
   }
   g_guard.holding = hold;
+  return was;
 }
 
 void GuardTerminal(const termios& modes, std::string_view restore_sequence) {

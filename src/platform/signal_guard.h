@@ -34,8 +34,8 @@ void RemoveGuardedPaths();
 void ReleaseAllPaths();
 
 /// While held, the signals that would end the program (not those of a crash)
-/// wait; they take effect when the hold ends.
-void HoldEndingSignals(bool hold);
+/// wait; they take effect when the hold ends. Whether they were held before.
+bool HoldEndingSignals(bool hold);
 
 /// The terminal's modes and the bytes that put its screen back, used should a
 /// signal end the program, or the program exit, while the terminal is taken.
