@@ -25,8 +25,11 @@ std::string MissingBackup(RunContext& ctx) {
     return "OldFile names no file: no backup was kept";
   if (ctx.fs().SameFile(s.OldFile, s.TerMailFile))
     return "OldFile " + s.OldFile + " is the reply itself: no backup was kept";
+  // With NoBackup, a backup still there was kept by an earlier run, of
+  // another reply.
+  if (s.NoBackup) return "NoBackup is set: no backup was kept";
   if (ctx.fs().Stat(s.OldFile).exists) return "";
-  return s.NoBackup ? "NoBackup is set: no backup was kept" : s.OldFile + " does not exist";
+  return s.OldFile + " does not exist";
 }
 
 /// Puts the unprocessed reply back. The backup is copied over the reply in

@@ -180,6 +180,9 @@ TEST(PostEditRunTest, ARestoreThatCannotBeDoneLeavesTheReply) {
   } cases[] = {
       {"backup deleted", "TM.BAK", false, true, false, "TM.BAK does not exist"},
       {"NoBackup", "TM.BAK", true, true, false, "NoBackup is set: no backup was kept"},
+      // One left by a run before NoBackup was set belongs to another reply.
+      {"NoBackup, an older backup there", "TM.BAK", true, false, false,
+       "NoBackup is set: no backup was kept"},
       {"backup unreadable", "TM.BAK", false, false, true, "Permission denied"},
       {"backup is the reply", "tm.msg", false, false, false,
        "OldFile tm.msg is the reply itself: no backup was kept"},
