@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/text.h"
 #include "core/version.h"
@@ -43,6 +44,25 @@ MenuLayout LayOutMenu(int n, int top, int left, const std::string& title,
   return m;
 }
 
+/// A message line wider than the screen is wrapped, at a blank where there
+/// is one, so that the box is drawn and a long file name in it is seen whole.
+std::vector<std::string> WrapToScreen(const std::vector<std::string>& lines) {
+  constexpr std::size_t kWidest = platform::kScreenColumns - 4;
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::string_view rest = line;
+    while (rest.size() > kWidest) {
+      std::size_t blank = rest.rfind(' ', kWidest);
+      bool at_blank = blank != std::string_view::npos && blank > 0;
+      std::size_t cut = at_blank ? blank : kWidest;
+      out.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(at_blank ? cut + 1 : cut);
+    }
+    out.emplace_back(rest);
+  }
+  return out;
+}
+
 }  // namespace
 
 void DrawTitleScreen(RunContext& ctx) {
@@ -68,21 +88,29 @@ void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::s
   PrintCentred(ctx, row, centre_column, text, colour);
 }
 
-void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
+void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int centre_row,
                  int centre_column, int colour) {
   auto& kit = ctx.kit();
+  if (kit.Headless())
+    for (const std::string& line : message) kit.ReportLine(line);
+  const std::vector<std::string> lines = WrapToScreen(message);
   const int n = static_cast<int>(lines.size());
   int longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, Len(line));
-  if (kit.Headless())
-    for (const std::string& line : lines) kit.ReportLine(line);
   int top = centre_row - n / 2 - 1;
   // Halves go to the even neighbour: L = 21 at column 40 gives 28, L = 23 gives 26.
   int left = static_cast<int>(std::nearbyint(centre_column - longest / 2.0 - 2));
+  // A box that would run off the screen moves onto it, its lines with it.
+  const int shift_down = std::max(0, 1 - top) - std::max(0, top + n + 1 - platform::kScreenRows);
+  const int shift_right =
+      std::max(0, 1 - left) - std::max(0, left + longest + 3 - platform::kScreenColumns);
+  top += shift_down;
+  left += shift_right;
   kit.OpenWindow(top, left, n + 2, longest + 4, colour, platform::kSingleFrame,
                  platform::kShadowRight, 20);
   for (int i = 0; i < n; ++i)
-    kit.PrintAt(centre_row - n / 2 + i, centre_column - Len(lines[i]) / 2, lines[i], colour);
+    kit.PrintAt(centre_row + shift_down - n / 2 + i,
+                centre_column + shift_right - Len(lines[i]) / 2, lines[i], colour);
   kit.AlertLine("");
   kit.CloseWindow(60);
 }

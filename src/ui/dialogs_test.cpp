@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/keyboard.h"
 #include "ui/screen_test_fixture.h"
 
@@ -134,6 +135,26 @@ TEST(DialogsTest, MessageBoxShowsEveryLineItIsGiven) {
   EXPECT_EQ(f.AtKey(0, 17, 35).ch, 0xC0);
   ScreenFixture headless(false);
   ShowMessage(*headless.ctx, lines, 12, 40, 9);
+  EXPECT_EQ(headless.reported, lines);
+}
+
+TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
+  const std::string name(100, 'N');
+  const std::vector<std::string> lines = {"Sorry!  I cannot access the file", name, "",
+                                          "(Searched in VELNOR2\\" + name + ")"};
+  ScreenFixture f;
+  ShowMessage(*f.ctx, lines, 8, 40, 9);
+  auto row = [&f](int r) { return Trim(f.TextAtKey(0, r, 2, 79)); };
+  // Seven rows from row 5, the long ones cut at a blank or at 76 characters,
+  // in a frame of rows 4 to 12 as wide as the screen.
+  EXPECT_EQ(f.AtKey(0, 4, 1).ch, 0xDA);
+  EXPECT_EQ(f.AtKey(0, 12, 80).ch, 0xD9);
+  EXPECT_EQ(row(5), lines[0]);
+  EXPECT_EQ(row(6) + row(7), name);
+  EXPECT_EQ(row(9), "(Searched in");
+  EXPECT_EQ(row(10) + row(11), "VELNOR2\\" + name + ")");
+  ScreenFixture headless(false);
+  ShowMessage(*headless.ctx, lines, 8, 40, 9);
   EXPECT_EQ(headless.reported, lines);
 }
 
