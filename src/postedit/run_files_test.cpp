@@ -46,6 +46,8 @@ TEST(RefuseSharedFiles, NamesBothFilesAndChangesNothing) {
        "OldFile VELNOR2\\..\\temp2", "is the same file as the work file temp2"},
       {"backup as the run context, not there yet", set(&Settings::OldFile, ".\\vsig.stt"),
        "The run-context file VSIG.STT", "is the same file as OldFile .\\vsig.stt"},
+      {"complete output as the settings file", set(&Settings::NoRejectFile, "velnor.cfg"),
+       "The settings file VELNOR.CFG", "is the same file as NoRejectFile velnor.cfg"},
       {"backup as the reply, but no backup is made",
        [](Finishing& r) {
          r.ctx.settings.OldFile = "TM.MSG";
