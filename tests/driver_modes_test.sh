@@ -27,8 +27,9 @@ rm help.txt
 mkdir "$work/check" && cd "$work/check"
 cp -r "${VELNOR_SOURCE:?}/examples/." .
 out="$work/check.out" err="$work/check.err"
-for cfg in sample broken none; do
+for cfg in sample shared broken none; do
   case "$cfg" in
+    shared) sed 's/^NoRejectFile: .*/NoRejectFile: TM.MSG\r/' "$VELNOR_SOURCE/examples/VELNOR.CFG" >VELNOR.CFG ;;
     broken) printf 'Margin: 72\r\nPhazer 0\r\n' >VELNOR.CFG ;;
     none) rm VELNOR.CFG ;;
   esac
@@ -39,6 +40,9 @@ for cfg in sample broken none; do
   [ ! -s "$err" ] || fail "--check, $cfg: wrote to standard error: $(cat "$err")"
   case "$cfg" in
     sample) check "--check, sample" "0 Nothing worth a word." "$rc $(tail -n 1 "$out")" ;;
+    shared) check "--check, shared: exit code" 1 "$rc"
+      grep -q '^  NoRejectFile TM.MSG is the same file as TerMailFile TM.MSG: a run refuses it' "$out" ||
+        fail "--check, shared: no word on the shared file: $(cat "$out")" ;;
     broken) check "--check, broken: exit code" 1 "$rc"
       grep -q '^  Phazer 0: every quoted line with a blank in it is left out' "$out" ||
         fail "--check, broken: no word on Phazer 0: $(cat "$out")" ;;

@@ -210,7 +210,7 @@ SettingsCheck NoConfiguration(RunContext& ctx) {
 
 }  // namespace
 
-SettingsCheck CheckSettings(RunContext& ctx) {
+SettingsCheck CheckSettings(RunContext& ctx, const MoreSettingsNotes& more) {
   ConfigNotes notes;
   if (!ReadConfigurationFile(ctx, &notes)) return NoConfiguration(ctx);
   SettingsCheck check;
@@ -225,6 +225,7 @@ SettingsCheck CheckSettings(RunContext& ctx) {
   NoteReader(notes, words);
   NoteSettings(ctx, notes, written, words);
   NoteFolders(ctx, words);
+  if (more) more(ctx, words);
   check.worth_a_word = !words.empty();
   if (words.empty()) {
     check.lines.push_back("Nothing worth a word.");

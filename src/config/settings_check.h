@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ struct SettingsCheck {
   bool worth_a_word = false;
 };
 
+/// Adds what the layers above find worth a word in the settings just read.
+using MoreSettingsNotes = std::function<void(RunContext&, std::vector<std::string>&)>;
+
 /// Reads "VELNOR.CFG" with the run's own reader and reports on it. Reads
-/// nothing else but the folders it names, and writes nothing; without the
-/// file it tells what a run would do instead.
-SettingsCheck CheckSettings(RunContext& ctx);
+/// nothing else but the folders and files it names, and writes nothing;
+/// without the file it tells what a run would do instead.
+SettingsCheck CheckSettings(RunContext& ctx, const MoreSettingsNotes& more = {});
 
 }  // namespace velnor

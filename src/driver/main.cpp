@@ -14,6 +14,7 @@
 #include "platform/signal_guard.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
+#include "postedit/run_files.h"
 
 namespace {
 
@@ -25,7 +26,12 @@ int CheckSettingsMode() {
       nullptr, [](std::string_view) {}, false);
   velnor::platform::Platform platform = services.With(kit);
   velnor::RunContext ctx(platform);
-  velnor::SettingsCheck check = velnor::CheckSettings(ctx);
+  velnor::SettingsCheck check =
+      velnor::CheckSettings(ctx, [](velnor::RunContext& c, std::vector<std::string>& words) {
+        if (auto problem = velnor::FindSharedFiles(c))
+          words.push_back(problem->label + " " + problem->why +
+                          ": a run refuses it and leaves the reply as it was");
+      });
   std::string text;
   for (const std::string& line : check.lines) text += velnor::platform::Cp437ToUtf8(line) + "\n";
   std::fputs(text.c_str(), stdout);

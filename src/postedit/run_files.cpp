@@ -32,14 +32,15 @@ std::string TmNiceRequestName(const Settings& s) {
 
 namespace {
 
-void Refuse(RunContext& ctx, std::string label, const std::string& why) {
+/// The problem with its first word in capitals, as a message begins.
+SharedFilesProblem Problem(std::string label, std::string why) {
   if (!label.empty()) label[0] = ToCapital(label[0]);
-  ReportFinishFailure(ctx, {label, why, "", ctx.settings.TerMailFile + " is left as it was."});
+  return {std::move(label), std::move(why)};
 }
 
 }  // namespace
 
-bool RefuseSharedFiles(RunContext& ctx) {
+std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
   auto& fs = ctx.fs();
   const Settings& s = ctx.settings;
   std::vector<RunFile> files = RunFiles(s);
@@ -49,12 +50,9 @@ bool RefuseSharedFiles(RunContext& ctx) {
                      "TmNiceFile " + s.TmNiceFile + " in TmNiceLocation " + s.TmNiceLocation});
   // A run file with the name of a new file written beside another would be
   // removed, or put in the other's place.
-  for (const RunFile& f : files) {
-    if (platform::IsStagingName(f.name)) {
-      Refuse(ctx, f.label, "has a name the run keeps for its new files");
-      return true;
-    }
-  }
+  for (const RunFile& f : files)
+    if (platform::IsStagingName(f.name))
+      return Problem(f.label, "has a name the run keeps for its new files");
   // Each name is looked up once: a name that does not exist costs a look
   // through its folder.
   std::vector<std::string> keys;
@@ -62,24 +60,25 @@ bool RefuseSharedFiles(RunContext& ctx) {
   for (size_t later = 1; later < files.size(); ++later) {
     for (size_t earlier = 0; earlier < later; ++earlier) {
       if (keys[later].empty() || keys[later] != keys[earlier]) continue;
-      Refuse(ctx, files[later].label, "is the same file as " + files[earlier].label);
-      return true;
+      return Problem(files[later].label, "is the same file as " + files[earlier].label);
     }
   }
   for (const RunFile& f : files) {
     const platform::FileInfo info = fs.Stat(f.name);
-    if (f.after_reply && info.directory) {
-      Refuse(ctx, f.label, "is a folder");
-      return true;
-    }
+    if (f.after_reply && info.directory) return Problem(f.label, "is a folder");
     // Put in its place, a new file would take the name of a device (as root,
     // even /dev/null's) or of a pipe some program reads.
-    if (info.special) {
-      Refuse(ctx, f.label, "is not a regular file");
-      return true;
-    }
+    if (info.special) return Problem(f.label, "is not a regular file");
   }
-  return false;
+  return std::nullopt;
+}
+
+bool RefuseSharedFiles(RunContext& ctx) {
+  std::optional<SharedFilesProblem> problem = FindSharedFiles(ctx);
+  if (!problem) return false;
+  ReportFinishFailure(
+      ctx, {problem->label, problem->why, "", ctx.settings.TerMailFile + " is left as it was."});
+  return true;
 }
 
 }  // namespace velnor

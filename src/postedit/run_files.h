@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,22 @@ std::vector<RunFile> RunFiles(const Settings& s);
 /// The TmNice request file as named from the folder the run works in.
 std::string TmNiceRequestName(const Settings& s);
 
-/// Before anything is created or replaced: when two of the run's files
-/// (the TmNice request file among them) are one file, one is a device, a
-/// FIFO or a socket, or a file put in place after the reply is a folder, a
-/// box names the setting and the file and the result is true. Nothing is
-/// changed either way.
+/// Why a run would refuse its files: the file (its setting and value, or what
+/// it is, in capitals at its start) and what is wrong with it.
+struct SharedFilesProblem {
+  std::string label;
+  std::string why;
+};
+
+/// Two of the run's files (the TmNice request file among them) that are one
+/// file, a name the run keeps for its new files, a device, FIFO or socket, or
+/// a file put in place after the reply that is a folder; nothing when the
+/// files are sound.
+std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx);
+
+/// Before anything is created or replaced: when `FindSharedFiles` finds a
+/// problem, a box names the setting and the file and the result is true.
+/// Nothing is changed either way.
 bool RefuseSharedFiles(RunContext& ctx);
 
 }  // namespace velnor
