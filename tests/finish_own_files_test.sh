@@ -223,4 +223,25 @@ fi
 run_case failed "file size limit" '' "bash -c 'ulimit -f 1 && exec \"\$@\"' limited" \
   'grep -q "File too large" "$work/err"'
 
+# A reply on another file system than the folder the run works in: "temp2"
+# cannot take its name in one rename, so the run refuses before anything is
+# written, and the backup beside the reply stays as it was.
+shm=/dev/shm
+if [ -d "$shm" ] && [ -w "$shm" ] && [ "$(stat -c %d "$shm")" != "$(stat -c %d "$work")" ]; then
+  prepare elsewhere
+  away=$(mktemp -d "$shm/velnor-away.XXXXXX")
+  mv TM.MSG TM.BAK "$away/"
+  (cd "$away" && md5sum TM.MSG TM.BAK) >"$work/away.sums"
+  setting TerMailFile "${away//\//\\}\\TM.MSG"
+  setting OldFile "${away//\//\\}\\TM.BAK"
+  code=0
+  "$bin" </dev/null >/dev/null 2>"$work/err" || code=$?
+  check "reply on another file system: exit code" 1 "$code"
+  grep -q 'is on another file system than the work file temp2' "$work/err" ||
+    fail "reply on another file system: no word: $(cat "$work/err")"
+  (cd "$away" && md5sum -c --quiet "$work/away.sums") || fail "reply on another file system: changed"
+  [ ! -e temp2 ] || fail "reply on another file system: temp2 left"
+  rm -rf "$away"
+fi
+
 finish "own files ($n cases)"

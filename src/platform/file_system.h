@@ -97,6 +97,15 @@ class FileSystem {
   /// the name in capitals. Empty for the null device and for a name that
   /// leads nowhere, which are the same as no file.
   virtual std::string FileKey(std::string_view name) = 0;
+  /// False when the folders holding the two names are on different file
+  /// systems, so that no rename can move a file from one name to the other;
+  /// true otherwise, also when a folder cannot be looked up (the rename then
+  /// says why).
+  virtual bool OnOneFileSystem(std::string_view a, std::string_view b) {
+    (void)a;
+    (void)b;
+    return true;
+  }
   /// True when the two names lead to one file (by `FileKey`).
   bool SameFile(std::string_view a, std::string_view b) {
     std::string key = FileKey(a);

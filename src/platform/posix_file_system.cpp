@@ -390,6 +390,16 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
   return key + "/" + where->name;
 }
 
+bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
+  if (Unusable(a) || Unusable(b) || IsNullDevice(a) || IsNullDevice(b)) return true;
+  // The folders, not what the names lead to: a rename replaces a link itself.
+  struct stat x {
+  }, y{};
+  if (stat(DirectoryOf(HostPath(a)).c_str(), &x) != 0) return true;
+  if (stat(DirectoryOf(HostPath(b)).c_str(), &y) != 0) return true;
+  return x.st_dev == y.st_dev;
+}
+
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);

@@ -63,6 +63,12 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
       return Problem(files[later].label, "is the same file as " + files[earlier].label);
     }
   }
+  // "temp2" takes the reply's name in one rename, which cannot cross from one
+  // file system to another: found only then, the backup would already be
+  // replaced.
+  if (!fs.OnOneFileSystem(s.TerMailFile, kWorkFileName))
+    return Problem("TerMailFile " + s.TerMailFile,
+                   std::string("is on another file system than the work file ") + kWorkFileName);
   for (const RunFile& f : files) {
     const platform::FileInfo info = fs.Stat(f.name);
     if (f.after_reply && info.directory) return Problem(f.label, "is a folder");
