@@ -1,5 +1,6 @@
 #include "attach/attachment_mode.h"
 
+#include <string>
 #include <vector>
 
 #include "attach/shell_to_dos.h"
@@ -169,9 +170,15 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
   int status = ctx.platform.shell.Run(command, &sink, &run_err);
   kit.DosOutputWindow(false, 8, 6, 20, 62, c.WindowColour);
   kit.CloseWindow(80);
+  // A code file left from before is no new code of the file when T-CODE failed.
+  if (status != 0) {
+    Report(ctx, {"T-CODE could not encode " + typed,
+                 status < 0 ? run_err : "It ended with status " + std::to_string(status), "",
+                 "Nothing will be attached."});
+    return false;
+  }
   if (ctx.fs().Rename(code, kAttachmentCodeFile, &err)) return true;
-  Report(ctx,
-         {"T-CODE left no " + code, status < 0 ? run_err : err, "", "Nothing will be attached."});
+  Report(ctx, {"T-CODE left no " + code, err, "", "Nothing will be attached."});
   return false;
 }
 

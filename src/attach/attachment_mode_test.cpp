@@ -295,6 +295,15 @@ TEST(AttachmentMode, ToolsThatLeaveNoFileAttachNothingAndSaySo) {
   EXPECT_EQ(tcode.Run(Keys().Item(3).Type("DATA.BIN").Box()), "");
   EXPECT_TRUE(tcode.Showed(3 + 9, 10, "T-CODE left no DATA.UUE"));
 
+  Attaching failed;  // T-CODE failed: the code file from before is neither sent nor moved
+  failed.f.fp.fs.Put("DATA.BIN", "\x01");
+  failed.f.fp.fs.Put("DATA.UUE", "old code");
+  failed.f.fp.shell.on_run = [](const std::string&, const auto*, std::string*) { return 1; };
+  EXPECT_EQ(failed.Run(Keys().Item(3).Type("DATA.BIN").Item(1).Box()), "");
+  EXPECT_TRUE(failed.Showed(3 + 9 + 1, 10, "T-CODE could not encode DATA.BIN"));
+  EXPECT_EQ(failed.f.fp.fs.Get("DATA.UUE"), "old code");
+  EXPECT_FALSE(failed.f.fp.fs.Exists("VLN2ATT.UUE"));
+
   Attaching copy;  // the kept code file vanished before the copy
   copy.f.fp.fs.Put("DATA.BIN", "\x01");
   copy.f.fp.fs.Put("DATA.UUE", "old");
