@@ -3,8 +3,10 @@
 // keys of the options dialog and attachment mode come from a script.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -111,6 +113,33 @@ TEST(AttachmentEndToEnd, AZippedAndUuencodedAttachmentDecodesToTheFiles) {
   EXPECT_EQ(ReadHostFile("out/A.TXT"), "first line\r\nsecond line\r\n");
   EXPECT_TRUE(ReadHostFile("out/B.BIN") == binary);
   EXPECT_EQ(ReadHostFile("out/" + odd), "an odd name\n");
+}
+
+TEST(AttachmentEndToEnd, AFileOnAnotherFileSystemIsUuencoded) {
+  AttachingRun run;
+  // Its code file is made beside it, where no rename reaches the run's folder.
+  std::string away = "/dev/shm/velnor-away-XXXXXX";
+  struct stat here {
+  }, there{};
+  if (!mkdtemp(away.data())) GTEST_SKIP() << "no /dev/shm to write in";
+  if (stat(".", &here) != 0 || stat(away.c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+    fs::remove_all(away);
+    GTEST_SKIP() << "/dev/shm is on the file system of the run";
+  }
+  WriteHostFile(away + "/DATA.BIN", "from elsewhere\n");
+  std::string typed = away + "/DATA.BIN";
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  std::vector<int> keys = {platform::kDown, platform::kDown, platform::kEnter};
+  AttachingRun::Type(keys, typed);
+  const int code = run.Run("My reply.\r\n", keys);
+  const bool code_file_left = fs::exists(away + "/DATA.UUE");
+  fs::remove_all(away);
+  ASSERT_EQ(code, kExitOk);
+  std::vector<std::string> lines = CrLfLines(ReadHostFile("TM.MSG"));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[4], "begin 644 DATA.BIN");
+  EXPECT_FALSE(code_file_left);
+  EXPECT_FALSE(fs::exists("VLN2ATT.UUE"));
 }
 
 TEST(AttachmentEndToEnd, AMessageAttachmentIsReformattedLikeTheReply) {

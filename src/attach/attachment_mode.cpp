@@ -154,6 +154,17 @@ int AskExisting(RunContext& ctx, const std::string& code, const std::string& typ
   }
 }
 
+/// Moves the code file to the attachment's name: from another file system,
+/// which no rename reaches, as a copy.
+bool MoveCode(RunContext& ctx, const std::string& code, std::string& err) {
+  auto& fs = ctx.fs();
+  if (fs.OnOneFileSystem(code, kAttachmentCodeFile))
+    return fs.Rename(code, kAttachmentCodeFile, &err);
+  if (!fs.Copy(code, kAttachmentCodeFile, &err)) return false;
+  fs.Delete(code, nullptr);
+  return true;
+}
+
 /// Runs T-CODE in its window; true when it left the code file.
 bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) {
   auto& kit = ctx.kit();
@@ -177,7 +188,7 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
                  "Nothing will be attached."});
     return false;
   }
-  if (ctx.fs().Rename(code, kAttachmentCodeFile, &err)) return true;
+  if (MoveCode(ctx, code, err)) return true;
   Report(ctx, {"T-CODE left no " + code, err, "", "Nothing will be attached."});
   return false;
 }
