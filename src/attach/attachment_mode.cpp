@@ -225,7 +225,8 @@ std::string AttachmentMode(RunContext& ctx, std::string& note, bool& delete_afte
   ctx.attach.AttachIsMessage = false;
   const std::string code = CodeFileName(typed);
   bool reuse = false;
-  if (Readable(ctx, code)) {
+  // One the user may not read is there all the same: T-CODE would replace it.
+  if (ctx.fs().Stat(code).exists) {
     switch (AskExisting(ctx, code, typed)) {
       case kReuse:
         reuse = true;

@@ -270,6 +270,16 @@ TEST(AttachmentMode, AnExistingCodeFileIsReplacedReusedOrKept) {
   }
 }
 
+TEST(AttachmentMode, ACodeFileTheUserMayNotReadIsAskedAboutToo) {
+  Attaching a;
+  a.f.fp.fs.Put("DATA.BIN", "\x01");
+  a.f.fp.fs.Put("DATA.UUE", "someone else's code");
+  a.f.fp.fs.Break("DATA.UUE");
+  EXPECT_EQ(a.Run(Keys().Item(3).Type("DATA.BIN").Item(3)), "");
+  EXPECT_TRUE(a.Showed(3 + 9, 5, "WARNING: The file DATA.UUE appears to already exist!"));
+  EXPECT_TRUE(a.f.fp.shell.commands.empty());
+}
+
 TEST(AttachmentMode, AFileIsNeverEncodedOntoItself) {
   // NOTES.UUE is its own code file: Replace is refused, Use sends it as it is.
   Attaching a;
