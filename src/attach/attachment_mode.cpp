@@ -115,7 +115,8 @@ bool AskFile(RunContext& ctx, int kind, std::string& typed, std::string& note) {
     const std::string name = typed.substr(typed.rfind('\\') + 1);
     note = " * UUCODE of " + name + " attached by Velnor2 v" + kVersion;
     if (kind == kZipped) {
-      if (typed.find('.') == std::string::npos) typed += ".ZIP";
+      // A dot in a folder (..\REPORT) is no extension: PKZIP adds ".ZIP" then.
+      if (name.find('.') == std::string::npos) typed += ".ZIP";
       // The archive is removed once encoded: packing into a file the user
       // already has would lose it.
       if (ctx.fs().Stat(typed).exists) {

@@ -146,6 +146,14 @@ TEST(AttachmentMode, EachKind) {
        false,
        {"PKZIP REPORT.ZIP *.txt -ex", "T-CODE E REPORT.ZIP"},
        {"REPORT.ZIP", "REPORT.UUE"}},
+      {"zipped, a dot in the folder",
+       Keys().Item(4).Type("..\\report").Type("*.txt"),
+       "VLN2ATT.UUE",
+       " * UUCODE of REPORT Zipped/attached" + kV,
+       true,
+       false,
+       {"PKZIP ..\\REPORT.ZIP *.txt", "T-CODE E ..\\REPORT.ZIP"},
+       {"..\\REPORT.ZIP"}},
       {"nothing", Keys().Item(5), "", "earlier note", true, true, {}, {}},
   };
   for (const Case& c : cases) {
