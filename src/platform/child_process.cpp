@@ -41,8 +41,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 /// Splits the child's output into lines for the sink, at CR LF, a lone CR or
-/// a lone LF as in text files, the last one even without an ending.
+/// a lone LF as in text files, the last one even without an ending. A line is
+/// kept only up to kMaxOutputLine bytes: a program that pours out bytes
+/// without a line end must not fill the memory.
 void Drain(int fd, const CommandInterpreter::OutputSink& sink) {
+  const auto keep = [](std::string& pending, std::string_view part) {
+    pending.append(part.substr(0, CommandInterpreter::kMaxOutputLine - pending.size()));
+  };
   std::string pending;
   bool after_cr = false;  // a CR ended the last read: an LF next is its pair
   char buf[65536];
@@ -55,14 +60,14 @@ void Drain(int fd, const CommandInterpreter::OutputSink& sink) {
     after_cr = false;
     // Only the new bytes are searched, so one long line costs linear time.
     for (size_t end; (end = in.find_first_of("\r\n")) != std::string_view::npos;) {
-      pending.append(in.substr(0, end));
+      keep(pending, in.substr(0, end));
       sink(pending);
       pending.clear();
       bool crlf = in[end] == '\r' && end + 1 < in.size() && in[end + 1] == '\n';
       after_cr = in[end] == '\r' && end + 1 == in.size();
       in.remove_prefix(end + (crlf ? 2 : 1));
     }
-    pending.append(in);
+    keep(pending, in);
   }
   if (!pending.empty()) sink(pending);
 }

@@ -13,8 +13,10 @@ class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
 
-  /// Receives each line a child program prints, when output is captured.
+  /// Receives each line a child program prints, when output is captured, cut
+  /// to its first kMaxOutputLine bytes.
   using OutputSink = std::function<void(std::string_view line)>;
+  static constexpr size_t kMaxOutputLine = 4096;
 
   /// Runs the command and waits. Returns the program's exit status, or -1 when
   /// the command could not be started (not found, not executable); `err` then

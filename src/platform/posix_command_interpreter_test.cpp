@@ -110,6 +110,11 @@ TEST_F(Interpreter, CapturedOutputRedirectsAndTheNullInput) {
   // >NUL drops the standard output; errors still show.
   EXPECT_EQ(Run("talk >NUL"), 0) << err;
   EXPECT_EQ(lines, std::vector<std::string>{"err"});
+  // A line without end is cut, not gathered whole.
+  Script("pour", "head -c 3000000 /dev/zero | tr '\\0' x; echo; echo next");
+  EXPECT_EQ(Run("POUR"), 0) << err;
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(CommandInterpreter::kMaxOutputLine, 'x'),
+                                             "next"}));
 }
 
 TEST_F(Interpreter, CopyBuiltIn) {
