@@ -66,6 +66,11 @@ rm taglines
 check "missing tagline file: status" 1 "$rc"
 check "missing tagline file: message" 1 "$(grep -c 'No such file or directory' err)"
 check "missing tagline file: unchanged" "" "$(cmp TMAIL.MSG before 2>&1 || true)"
+mkdir taglines
+"$tmnice" TMAIL.MSG 2> err && rc=0 || rc=$?
+check "tagline folder: status" 1 "$rc"
+check "tagline folder: message" 1 "$(grep -c 'Is a directory' err)"
+rmdir taglines
 printf 'not a request\r\n' > TMAIL.MSG
 printf 'x\r\n' > taglines
 "$tmnice" TMAIL.MSG 2> err && rc=0 || rc=$?

@@ -100,7 +100,14 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& path, std::str
     *err = std::strerror(errno);
     return std::nullopt;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    // A read error (a folder under the name) throws out of the iterator.
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    *err = std::strerror(errno);
+    return std::nullopt;
+  }
   if (in.bad()) {
     *err = std::strerror(errno);
     return std::nullopt;
