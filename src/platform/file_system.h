@@ -31,6 +31,8 @@ class TextFile {
   /// Bytes consumed so far by reading (what DOS's SEEK reports, less one).
   virtual std::int64_t Position() = 0;
   virtual bool Rewind() = 0;
+  /// Goes on reading at byte `position` of a file being read (0 is its start).
+  virtual bool Seek(std::int64_t position) = 0;
   /// Pushes written data to the disk (fsync for real files).
   virtual bool Sync() = 0;
   /// Hands everything written to the system and starts it on its way to the

@@ -116,6 +116,11 @@ void FileTable::Rewind(int number) {
   if (f && !f->Rewind()) Fail(NameOf(number), f->Error());
 }
 
+void FileTable::Seek(int number, std::int64_t position) {
+  TextFile* f = Get(number);
+  if (f && !f->Seek(position)) Fail(NameOf(number), f->Error());
+}
+
 bool FileTable::Sync(int number) {
   TextFile* f = Get(number);
   if (!f) return false;

@@ -54,6 +54,7 @@ class FileTable {
   std::int64_t Length(int number);
   std::int64_t Position(int number);
   void Rewind(int number);
+  void Seek(int number, std::int64_t position);
   /// Syncs a written file to disk; false (and remembered) on failure.
   bool Sync(int number);
   /// Hands a written file to the system and starts it on its way to the disk

@@ -126,6 +126,13 @@ TEST(PosixFileSystem, ReadsEveryLineEndingAsTheFakeDoes) {
       ASSERT_TRUE(f->Rewind());
       EXPECT_EQ(f->Position(), 0);
       EXPECT_EQ(ReadAll(*f), c.lines) << which;
+      // Reading goes on at any byte, as after the line that ended there.
+      for (size_t i = 0; i + 1 < c.positions.size(); ++i) {
+        ASSERT_TRUE(f->Seek(c.positions[i]));
+        EXPECT_EQ(f->Position(), c.positions[i]);
+        ASSERT_TRUE(f->ReadLine(line));
+        EXPECT_EQ(line, c.lines[i + 1]) << which << " " << i;
+      }
     }
   }
 }

@@ -129,6 +129,16 @@ class PosixTextFile final : public TextFile {
     return true;
   }
 
+  bool Seek(std::int64_t position) override {
+    if (writing_) return Fail(EBADF);
+    if (lseek(fd_, position, SEEK_SET) < 0) return Fail(errno);
+    begin_ = end_ = 0;
+    next_lf_ = next_cr_ = kUnknown;
+    eof_ = false;
+    consumed_ = position;
+    return true;
+  }
+
   bool Sync() override {
     if (!writing_) return true;
     if (!Flush() || !JoinPush()) return false;
@@ -341,6 +351,7 @@ class NullTextFile final : public TextFile {
   std::int64_t Length() override { return 0; }
   std::int64_t Position() override { return 0; }
   bool Rewind() override { return true; }
+  bool Seek(std::int64_t) override { return true; }
   bool Sync() override { return true; }
   bool StartSync() override { return true; }
   bool Close() override { return true; }

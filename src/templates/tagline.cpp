@@ -16,43 +16,30 @@ namespace {
 constexpr int kCandidates = 10;
 constexpr size_t kShownWidth = 70;
 
-bool ReadTaglineFile(RunContext& ctx, int number, TaglineFile& file) {
-  std::string line;
-  std::int64_t start = 0;
-  while (ctx.files.ReadLine(number, line)) {
-    file.starts.push_back(start);
-    file.lines.push_back(std::move(line));
-    start = ctx.files.Position(number);
-  }
-  file.length = start;
-  return !ctx.files.failure();
-}
-
 // Draws one candidate line, or returns false when the file offers none.
 bool DrawOne(RunContext& ctx, const TaglineFile& file, std::string& chosen) {
-  const auto count = file.lines.size();
+  auto& files = ctx.files;
   // The byte position, counted from 0.
   std::int64_t p =
       static_cast<std::int64_t>(ctx.platform.random.Next() * static_cast<double>(file.length));
-  p = std::clamp<std::int64_t>(p, 0, file.length - 1);
-  size_t next = static_cast<size_t>(std::upper_bound(file.starts.begin(), file.starts.end(), p) -
-                                    file.starts.begin());
-  // The line the position falls into is read and discarded; `next` is the
-  // index of the line that reading goes on with.
+  files.Seek(file.number, std::clamp<std::int64_t>(p, 0, file.length - 1));
   bool wrapped = false;
+  std::string line;
   for (;;) {
-    if (next >= count) {
-      if (wrapped) return false;
+    // The rest of the line the position fell into, the line after an empty
+    // one, or after going back to the start the first line: all discarded.
+    files.ReadLine(file.number, line);
+    if (files.AtEnd(file.number)) {
+      if (wrapped || files.failure()) return false;
       wrapped = true;
-      next = 1;  // back to the start: the first line is the one discarded
+      files.Rewind(file.number);
       continue;
     }
-    const std::string& line = file.lines[next++];
+    files.ReadLine(file.number, line);
     if (!line.empty()) {
-      chosen = line;
+      chosen = std::move(line);
       return true;
     }
-    ++next;  // the line after an empty one is discarded
   }
 }
 
@@ -74,7 +61,7 @@ void WriteTagline(RunContext& ctx, const std::string& full) {
 }  // namespace
 
 bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out) {
-  if (file.length <= 0 || file.lines.empty()) return false;
+  if (file.length <= 0) return false;
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
     if (!DrawOne(ctx, file, line)) return false;
@@ -128,16 +115,15 @@ void TaglineDirective(RunContext& ctx, const std::string& line) {
     ReportSkippedFile(ctx, name);
     return;
   }
-  TaglineFile file;
-  bool read = ReadTaglineFile(ctx, number, file);
-  ctx.files.Close(number);
-  if (!read) return;
+  TaglineFile file{number, ctx.files.Length(number)};
   ctx.platform.random.SeedFromSeconds(ctx.platform.clock.SecondsSinceMidnight());
   TaglineCandidates candidates;
   std::vector<std::string> shown;
   int k = -1;
   while (k < 1) {
     if (!PickRandomTaglines(ctx, file, candidates)) {
+      ctx.files.Close(number);
+      if (ctx.files.failure()) return;
       ShowMessage(
           ctx,
           {"Sorry!  No tagline can be chosen from the file", name, "",
@@ -149,6 +135,7 @@ void TaglineDirective(RunContext& ctx, const std::string& line) {
     int count = 0;
     k = ChooseFromMenu(ctx, shown, 5, 2, "Pick a tagline", "\t", count);
   }
+  ctx.files.Close(number);
   WriteTagline(ctx, candidates.full[k]);
 }
 

@@ -9,11 +9,11 @@
 
 namespace velnor {
 
-/// A tagline file held as its lines and the byte at which each begins, so
-/// that a random byte position can be turned into "the rest of its line".
+/// A tagline file open for reading (its number) and its length in bytes. It
+/// is read from random byte positions, never held whole: a file of many short
+/// lines would take many times its size.
 struct TaglineFile {
-  std::vector<std::string> lines;
-  std::vector<std::int64_t> starts;
+  int number = 0;
   std::int64_t length = 0;
 };
 

@@ -64,7 +64,9 @@ TEST_F(TaglineTest, TabDrawsTenOthers) {
 
 TEST_F(TaglineTest, PositionsWrapAndSkipEmptyLines) {
   // 0-5 "head", 6-9 "T1", 10-11 "", 12-15 "T2", 16-19 "T3"
-  TaglineFile file{{"head", "T1", "", "T2", "T3"}, {0, 6, 10, 12, 16}, 20};
+  fp.fs.Put("T.TAG", "head\r\nT1\r\n\r\nT2\r\nT3\r\n");
+  ASSERT_TRUE(ctx.files.OpenRead(7, "T.TAG"));
+  TaglineFile file{7, 20};
   struct Case {
     double position;
     const char* chosen;

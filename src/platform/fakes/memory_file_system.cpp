@@ -55,6 +55,10 @@ class MemoryTextFile final : public TextFile {
     pos_ = 0;
     return true;
   }
+  bool Seek(std::int64_t position) override {
+    pos_ = static_cast<size_t>(position);
+    return true;
+  }
   bool Sync() override { return true; }
   bool Close() override { return true; }
   const std::string& Error() const override { return error_; }
