@@ -92,9 +92,8 @@ fs::path HostPath(std::string name) {
   return matches.front();
 }
 
-/// The lines of a text file: CR LF, a lone CR and a lone LF each end one, as
-/// for the reply processor; a last line without an ending still counts.
-std::optional<std::vector<std::string>> ReadLines(const fs::path& path, std::string* err) {
+/// The bytes of a file.
+std::optional<std::string> ReadBytes(const fs::path& path, std::string* err) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *err = std::strerror(errno);
@@ -112,14 +111,25 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& path, std::str
     *err = std::strerror(errno);
     return std::nullopt;
   }
-  std::vector<std::string> lines;
+  return bytes;
+}
+
+/// Hands the lines of a text to `take` until it returns false: CR LF, a lone
+/// CR and a lone LF each end one, as for the reply processor; a last line
+/// without an ending still counts. The lines are not gathered: a file of
+/// many short lines would take many times its size.
+template <typename Take>
+void ForEachLine(std::string_view bytes, Take take) {
   for (size_t pos = 0; pos < bytes.size();) {
     size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-    lines.push_back(bytes.substr(pos, end - pos));
+    if (!take(bytes.substr(pos, end - pos))) return;
     pos = end + 1;
     if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
-  return lines;
+}
+
+bool IsTagline(std::string_view line) {
+  return !TrimBlanks(line).empty() && line[0] != ';';
 }
 
 bool EndsWithNewline(const fs::path& path) {
@@ -245,9 +255,14 @@ int main(int argc, char** argv) {
 
   fs::path request = HostPath(options->request);
   std::string err;
-  auto lines = ReadLines(request, &err);
-  if (!lines) return Fail(request.string(), err);
-  std::optional<Name> name = lines->empty() ? std::nullopt : ParseRequest(lines->front());
+  auto request_bytes = ReadBytes(request, &err);
+  if (!request_bytes) return Fail(request.string(), err);
+  std::optional<Name> name;
+  ForEachLine(*request_bytes, [&name](std::string_view first) {
+    name = ParseRequest(std::string(first));
+    return false;
+  });
+  request_bytes.reset();
   if (!name) return Fail(request.string(), "the first line does not begin with ~TO");
 
   std::string tag_name = options->taglines;
@@ -256,15 +271,24 @@ int main(int argc, char** argv) {
     tag_name = env && *env ? env : (request.parent_path() / "TAGLINES").string();
   }
   fs::path tag_path = HostPath(tag_name);
-  auto taglines = ReadLines(tag_path, &err);
+  auto taglines = ReadBytes(tag_path, &err);
   if (!taglines) return Fail(tag_path.string(), err);
-  std::erase_if(*taglines,
-                [](const std::string& t) { return TrimBlanks(t).empty() || t[0] == ';'; });
-  if (taglines->empty()) return 0;
+  size_t count = 0;
+  ForEachLine(*taglines, [&count](std::string_view t) {
+    count += IsTagline(t);
+    return true;
+  });
+  if (count == 0) return 0;
 
-  size_t k = Pick(options->seed.value_or(ClockSeed()), taglines->size());
-  std::string line = Fit(".!. " + TrimBlanks(ExpandNames((*taglines)[k], *name)),
-                         static_cast<size_t>(options->width));
+  size_t k = Pick(options->seed.value_or(ClockSeed()), count);
+  std::string_view chosen;
+  ForEachLine(*taglines, [&](std::string_view t) {
+    if (!IsTagline(t) || k-- > 0) return true;
+    chosen = t;
+    return false;
+  });
+  std::string line =
+      Fit(".!. " + TrimBlanks(ExpandNames(chosen, *name)), static_cast<size_t>(options->width));
 
   std::ofstream out(request, std::ios::binary | std::ios::app);
   if (!EndsWithNewline(request)) out << "\r\n";
