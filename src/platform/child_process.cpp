@@ -1,13 +1,17 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/errno_text.h"
 
@@ -40,21 +44,43 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
+/// True once the child has ended; it is left to be waited for.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+/// The number of bytes waiting in the pipe.
+size_t Waiting(int fd) {
+  int n = 0;
+  return ioctl(fd, FIONREAD, &n) == 0 && n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 /// Splits the child's output into lines for the sink, at CR LF, a lone CR or
 /// a lone LF as in text files, the last one even without an ending. A line is
 /// kept only up to kMaxOutputLine bytes: a program that pours out bytes
-/// without a line end must not fill the memory.
-void Drain(int fd, const CommandInterpreter::OutputSink& sink) {
+/// without a line end must not fill the memory. Once the child has ended,
+/// only what is in the pipe then is read: a program it left running in the
+/// background may hold the pipe open for ever.
+void Drain(int fd, pid_t pid, const CommandInterpreter::OutputSink& sink) {
   const auto keep = [](std::string& pending, std::string_view part) {
     pending.append(part.substr(0, CommandInterpreter::kMaxOutputLine - pending.size()));
   };
   std::string pending;
   bool after_cr = false;  // a CR ended the last read: an LF next is its pair
   char buf[65536];
+  std::optional<size_t> left;  // the bytes still to read after the child ended
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+    if (!left && Ended(pid)) left = Waiting(fd);
+    if (!left) {
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+    }
+    if (left && *left == 0) break;
+    ssize_t n = read(fd, buf, left ? std::min(*left, sizeof buf) : sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    if (left) *left -= static_cast<size_t>(n);
     std::string_view in(buf, static_cast<size_t>(n));
     if (after_cr && in.front() == '\n') in.remove_prefix(1);
     after_cr = false;
@@ -150,7 +176,7 @@ int RunChild(const std::string& program, const std::vector<std::string>& args,
     return -1;
   }
   if (options.sink) {
-    Drain(pipe_fds[0], *options.sink);
+    Drain(pipe_fds[0], pid, *options.sink);
     close(pipe_fds[0]);
   }
   return WaitFor(pid);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/command_words.h"
@@ -115,6 +116,12 @@ TEST_F(Interpreter, CapturedOutputRedirectsAndTheNullInput) {
   EXPECT_EQ(Run("POUR"), 0) << err;
   EXPECT_EQ(lines, (std::vector<std::string>{std::string(CommandInterpreter::kMaxOutputLine, 'x'),
                                              "next"}));
+  // What a program leaves running in the background is not waited for.
+  Script("leave", "sleep 10 & echo done");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("LEAVE"), 0) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"done"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
 TEST_F(Interpreter, CopyBuiltIn) {
