@@ -31,6 +31,8 @@ writes=$(count write) fsyncs=$(count fsync) renames=$(count rename)
 at=("read:2:TERM:copy_file_range" "write:$((writes - 2)):INT:fdatasync")
 for ((k = 2; k < fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); done
 at+=("rename:1:HUP:")
+# under_way: the held thread was inside its call when the signal came.
+under_way() { [ -z "$held" ] || grep -q "$held(.*<unfinished" "$work/trace.$call"; }
 for point in "${at[@]}"; do
   IFS=: read -r call k sig held <<<"$point"
   options=(-e trace="$call")
@@ -42,9 +44,9 @@ for point in "${at[@]}"; do
     # shellcheck disable=SC2046
     interrupted "SIG$sig at $call #$k" large "$sig" $(watched) -o "$work/trace.$call" \
       "${options[@]}" -e inject="$call":signal="$sig":when="$k" --
-    [ -z "$held" ] || grep -q "$held(.*<unfinished" "$work/trace.$call" && break
+    under_way && break
   done
-  [ -z "$held" ] || grep -q "$held(.*<unfinished" "$work/trace.$call" ||
+  under_way ||
     fail "SIG$sig at $call #$k: no $held was under way when the signal came"
 done
 

@@ -221,6 +221,13 @@ bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes) {
   return true;
 }
 
+std::optional<std::string> UnreadableConfiguration(RunContext& ctx) {
+  if (!ctx.fs().Stat(kConfigFileName).exists) return std::nullopt;
+  std::string reason;
+  if (ctx.fs().OpenRead(kConfigFileName, &reason)) reason.clear();
+  return reason;
+}
+
 std::optional<RunEnd> ReadConfiguration(RunContext& ctx) {
   if (!ReadConfigurationFile(ctx, nullptr)) return FirstRunSetup(ctx);
   return std::nullopt;

@@ -45,6 +45,10 @@ struct ConfigNotes {
 /// opened; then nothing else happens (no first-run set-up).
 bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes);
 
+/// Why a "VELNOR.CFG" that is there cannot be opened (the system's reason;
+/// empty when it opens now); nothing when there is none.
+std::optional<std::string> UnreadableConfiguration(RunContext& ctx);
+
 /// Applies one line of the file. `fill` is the index the next Reject value
 /// goes to, negative once the list is full.
 void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill,

@@ -30,16 +30,6 @@ void ReportUnsaved(RunContext& ctx, const std::string& reason) {
               6, 40, ctx.colours.WarningColour);
 }
 
-/// A VELNOR.CFG that is there but cannot be read (a wrong owner, say) still
-/// holds the user's settings: this run takes the defaults, and the file is
-/// not overwritten with them. The reason it cannot be read, if so.
-std::optional<std::string> UnreadableConfiguration(RunContext& ctx) {
-  if (!ctx.fs().Stat(kConfigFileName).exists) return std::nullopt;
-  std::string reason;
-  if (ctx.fs().OpenRead(kConfigFileName, &reason)) reason = "It could not be read at the start.";
-  return reason;
-}
-
 }  // namespace
 
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
@@ -66,7 +56,10 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   LoadDefaultRejects(ctx.rejects);
   std::string err;
   if (save) {
+    // One that is there but cannot be read (a wrong owner, say) still holds
+    // the user's settings: this run takes the defaults, the file stays.
     if (auto reason = UnreadableConfiguration(ctx)) {
+      if (reason->empty()) *reason = "It could not be read at the start.";
       ShowMessage(
           ctx,
           {std::string(kConfigFileName) + " is there but cannot be read", reason->substr(0, 74), "",

@@ -1,6 +1,7 @@
 #include "config/settings_check.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "config/configuration_file.h"
@@ -185,9 +186,9 @@ SettingsCheck NoConfiguration(RunContext& ctx) {
   SettingsCheck check;
   check.worth_a_word = true;
   const std::string file(kConfigFileName);
-  std::string reason;
-  if (ctx.fs().Stat(file).exists && !ctx.fs().OpenRead(file, &reason)) {
-    check.lines.push_back(file + " in " + ctx.fs().CurrentDir() + " cannot be read: " + reason +
+  std::optional<std::string> reason = UnreadableConfiguration(ctx);
+  if (reason && !reason->empty()) {
+    check.lines.push_back(file + " in " + ctx.fs().CurrentDir() + " cannot be read: " + *reason +
                           ".");
     check.lines.push_back("A run would start the first-run set-up, leave " + file +
                           " as it is and take its defaults from the size of TM.EXE.");
