@@ -70,13 +70,10 @@ DISPLAY=$display xdotool keydown Control_L Shift_R sleep 4 keyup Control_L Shift
 holder_pid=$!
 sleep 0.5
 tmux_ new-session -d -s t -x 80 -y 25 "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
-wait_for_text "Special Message Handling"
-screen=$(pane)
-for text in "Space to toggle, Return to accept, Cursor to move" "ForceLeft: No" "ReWrap:    No" \
-  "ReSpace:   No" "ReCaptial: No" "Attach:    No" "ShortDetc: No" "FceEmptBuf:No" \
-  "Forces text on the line to"; do
-  grep -qF -- "$text" <<<"$screen" || fail "the dialog does not show '$text'"
-done
+# The windows open one after another; the options come last.
+wait_for_all "Special Message Handling" "Space to toggle, Return to accept, Cursor to move" \
+  "ForceLeft: No" "ReWrap:    No" "ReSpace:   No" "ReCaptial: No" "Attach:    No" \
+  "ShortDetc: No" "FceEmptBuf:No" "Forces text on the line to"
 
 # Processing restarts while Ctrl or right Shift is held: let them go first.
 wait "$holder_pid" || stop "xdotool failed"

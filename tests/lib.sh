@@ -34,6 +34,20 @@ wait_for_text() {
   stop "never showed '$1'"
 }
 
+# wait_for_all TEXT...: waits up to 10 s for the terminal to show every TEXT
+# at once, for screens drawn window by window; fails for each one missing then.
+wait_for_all() {
+  local screen text missing
+  for _ in $(seq 100); do
+    screen=$(pane)
+    missing=0
+    for text; do grep -qF -- "$text" <<<"$screen" || missing=1; done
+    [ "$missing" = 0 ] && return 0
+    sleep 0.1
+  done
+  for text; do grep -qF -- "$text" <<<"$screen" || fail "never showed '$text'"; done
+}
+
 # finish NAME: the last line of a script.
 finish() {
   if [ "$fails" -ne 0 ]; then

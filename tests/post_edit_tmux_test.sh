@@ -88,7 +88,8 @@ fi
 start over-quoted 50
 wait_for_text "PM> Hi Ann,"
 keys ':wq' Enter
-wait_for_text "Re-edit?"
+# The menu's last item is the last thing drawn.
+wait_for_text "Abort edit"
 pane | grep -qF "In the interests of fidonet safty, exposure to a message consisting" ||
   fail "over-quoted: no warning"
 pane | grep -qE "of 60% quotes is considered dangerous by at least [5-9]" || fail "over-quoted: no share"
