@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -24,22 +25,69 @@ std::string Join(const std::string& dir, std::string_view name) {
   return out;
 }
 
-/// The first entry of `dir`, in sorted order, that equals `name` without
-/// regard to case.
-std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name) {
+std::string Capitals(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = ToCapital(c);
+  return out;
+}
+
+/// Calls `take` with each entry of `dir` but "." and ".."; false when the
+/// folder cannot be read.
+template <typename Take>
+bool ReadFolder(const std::string& dir, Take take) {
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> best;
+  if (!d) return false;
   while (dirent* e = readdir(d)) {
     std::string_view entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+    if (entry != "." && entry != "..") take(entry);
   }
   closedir(d);
+  return true;
+}
+
+/// The first entry of `dir`, in sorted order, that equals `name` without
+/// regard to case.
+std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
+                                            FolderIndex* index) {
+  if (index) return index->Find(dir, name);
+  std::optional<std::string> best;
+  ReadFolder(dir, [&](std::string_view entry) {
+    if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  });
   return best;
 }
 
 }  // namespace
+
+std::optional<std::string> FolderIndex::Find(const std::string& dir, std::string_view name) {
+  struct stat st {};
+  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return std::nullopt;
+  const std::array<std::int64_t, 6> stamp = {
+      static_cast<std::int64_t>(st.st_dev),         static_cast<std::int64_t>(st.st_ino),
+      static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+      static_cast<std::int64_t>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
+  auto it = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) {
+    return f.stamp[0] == stamp[0] && f.stamp[1] == stamp[1];
+  });
+  if (it == folders_.end() || it->stamp != stamp) {
+    // Read after the times were taken: a change meanwhile makes them differ
+    // at the next look.
+    Folder folder;
+    folder.stamp = stamp;
+    if (!ReadFolder(dir, [&](std::string_view entry) {
+          auto [at, added] = folder.by_capitals.try_emplace(Capitals(entry), entry);
+          if (!added && entry < at->second) at->second = std::string(entry);
+        }))
+      return std::nullopt;
+    if (it == folders_.end())
+      it = folders_.insert(folders_.end(), std::move(folder));
+    else
+      *it = std::move(folder);
+  }
+  auto found = it->by_capitals.find(Capitals(name));
+  if (found == it->by_capitals.end()) return std::nullopt;
+  return found->second;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -62,7 +110,7 @@ std::string DosToHostName(std::string_view name) {
   return out;
 }
 
-std::string HostPath(std::string_view dos_name) {
+std::string HostPath(std::string_view dos_name, FolderIndex* index) {
   std::string path = DosToHostName(dos_name);
   if (path.empty() || Exists(path)) return path;
 
@@ -78,7 +126,7 @@ std::string HostPath(std::string_view dos_name) {
     std::string next = Join(out, part);
     // The whole path, as written, is known to be missing.
     if (searching && part != "." && part != ".." && (next == path || !Exists(next))) {
-      if (auto match = FindIgnoringCase(out, part))
+      if (auto match = FindIgnoringCase(out, part, index))
         next = Join(out, *match);
       else
         searching = false;

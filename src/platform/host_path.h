@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace velnor::platform {
 
@@ -15,11 +20,32 @@ bool IsNullDevice(std::string_view name);
 /// letter with its colon is dropped ("C:\TM\TM.MSG" is "/TM/TM.MSG").
 std::string DosToHostName(std::string_view name);
 
+/// The entries of the folders read so far, so that a run that looks up its
+/// files many times reads a large folder once rather than for every name. A
+/// folder is read again when it has changed since (its modification or change
+/// time differs) and after `Forget`, which the owner calls after each change
+/// of its own: a coarse clock may leave the times of two changes alike.
+class FolderIndex {
+ public:
+  /// The first entry of `dir`, in sorted order, that equals `name` without
+  /// regard to case.
+  std::optional<std::string> Find(const std::string& dir, std::string_view name);
+  void Forget() { folders_.clear(); }
+
+ private:
+  struct Folder {
+    std::array<std::int64_t, 6> stamp{};  ///< device, inode, both times
+    std::unordered_map<std::string, std::string> by_capitals;
+  };
+  std::vector<Folder> folders_;  // a run uses a handful of folders
+};
+
 /// The host path a DOS name stands for. A component that does not exist as
 /// written takes the spelling of the first entry, in sorted order, that matches
 /// it without regard to case; a component with no match stays as written, so a
-/// new file gets the name the program gives it.
-std::string HostPath(std::string_view dos_name);
+/// new file gets the name the program gives it. Folders are read through
+/// `index` where one is given.
+std::string HostPath(std::string_view dos_name, FolderIndex* index = nullptr);
 
 constexpr std::string_view kStagingPrefix = ".velnor2-new-";
 

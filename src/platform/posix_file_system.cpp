@@ -30,13 +30,14 @@ bool Unusable(std::string_view name) {
   return name.find('\0') != std::string_view::npos;
 }
 
-std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, std::string* err) {
+std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, FolderIndex& index,
+                               std::string* err) {
   if (Unusable(name)) {
     FailWith(EINVAL, err);
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
-  return OpenTextFile(HostPath(name), mode, err);
+  return OpenTextFile(HostPath(name, &index), mode, err);
 }
 
 /// Copies everything readable from `in` to `out`: inside the system where it
@@ -94,9 +95,9 @@ struct Whereabouts {
   std::string name;  ///< the last part, when the file does not exist
 };
 
-std::optional<Whereabouts> Locate(std::string_view name) {
+std::optional<Whereabouts> Locate(std::string_view name, FolderIndex& index) {
   if (Unusable(name) || IsNullDevice(name)) return std::nullopt;
-  std::string path = HostPath(name);
+  std::string path = HostPath(name, &index);
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return Whereabouts{true, st.st_dev, st.st_ino, {}};
   std::string base = BaseNameOf(path);
@@ -104,6 +105,19 @@ std::optional<Whereabouts> Locate(std::string_view name) {
     return std::nullopt;
   return Whereabouts{false, st.st_dev, st.st_ino, base};
 }
+
+/// Forgets the folders read once the change under way is made, as a coarse
+/// clock may leave the folder's times as they were.
+class Changing {
+ public:
+  explicit Changing(FolderIndex& index) : index_(index) {}
+  ~Changing() { index_.Forget(); }
+  Changing(const Changing&) = delete;
+  Changing& operator=(const Changing&) = delete;
+
+ private:
+  FolderIndex& index_;
+};
 
 class Descriptor {
  public:
@@ -183,31 +197,34 @@ std::string FullPath(const std::string& path) {
 
 /// The full host path of the file written beside `name` to take its place,
 /// found as a later rename of its staging name finds it.
-std::string StagingPath(std::string_view name) {
-  return FullPath(HostPath(StagingName(name)));
+std::string StagingPath(std::string_view name, FolderIndex& index) {
+  return FullPath(HostPath(StagingName(name), &index));
 }
 
 }  // namespace
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenRead(std::string_view name, std::string* err) {
-  return Open(name, OpenMode::kRead, err);
+  return Open(name, OpenMode::kRead, index_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenWrite(std::string_view name, std::string* err) {
-  return Open(name, OpenMode::kWrite, err);
+  const Changing changing(index_);
+  return Open(name, OpenMode::kWrite, index_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std::string* err) {
-  return Open(name, OpenMode::kAppend, err);
+  const Changing changing(index_);
+  return Open(name, OpenMode::kAppend, index_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(name)) {
     FailWith(EINVAL, err);
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
-  std::string path = HostPath(name);
+  std::string path = HostPath(name, &index_);
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     FailWith(errno, err);
     return nullptr;
@@ -216,27 +233,30 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::s
 }
 
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
-  const std::string path = HostPath(name);
+  const std::string path = HostPath(name, &index_);
   if (unlink(path.c_str()) != 0) return FailWith(errno, err);
   ReleasePath(FullPath(path));
   return true;
 }
 
 bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
-  const std::string source = HostPath(from);
-  if (rename(source.c_str(), HostPath(to).c_str()) != 0) return FailWith(errno, err);
+  const std::string source = HostPath(from, &index_);
+  if (rename(source.c_str(), HostPath(to, &index_).c_str()) != 0) return FailWith(errno, err);
   ReleasePath(FullPath(source));
   return true;
 }
 
 bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
-  std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from);
-  std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to);
+  std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from, &index_);
+  std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to, &index_);
   struct stat src {};
   Descriptor in(OpenToRead(source, &src, err));
   if (in.get() < 0) return false;
@@ -257,13 +277,14 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
 }
 
 bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   struct stat src {};
-  Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : HostPath(from), &src, err));
+  Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : HostPath(from, &index_), &src, err));
   if (in.get() < 0) return false;
   if (IsNullDevice(to)) return true;
 
-  const std::string staging = StagingPath(to);
+  const std::string staging = StagingPath(to, index_);
   // A copy made ahead of the same file, unchanged since, only has to reach
   // the disk.
   if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
@@ -293,21 +314,23 @@ bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std
 
 bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to,
                                       std::string* err) {
+  const Changing changing(index_);
   if (!CopyBeside(from, to, err)) return false;
   if (IsNullDevice(to)) return true;
-  const std::string staging = StagingPath(to);
-  bool ok = rename(staging.c_str(), HostPath(to).c_str()) == 0 || FailWith(errno, err);
+  const std::string staging = StagingPath(to, index_);
+  bool ok = rename(staging.c_str(), HostPath(to, &index_).c_str()) == 0 || FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
   ReleasePath(staging);
   return ok;
 }
 
 void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
+  const Changing changing(index_);
   DiscardPreparedCopy();
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
     return;
   struct stat src {};
-  int in = OpenToRead(HostPath(from), &src, nullptr);
+  int in = OpenToRead(HostPath(from, &index_), &src, nullptr);
   if (in < 0) return;
   if (!S_ISREG(src.st_mode)) {
     close(in);
@@ -316,7 +339,7 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   // By its full path, and made here: the run may change its folder while
   // the copy is made. Held as a work file before it exists, so that a signal
   // while it is made removes it.
-  const std::string staging = StagingPath(to);
+  const std::string staging = StagingPath(to, index_);
   GuardPath(staging);
   int out = CreateStaging(staging, nullptr);
   if (out < 0) {
@@ -368,7 +391,8 @@ void PosixFileSystem::DiscardPreparedCopy() {
 bool PosixFileSystem::SyncFile(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
-  Descriptor file(open(HostPath(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  Descriptor file(
+      open(HostPath(name, &index_).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   if (file.get() < 0) return FailWith(errno, err);
   return SyncDescriptor(file.get(), err);
 }
@@ -376,13 +400,14 @@ bool PosixFileSystem::SyncFile(std::string_view name, std::string* err) {
 bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
-  Descriptor dir(open(DirectoryOf(HostPath(name)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor dir(
+      open(DirectoryOf(HostPath(name, &index_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return FailWith(errno, err);
   return SyncDescriptor(dir.get(), err);
 }
 
 std::string PosixFileSystem::FileKey(std::string_view name) {
-  auto where = Locate(name);
+  auto where = Locate(name, index_);
   if (!where) return {};
   std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
   if (where->exists) return key;
@@ -395,15 +420,15 @@ bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   // The folders, not what the names lead to: a rename replaces a link itself.
   struct stat x {
   }, y{};
-  if (stat(DirectoryOf(HostPath(a)).c_str(), &x) != 0) return true;
-  if (stat(DirectoryOf(HostPath(b)).c_str(), &y) != 0) return true;
+  if (stat(DirectoryOf(HostPath(a, &index_)).c_str(), &x) != 0) return true;
+  if (stat(DirectoryOf(HostPath(b, &index_)).c_str(), &y) != 0) return true;
   return x.st_dev == y.st_dev;
 }
 
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
-  if (chdir(HostPath(name).c_str()) != 0) return FailWith(errno, err);
+  if (chdir(HostPath(name, &index_).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
@@ -419,7 +444,7 @@ bool PosixFileSystem::ReturnToDir(std::string_view path, std::string* err) {
 
 std::string PosixFileSystem::ExistingName(std::string_view name) {
   if (Unusable(name) || IsNullDevice(name)) return std::string(name);
-  return HostPath(name);
+  return HostPath(name, &index_);
 }
 
 FileInfo PosixFileSystem::Stat(std::string_view name) {
@@ -430,7 +455,7 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
     info.mode = 0666;
     return info;
   }
-  std::string path = HostPath(name);
+  std::string path = HostPath(name, &index_);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return info;
   info.exists = true;
@@ -445,14 +470,15 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
 bool PosixFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
-  if (chmod(HostPath(name).c_str(), static_cast<mode_t>(mode)) != 0) return FailWith(errno, err);
+  if (chmod(HostPath(name, &index_).c_str(), static_cast<mode_t>(mode)) != 0)
+    return FailWith(errno, err);
   return true;
 }
 
 std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
   std::vector<std::string> names;
   if (Unusable(dir)) return names;
-  std::string path = dir.empty() ? "." : HostPath(dir);
+  std::string path = dir.empty() ? "." : HostPath(dir, &index_);
   DIR* d = opendir(path.c_str());
   if (!d) return names;
   while (dirent* e = readdir(d)) {
@@ -468,7 +494,7 @@ std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
 int PosixFileSystem::FileAttributes(std::string_view name) {
   if (Unusable(name)) return -1;
   if (IsNullDevice(name)) return 0;
-  std::string path = HostPath(name);
+  std::string path = HostPath(name, &index_);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;
   if (S_ISDIR(st.st_mode)) return 16;
@@ -479,20 +505,22 @@ int PosixFileSystem::FileAttributes(std::string_view name) {
 }
 
 bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* err) {
+  const Changing changing(index_);
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
   // In full, as the record file written beside it is known to the signal
   // handler.
-  std::string path = FullPath(HostPath(name));
+  std::string path = FullPath(HostPath(name, &index_));
   return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);
 }
 
 void PosixFileSystem::HoldWorkFile(std::string_view name) {
   if (Unusable(name) || IsNullDevice(name)) return;
-  GuardPath(FullPath(HostPath(name)));
+  GuardPath(FullPath(HostPath(name, &index_)));
 }
 
 void PosixFileSystem::RemoveWorkFiles() {
+  const Changing changing(index_);
   DiscardPreparedCopy();
   RemoveGuardedPaths();
 }

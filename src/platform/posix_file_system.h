@@ -8,6 +8,7 @@
 
 #include "platform/archive_record.h"
 #include "platform/file_system.h"
+#include "platform/host_path.h"
 
 namespace velnor::platform {
 
@@ -66,6 +67,7 @@ class PosixFileSystem final : public FileSystem {
 
   ArchiveStore store_;
   std::optional<PreparedCopy> prepared_;
+  FolderIndex index_;
 };
 
 }  // namespace velnor::platform

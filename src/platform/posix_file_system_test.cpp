@@ -65,6 +65,29 @@ TEST(PosixFileSystem, FindsEveryComponentWithoutRegardToCase) {
   EXPECT_EQ(HostPath("missing\\New"), "missing/New");
 }
 
+// A folder is read once for many names, and again once it has changed,
+// through this program or another.
+TEST(PosixFileSystem, FolderIndexFollowsChangesToTheFolder) {
+  ScratchDir dir;
+  ScratchDir::Put("aBC", "");
+  ScratchDir::Put("Abc", "");
+  FolderIndex index;
+  EXPECT_EQ(HostPath("ABC", &index), "Abc");
+  EXPECT_EQ(HostPath("TM.BAK", &index), "TM.BAK");
+  PosixFileSystem fs;
+  std::string err;
+  ASSERT_TRUE(fs.Rename("abc", "other", &err)) << err;
+  EXPECT_EQ(fs.ExistingName("ABC"), "aBC");
+  ASSERT_TRUE(fs.OpenWrite("tm.bak", &err)) << err;
+  EXPECT_EQ(fs.ExistingName("TM.BAK"), "tm.bak");
+  // Changed by another program: seen by the folder's times, set apart here
+  // as a coarse clock might not.
+  std::filesystem::rename("tm.bak", "Tm.Bak");
+  std::filesystem::last_write_time(".", std::filesystem::file_time_type{});
+  EXPECT_EQ(HostPath("TM.BAK", &index), "Tm.Bak");
+  EXPECT_EQ(fs.ExistingName("TM.BAK"), "Tm.Bak");
+}
+
 TEST(PosixFileSystem, WrittenAndRenamedFilesKeepAnExistingSpelling) {
   ScratchDir dir;
   ScratchDir::Put("tm.msg", "old\r\n");
