@@ -82,10 +82,18 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
 
 void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
                        int colour) {
-  int l = Len(text);
-  ctx.kit().OpenWindow(row - 1, centre_column - (l + 4) / 2, 3, l + 4, colour,
-                       platform::kSingleFrame, platform::kShadowRight, 20);
-  PrintCentred(ctx, row, centre_column, text, colour);
+  // A caption wider than the screen (a long file name in it) is wrapped and
+  // kept on the screen, as a message box is: a window that does not fit
+  // would not be drawn, nor put back what its text was written over.
+  const std::vector<std::string> lines = WrapToScreen({text});
+  const int n = static_cast<int>(lines.size());
+  int l = 0;
+  for (const std::string& line : lines) l = std::max(l, Len(line));
+  int left = centre_column - (l + 4) / 2;
+  const int shift = std::max(0, 1 - left) - std::max(0, left + l + 3 - platform::kScreenColumns);
+  ctx.kit().OpenWindow(row - 1, left + shift, n + 2, l + 4, colour, platform::kSingleFrame,
+                       platform::kShadowRight, 20);
+  for (int i = 0; i < n; ++i) PrintCentred(ctx, row + i, centre_column + shift, lines[i], colour);
 }
 
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int centre_row,

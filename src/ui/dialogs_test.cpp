@@ -70,6 +70,20 @@ TEST(DialogsTest, CaptionWindowFramesTheTextWithOneBlankOnEachSide) {
   EXPECT_EQ(f.At(6, 40), (Cell{0xB1, 8}));
 }
 
+TEST(DialogsTest, CaptionWiderThanTheScreenIsWrappedOntoItAndPutBack) {
+  ScreenFixture f;
+  DrawTitleScreen(*f.ctx);
+  const std::string name(60, 'N');
+  OpenCaptionWindow(*f.ctx, 6, 40, "File " + name + " does not appear to exist!", 11);
+  EXPECT_EQ(f.At(5, 1).ch, 0xDA);
+  EXPECT_EQ(f.Text(6, 2, 77), " File " + name + " does not ");
+  EXPECT_EQ(f.Text(7, 32, 47), "appear to exist!");
+  EXPECT_EQ(f.At(8, 1).ch, 0xC0);
+  f.kit->CloseWindow(80);
+  for (int r = 5; r <= 9; ++r)
+    for (int c = 1; c <= 80; ++c) ASSERT_EQ(f.At(r, c), (Cell{0xB1, 8})) << r << "," << c;
+}
+
 TEST(DialogsTest, MessageBoxLayoutAndWaitForOneKey) {
   ScreenFixture f;
   DrawTitleScreen(*f.ctx);
