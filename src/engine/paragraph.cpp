@@ -205,7 +205,9 @@ void ParagraphStep(RunContext& ctx, std::string_view line, std::string& storage,
     if (!e.LastOutputBlank) WriteBlankLine(ctx);
     e.LastOutputBlank = true;
     e.AddQuoteSpace = false;
-  } else if (e.ParagraphPrefix != e.LinePrefix) {
+  } else if (e.ParagraphPrefix != e.LinePrefix || e.ParagraphInQuote != e.InQuote) {
+    // The same marks on the other side of a quote header line start a new
+    // paragraph too: inside the block they are deepened, outside they are not.
     FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
     if (QuoteDepth(e.ParagraphPrefix) < QuoteDepth(e.LinePrefix) && !e.LastOutputBlank &&
         ctx.settings.ForceBlank)

@@ -252,6 +252,16 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
                    "JQP> the rest of the original message, long enough", "", "Regards,", "Ann"}));
 }
 
+TEST(ProcessLine, MarksOnEitherSideOfAHeaderLineAreWrittenAsThatSideWritesThem) {
+  const std::string header(kQuoteHeaderLine);
+  EngineRun run;
+  run.ctx.engine.QuoteInitials = "JQP";
+  run.Lines({"AB> my note", header, "AB> quoted", "> last quoted", header, "> my own text"});
+  run.End();
+  EXPECT_EQ(run.Main(),
+            (Lines{"", "AB> my note", "AB>> quoted", "**>> last quoted", "**> my own text"}));
+}
+
 TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
   const std::string data = "M> " + std::string(58, 'Q');
   EngineRun run;
