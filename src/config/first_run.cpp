@@ -32,6 +32,12 @@ void ReportUnsaved(RunContext& ctx, const std::string& reason) {
 
 }  // namespace
 
+std::optional<std::int64_t> TerMailProgramSize(RunContext& ctx) {
+  auto exe = ctx.fs().OpenRead(kTerMailProgram, nullptr);
+  if (!exe) return std::nullopt;
+  return exe->Length();
+}
+
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   auto& kit = ctx.kit();
   const int colour = ctx.colours.WindowColour;
@@ -43,14 +49,10 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   int count = 2;
   const bool save = ChooseFromMenu(ctx, {"", "Yes", "No"}, 12, 60, "Save Config?", "", count) == 1;
 
-  std::int64_t size = 0;
-  {
-    auto exe = ctx.fs().OpenRead(kTerMailProgram, nullptr);
-    if (!exe) return TmExeMissing(ctx);
-    size = exe->Length();
-  }
+  const std::optional<std::int64_t> size = TerMailProgramSize(ctx);
+  if (!size) return TmExeMissing(ctx);
   kit.OpenWindow(10, 20, 3, 50, colour, platform::kSingleFrame, platform::kShadowRight, 40);
-  const FirstRunFamily& family = FamilyForExeSize(size);
+  const FirstRunFamily& family = FamilyForExeSize(*size);
   PrintCentred(ctx, 11, 45, std::string(family.message), colour);
   ApplyFirstRunDefaults(ctx.settings, family);
   LoadDefaultRejects(ctx.rejects);

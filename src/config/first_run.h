@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/run_context.h"
@@ -11,5 +12,9 @@ namespace velnor {
 /// and the reject list with its defaults and, if asked to, writes the file.
 /// A value means the run has ended ("TM.EXE" could not be opened).
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx);
+
+/// The size of "TM.EXE" as the set-up takes it; nothing when it cannot be
+/// opened, and the set-up then ends the run.
+std::optional<std::int64_t> TerMailProgramSize(RunContext& ctx);
 
 }  // namespace velnor

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "config/configuration_file.h"
+#include "config/defaults.h"
+#include "config/first_run.h"
 #include "core/text.h"
 #include "platform/host_path.h"
 
@@ -197,15 +199,15 @@ SettingsCheck NoConfiguration(RunContext& ctx) {
     check.lines.push_back("A run would start the first-run set-up: it asks whether to save a new " +
                           file + " and takes its defaults from the size of TM.EXE.");
   }
-  platform::FileInfo exe = ctx.fs().Stat("TM.EXE");
-  if (!exe.exists || exe.directory)
+  // Opened as the set-up opens it: a TM.EXE it cannot read ends the run too.
+  if (std::optional<std::int64_t> size = TerMailProgramSize(ctx); !size)
     check.lines.push_back(
-        "There is no TM.EXE here either, so it would end with \"Could you please be in the "
-        "subdirectory holding TM.EXE\".");
+        "There is no TM.EXE here that a run can read either, so it would end with \"Could you "
+        "please be in the subdirectory holding TM.EXE\".");
   else
-    check.lines.push_back("TM.EXE has " + std::to_string(exe.size) +
-                          " bytes, so it would take the " +
-                          (exe.size > 100000 ? "TerMail 3" : "TerMail 1.51") + " defaults.");
+    check.lines.push_back("TM.EXE has " + std::to_string(*size) + " bytes, so it would take the " +
+                          (&FamilyForExeSize(*size) == &kTerMail3 ? "TerMail 3" : "TerMail 1.51") +
+                          " defaults.");
   return check;
 }
 

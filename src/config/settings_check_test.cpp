@@ -125,11 +125,16 @@ TEST_F(SettingsCheckTest, WithoutAFileItTellsWhatARunWouldDoAndWritesNothing) {
                              "set-up"),
             std::string::npos)
       << Text(check);
-  EXPECT_NE(Text(check).find("There is no TM.EXE here either"), std::string::npos);
+  EXPECT_NE(Text(check).find("There is no TM.EXE here that a run can read either"),
+            std::string::npos);
   fp.fs.Put("TM.EXE", std::string(100001, 'x'));
   EXPECT_NE(Text(CheckSettings(ctx))
                 .find("TM.EXE has 100001 bytes, so it would take the "
                       "TerMail 3 defaults."),
+            std::string::npos);
+  // One that cannot be read ends the run as a missing one does.
+  fp.fs.Break("TM.EXE");
+  EXPECT_NE(Text(CheckSettings(ctx)).find("There is no TM.EXE here that a run can read either"),
             std::string::npos);
   EXPECT_FALSE(fp.fs.Exists("VELNOR.CFG"));
   EXPECT_TRUE(fp.fs.log.empty());
