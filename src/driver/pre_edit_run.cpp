@@ -97,6 +97,9 @@ void WarnMissingQuoteStyle(RunContext& ctx) {
 
 void PrepareRestart(RunContext& ctx) {
   for (int i = 0; i < 6; ++i) ctx.kit().CloseWindow(40);
+  // The new pass creates its outputs afresh, perhaps under other names read
+  // from the settings again, or none at all: those of this pass go now.
+  ctx.fs().RemoveWorkFiles();
   // The short-line threshold is an option of the run, not carried text.
   int short_line_limit = ctx.engine.ShortLineLimit;
   ctx.engine = EngineState{};

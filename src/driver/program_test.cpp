@@ -202,6 +202,22 @@ TEST_F(Program, RestartReadsTheConfigurationAndCreatesTheOutputsAgain) {
   EXPECT_EQ(line_queries, 2 + 13);
   EXPECT_EQ(ctx.settings.NoRejectFile, "OTHER.NRJ");
   EXPECT_FALSE(fp.fs.Get("OTHER.NRJ").empty());
+  EXPECT_FALSE(fp.fs.Exists(".velnor2-new-TM.NRJ"));
+  EXPECT_FALSE(fp.fs.Exists("temp2"));
+}
+
+TEST_F(Program, RestartIntoTheCleanUpLeavesNoWorkFile) {
+  // The settings changed meanwhile: the command line no longer names the reply.
+  fp.fs.Put("TM.MSG", kReply);
+  on_line = [&](int n) {
+    if (n != 2) return 0;
+    fp.fs.Put("VELNOR.CFG", std::string(kConfig) + "TerMailFile: OTHER.MSG\r\n");
+    return static_cast<int>(platform::kCtrl);
+  };
+  auto before = Files();
+  before["VELNOR.CFG"] = std::string(kConfig) + "TerMailFile: OTHER.MSG\r\n";
+  EXPECT_EQ(Run("tm.msg"), kExitOk);
+  EXPECT_EQ(Files(), before);
 }
 
 TEST_F(Program, OutputsThatCannotBeCreatedEndTheRunNamingTheFile) {
