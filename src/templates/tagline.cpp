@@ -15,8 +15,26 @@ namespace {
 
 constexpr int kCandidates = 10;
 constexpr size_t kShownWidth = 70;
+// Draws per candidate before giving up: a position in a line followed by an
+// empty one leads on to the end of the file, so files with an empty line
+// between the taglines need many; this bounds a broken random source.
+constexpr int kMaxDraws = 1000;
 
-// Draws one candidate line, or returns false when the file offers none.
+// Whether any line can be drawn at all: a line that is not empty and not the
+// first, since a position in the line before it gives it.
+bool HasChoosableLine(RunContext& ctx, const TaglineFile& file) {
+  auto& files = ctx.files;
+  files.Rewind(file.number);
+  std::string line;
+  bool found = false;
+  if (files.ReadLine(file.number, line)) {
+    while (!found && files.ReadLine(file.number, line)) found = !line.empty();
+  }
+  return found && !files.failure();
+}
+
+// Draws one candidate line; false when the draw runs past the end of the file
+// again after going back to its start.
 bool DrawOne(RunContext& ctx, const TaglineFile& file, std::string& chosen) {
   auto& files = ctx.files;
   // The byte position, counted from 0.
@@ -61,10 +79,13 @@ void WriteTagline(RunContext& ctx, const std::string& full) {
 }  // namespace
 
 bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out) {
-  if (file.length <= 0) return false;
+  if (file.length <= 0 || !HasChoosableLine(ctx, file)) return false;
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
-    if (!DrawOne(ctx, file, line)) return false;
+    int draws = 0;
+    while (!DrawOne(ctx, file, line)) {
+      if (++draws == kMaxDraws || ctx.files.failure()) return false;
+    }
     std::string c = ExpandNameCodes(ctx, std::string(TrimRightView(line)));
     out.shown[i] = c.substr(0, std::min(c.size(), kShownWidth));
     out.full[i] = std::move(c);

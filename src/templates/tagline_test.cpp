@@ -85,6 +85,16 @@ TEST_F(TaglineTest, PositionsWrapAndSkipEmptyLines) {
   }
 }
 
+TEST_F(TaglineTest, DrawsAgainAfterComingToTheEndTwice) {
+  // 0-5 "head", 6-7 "", 8-11 "T1", 12-13 "", 14-17 "T2": a position in "head"
+  // runs past the end twice, one in the second empty line gives "T2".
+  fp.fs.Put("VELNOR2/SPACED.TAG", "head\r\n\r\nT1\r\n\r\nT2\r\n");
+  fp.random.values = {0.0, 0.0, 12.0 / 18};
+  Feed({"#TAGLINE SPACED.TAG"});
+  EXPECT_EQ(Output(), (Lines{"VN2 T2"}));
+  EXPECT_TRUE(fp.kit.reported.empty());
+}
+
 TEST_F(TaglineTest, LongTaglineIsShortInTheMenuAndWrappedInTheReply) {
   std::string words;
   while (words.size() < 100) words += "word" + std::to_string(words.size()) + " ";
@@ -107,7 +117,7 @@ TEST_F(TaglineTest, LongTaglineIsShortInTheMenuAndWrappedInTheReply) {
 TEST_F(TaglineTest, FilesWithoutAUsableTaglineAreReported) {
   fp.fs.Put("VELNOR2/EMPTY.TAG", "");
   fp.fs.Put("VELNOR2/ONE.TAG", "only a heading\r\n");
-  fp.fs.Put("VELNOR2/GAPS.TAG", "head\r\n\r\nT1");
+  fp.fs.Put("VELNOR2/GAPS.TAG", "head\r\n\r\n\r\n");
   const char* files[] = {"MISSING.TAG", "EMPTY.TAG", "ONE.TAG", "GAPS.TAG"};
   for (const char* f : files) {
     fp.kit.reported.clear();
