@@ -76,6 +76,17 @@ TEST_F(InsertFileTest, MissingFilesAreReportedAndSkipped) {
   EXPECT_EQ(Output(), (Lines{"ENDINSERT", "ENDINSERT", "ENDINSERT", "ENDINSERT"}));
 }
 
+TEST_F(InsertFileTest, FilesTheRunWritesAreNeverInserted) {
+  // Each would grow by what is read from it and never end.
+  ASSERT_TRUE(ctx.files.OpenStaged(kCompleteFile, ctx.settings.NoRejectFile));
+  for (const char* name : {"..\\TEMP2", "..\\.velnor2-new-TM.NRJ"}) {
+    fp.kit.reported.clear();
+    Feed({"text", "", "#INCLUDE " + std::string(name), "after"});
+    EXPECT_EQ(fp.kit.reported, SkippedBox(name)) << name;
+  }
+  EXPECT_EQ(Output(), (Lines{"text", "", "after", "text", "", "after"}));
+}
+
 TEST_F(InsertFileTest, RandomListsNeverPickCaretEntries) {
   fp.fs.Put("VELNOR2/A.TXT", "file A\r\n");
   fp.fs.Put("VELNOR2/B.TXT", "file B\r\n");

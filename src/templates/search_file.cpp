@@ -1,13 +1,28 @@
 #include "templates/search_file.h"
 
 #include "core/common_operations.h"
+#include "platform/host_path.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
 
+namespace {
+
+// Whether the file is one this run is writing ("temp2" or the new complete
+// output): read while it grows by what is read, it would never end.
+bool IsRunOutput(RunContext& ctx, const std::string& path) {
+  auto& files = ctx.files;
+  if (files.IsOpen(kWorkFile) && ctx.fs().SameFile(path, files.NameOf(kWorkFile))) return true;
+  return files.IsStaged(kCompleteFile) &&
+         ctx.fs().SameFile(path, platform::StagingName(files.NameOf(kCompleteFile)));
+}
+
+}  // namespace
+
 int OpenSearchFile(RunContext& ctx, const std::string& name) {
   ctx.flags.ErrorFlag = 0;
-  int number = OpenForInput(ctx, ctx.settings.SearchDir + name);
+  const std::string path = ctx.settings.SearchDir + name;
+  int number = IsRunOutput(ctx, path) ? 0 : OpenForInput(ctx, path);
   if (number == 0) ctx.flags.ErrorFlag = -1;
   return number;
 }

@@ -9,7 +9,7 @@ namespace velnor {
 /// Opens `SearchDir` followed by `name` for reading on the lowest free file
 /// number under the recoverable trap. Returns the number, or 0 with
 /// `ErrorFlag` set when there is no such readable file (an empty name or a
-/// directory counts as missing).
+/// directory counts as missing, and so does a file the run is writing).
 int OpenSearchFile(RunContext& ctx, const std::string& name);
 
 /// The six-line "Sorry!  I cannot access the file" box for a file (or list)
