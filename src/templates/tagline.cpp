@@ -1,6 +1,7 @@
 #include "templates/tagline.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
@@ -15,43 +16,62 @@ namespace {
 
 constexpr int kCandidates = 10;
 constexpr size_t kShownWidth = 70;
-// Draws per candidate before giving up: a position in a line followed by an
-// empty one leads on to the end of the file, so files with an empty line
-// between the taglines need many; this bounds a broken random source.
-constexpr int kMaxDraws = 1000;
 
-// Whether any line can be drawn at all: a line that is not empty and not the
-// first, since a position in the line before it gives it.
-bool HasChoosableLine(RunContext& ctx, const TaglineFile& file) {
+// What the file offers a draw, found in one walk from its start.
+struct DrawPlan {
+  /// A draw that comes to the end goes back to the start and finds a line
+  /// there (every other line is taken): every draw then gives one.
+  bool wrap_finds_line = false;
+  /// Otherwise the first line, not the first of the file, that is not empty;
+  /// nothing when the file has no line that can be drawn.
+  std::optional<std::string> first_line;
+};
+
+DrawPlan PlanDraws(RunContext& ctx, const TaglineFile& file) {
   auto& files = ctx.files;
   files.Rewind(file.number);
+  DrawPlan plan;
   std::string line;
-  bool found = false;
-  if (files.ReadLine(file.number, line)) {
-    while (!found && files.ReadLine(file.number, line)) found = !line.empty();
+  for (std::int64_t n = 0; files.ReadLine(file.number, line); ++n) {
+    if (n % 2 == 1 && !line.empty()) {
+      plan.wrap_finds_line = true;
+      break;
+    }
+    if (n > 0 && !line.empty() && !plan.first_line) plan.first_line = line;
   }
-  return found && !files.failure();
+  if (files.failure()) plan = {};
+  return plan;
 }
 
-// Draws one candidate line; false when the draw runs past the end of the file
-// again after going back to its start.
-bool DrawOne(RunContext& ctx, const TaglineFile& file, std::string& chosen) {
+// Draws one candidate line; false when the file has none to give.
+bool DrawOne(RunContext& ctx, const TaglineFile& file, const DrawPlan& plan, std::string& chosen) {
   auto& files = ctx.files;
   // The byte position, counted from 0.
   std::int64_t p =
       static_cast<std::int64_t>(ctx.platform.random.Next() * static_cast<double>(file.length));
   files.Seek(file.number, std::clamp<std::int64_t>(p, 0, file.length - 1));
   bool wrapped = false;
+  // The first line passed over that is not empty.
+  std::optional<std::string> passed;
   std::string line;
-  for (;;) {
+  for (bool first = true;; first = false) {
     // The rest of the line the position fell into, the line after an empty
     // one, or after going back to the start the first line: all discarded.
     files.ReadLine(file.number, line);
+    if (!first && !wrapped && !passed && !line.empty()) passed = line;
     if (files.AtEnd(file.number)) {
-      if (wrapped || files.failure()) return false;
-      wrapped = true;
-      files.Rewind(file.number);
-      continue;
+      if (files.failure()) return false;
+      if (plan.wrap_finds_line && !wrapped) {
+        wrapped = true;
+        files.Rewind(file.number);
+        continue;
+      }
+      // Going back to the start would only come here again, for ever: the
+      // draw takes the next line after its position that is not empty.
+      if (!passed) passed = plan.first_line;
+      if (!passed) return false;
+      chosen = std::move(*passed);
+      return true;
     }
     files.ReadLine(file.number, line);
     if (!line.empty()) {
@@ -79,13 +99,12 @@ void WriteTagline(RunContext& ctx, const std::string& full) {
 }  // namespace
 
 bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out) {
-  if (file.length <= 0 || !HasChoosableLine(ctx, file)) return false;
+  if (file.length <= 0) return false;
+  const DrawPlan plan = PlanDraws(ctx, file);
+  if (!plan.wrap_finds_line && !plan.first_line) return false;
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
-    int draws = 0;
-    while (!DrawOne(ctx, file, line)) {
-      if (++draws == kMaxDraws || ctx.files.failure()) return false;
-    }
+    if (!DrawOne(ctx, file, plan, line)) return false;
     std::string c = ExpandNameCodes(ctx, std::string(TrimRightView(line)));
     out.shown[i] = c.substr(0, std::min(c.size(), kShownWidth));
     out.full[i] = std::move(c);

@@ -29,9 +29,10 @@ struct TaglineCandidates {
 void TaglineDirective(RunContext& ctx, const std::string& line);
 
 /// Draws ten candidates at random byte positions: each is the line after the
-/// one the position falls into. A draw that comes to the end of the file again
-/// after going back to its start is made anew. False when the file has no
-/// line that can be drawn.
+/// one the position falls into. A draw that would come to the end of the file
+/// again after going back to its start takes the next line after its
+/// position that is not empty. False when the file has no line that can be
+/// drawn.
 bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out);
 
 /// Replaces the name codes @F, @L and @TO with parts of the addressee's name.

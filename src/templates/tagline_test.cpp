@@ -85,14 +85,25 @@ TEST_F(TaglineTest, PositionsWrapAndSkipEmptyLines) {
   }
 }
 
-TEST_F(TaglineTest, DrawsAgainAfterComingToTheEndTwice) {
-  // 0-5 "head", 6-7 "", 8-11 "T1", 12-13 "", 14-17 "T2": a position in "head"
-  // runs past the end twice, one in the second empty line gives "T2".
-  fp.fs.Put("VELNOR2/SPACED.TAG", "head\r\n\r\nT1\r\n\r\nT2\r\n");
-  fp.random.values = {0.0, 0.0, 12.0 / 18};
-  Feed({"#TAGLINE SPACED.TAG"});
-  EXPECT_EQ(Output(), (Lines{"VN2 T2"}));
-  EXPECT_TRUE(fp.kit.reported.empty());
+TEST_F(TaglineTest, ADrawThatWouldRunOnForEverTakesTheNextTagline) {
+  // 0-5 "head", 6-7 "", 8-11 "T1", 12-13 "", 14-17 "T2": from the start only
+  // the empty lines are taken, so a position in a tagline would come to the
+  // end again and again.
+  fp.fs.Put("S.TAG", "head\r\n\r\nT1\r\n\r\nT2\r\n");
+  ASSERT_TRUE(ctx.files.OpenRead(7, "S.TAG"));
+  TaglineFile file{7, 18};
+  struct Case {
+    double position;
+    const char* chosen;
+  } cases[] = {{0, "T1"}, {6, "T1"}, {9, "T2"}, {12, "T2"}, {15, "T1"}};
+  for (const auto& c : cases) {
+    fp.random.values = {c.position / 18};
+    fp.random.next = 0;
+    TaglineCandidates out;
+    ASSERT_TRUE(PickRandomTaglines(ctx, file, out)) << c.position;
+    EXPECT_EQ(out.full[1], c.chosen) << c.position;
+    EXPECT_EQ(out.full[10], c.chosen) << c.position;
+  }
 }
 
 TEST_F(TaglineTest, LongTaglineIsShortInTheMenuAndWrappedInTheReply) {
