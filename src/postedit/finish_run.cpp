@@ -149,10 +149,16 @@ RunEnd FinishRun(RunContext& ctx) {
   const std::string complete =
       ctx.files.IsStaged(kCompleteFile) ? ctx.files.NameOf(kCompleteFile) : std::string();
   if (!complete.empty()) ctx.files.StartSync(kCompleteFile);
+  // Only the two outputs are written here; any other file that failed was
+  // being read: the attachment or a file inserted into it.
+  const std::string written[] = {ctx.files.NameOf(kWorkFile), ctx.files.NameOf(kCompleteFile)};
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
   if (const auto& failure = ctx.files.failure()) {
-    ReportUnreplaced(ctx, {"Unable to write " + failure->file, failure->reason, {}});
+    const bool writing = failure->file == written[0] || failure->file == written[1];
+    ReportUnreplaced(
+        ctx,
+        {(writing ? "Unable to write " : "Unable to read ") + failure->file, failure->reason, {}});
     return ExitProgram(ctx, kExitFailure);
   }
   if (RefuseSharedFiles(ctx)) return ExitProgram(ctx, kExitFailure);

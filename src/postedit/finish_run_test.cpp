@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          nullptr, false, "Unable to rename temp2 to TM.MSG"},
                       ReplaceFailureCase{"OutputWriteFailed", false, nullptr, "temp2", nullptr,
                                          false, "No space left"},
+                      // An attachment, read while the outputs are written.
+                      ReplaceFailureCase{"AttachmentReadFailed", false, nullptr, "NOTES.TXT",
+                                         nullptr, false, "Unable to read NOTES.TXT"},
                       ReplaceFailureCase{"ArchiveAttributeNotCleared", false, nullptr, nullptr,
                                          nullptr, true,
                                          "Unable to clear the archive attribute of temp2"},
