@@ -164,5 +164,19 @@ TEST(AttachmentEndToEnd, AMessageAttachmentIsReformattedLikeTheReply) {
   EXPECT_TRUE(fs::exists("OLD.MSG"));
 }
 
+TEST(AttachmentEndToEnd, AnAttachedMessageNamesNoPostscript) {
+  // The run after the edit appends the postscript unseen: a message from
+  // elsewhere must not choose a file of the user's to send with the reply.
+  AttachingRun run;
+  WriteHostFile("OLD.MSG", "~PS SECRET.TXT\r\nHello.\r\n");
+  WriteHostFile("SECRET.TXT", "private\r\n");
+  std::vector<int> keys = {platform::kDown, platform::kEnter};
+  AttachingRun::Type(keys, "old.msg");
+  ASSERT_EQ(run.Run("~PS SIGN.PS\r\nMy reply.\r\n", keys), kExitOk);
+  std::vector<std::string> context = CrLfLines(ReadHostFile("VSIG.STT"));
+  ASSERT_GE(context.size(), 12u);
+  EXPECT_EQ(context[11], "SIGN.PS");
+}
+
 }  // namespace
 }  // namespace velnor

@@ -33,12 +33,16 @@ void CopyLines(RunContext& ctx, int number, std::int64_t length) {
   }
 }
 
-/// A message goes through the engine like the reply.
+/// A message goes through the engine like the reply. The postscript stays
+/// the reply's own: the run after the edit appends it unseen, so a header
+/// line in a message from elsewhere must not pick a file to send along.
 void ProcessMessage(RunContext& ctx, int number) {
   EngineState& e = ctx.engine;
+  const std::string postscript = ctx.templ.PostscriptFile;
   std::string line;
   while (ctx.files.ReadLine(number, line)) ProcessLine(ctx, line, e.LineBuffer);
   FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, e.OutputPrefix, false, e.PrevIndent);
+  ctx.templ.PostscriptFile = postscript;
 }
 
 }  // namespace
