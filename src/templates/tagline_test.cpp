@@ -63,46 +63,34 @@ TEST_F(TaglineTest, TabDrawsTenOthers) {
 }
 
 TEST_F(TaglineTest, PositionsWrapAndSkipEmptyLines) {
-  // 0-5 "head", 6-9 "T1", 10-11 "", 12-15 "T2", 16-19 "T3"
-  fp.fs.Put("T.TAG", "head\r\nT1\r\n\r\nT2\r\nT3\r\n");
-  ASSERT_TRUE(ctx.files.OpenRead(7, "T.TAG"));
-  TaglineFile file{7, 20};
+  // T.TAG: 0-5 "head", 6-9 "T1", 10-11 "", 12-15 "T2", 16-19 "T3".
+  // S.TAG: 0-5 "head", 6-7 "", 8-11 "T1", 12-13 "", 14-17 "T2". From the start
+  // only its empty lines are taken, so a draw from a tagline would come to the
+  // end again and again: it takes the next tagline after its position.
+  const std::pair<const char*, std::string> files[] = {{"T.TAG", "head\r\nT1\r\n\r\nT2\r\nT3\r\n"},
+                                                       {"S.TAG", "head\r\n\r\nT1\r\n\r\nT2\r\n"}};
+  for (const auto& [name, text] : files) fp.fs.Put(name, text);
   struct Case {
+    int file;
     double position;
     const char* chosen;
   } cases[] = {
-      {0, "T1"},  {5, "T1"},  {6, "T3"},  // after "T1" comes "", so "T2" is skipped too
-      {10, "T2"}, {11, "T2"}, {13, "T3"},
-      {17, "T1"},  // the last line wraps to the start, whose first line is never taken
+      // After "T1" comes "", so "T2" is skipped too; the last line wraps to
+      // the start, whose first line is never taken.
+      {0, 0, "T1"},  {0, 5, "T1"}, {0, 6, "T3"}, {0, 10, "T2"}, {0, 11, "T2"}, {0, 13, "T3"},
+      {0, 17, "T1"}, {1, 0, "T1"}, {1, 6, "T1"}, {1, 9, "T2"},  {1, 12, "T2"}, {1, 15, "T1"},
   };
   for (const auto& c : cases) {
-    fp.random.values = {c.position / 20};
+    const auto& [name, text] = files[c.file];
+    ASSERT_TRUE(ctx.files.OpenRead(7, name));
+    const TaglineFile file{7, static_cast<std::int64_t>(text.size())};
+    fp.random.values = {c.position / static_cast<double>(text.size())};
     fp.random.next = 0;
     TaglineCandidates out;
-    ASSERT_TRUE(PickRandomTaglines(ctx, file, out)) << c.position;
-    EXPECT_EQ(out.full[1], c.chosen) << c.position;
-    EXPECT_EQ(out.full[10], c.chosen) << c.position;
-  }
-}
-
-TEST_F(TaglineTest, ADrawThatWouldRunOnForEverTakesTheNextTagline) {
-  // 0-5 "head", 6-7 "", 8-11 "T1", 12-13 "", 14-17 "T2": from the start only
-  // the empty lines are taken, so a position in a tagline would come to the
-  // end again and again.
-  fp.fs.Put("S.TAG", "head\r\n\r\nT1\r\n\r\nT2\r\n");
-  ASSERT_TRUE(ctx.files.OpenRead(7, "S.TAG"));
-  TaglineFile file{7, 18};
-  struct Case {
-    double position;
-    const char* chosen;
-  } cases[] = {{0, "T1"}, {6, "T1"}, {9, "T2"}, {12, "T2"}, {15, "T1"}};
-  for (const auto& c : cases) {
-    fp.random.values = {c.position / 18};
-    fp.random.next = 0;
-    TaglineCandidates out;
-    ASSERT_TRUE(PickRandomTaglines(ctx, file, out)) << c.position;
-    EXPECT_EQ(out.full[1], c.chosen) << c.position;
-    EXPECT_EQ(out.full[10], c.chosen) << c.position;
+    ASSERT_TRUE(PickRandomTaglines(ctx, file, out)) << name << " " << c.position;
+    EXPECT_EQ(out.full[1], c.chosen) << name << " " << c.position;
+    EXPECT_EQ(out.full[10], c.chosen) << name << " " << c.position;
+    ctx.files.Close(7);
   }
 }
 
