@@ -1,5 +1,6 @@
 #include "templates/insert_file.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,16 +26,26 @@ bool Caret(const std::string& s) {
   return !s.empty() && s.front() == '^';
 }
 
-// Reads the list entries from the current input up to the end line (or the
-// end of the file). Entries past the limit are read and counted, not kept.
-std::vector<std::string> ReadList(RunContext& ctx, int& count) {
+// Reads the list entries from the current input up to the end line. Entries
+// past the limit are read and counted, not kept. A list that runs to the end
+// of its file has no end line (a misspelt one, say): its lines are then read
+// again as the text they are, instead of vanishing from the reply as entries.
+std::optional<std::vector<std::string>> ReadList(RunContext& ctx, int& count) {
+  const int input = ctx.templ.CurrentInput;
+  const std::int64_t start = ctx.files.Position(input);
   std::vector<std::string> entries(1);  // entry 0 unused
   count = 0;
   std::string line;
-  while (ctx.files.ReadLine(ctx.templ.CurrentInput, line) && !IsEndLine(line)) {
+  while (ctx.files.ReadLine(input, line)) {
+    if (IsEndLine(line)) return entries;
     if (++count <= kMaxListEntries) entries.push_back(line);
   }
-  return entries;
+  ctx.files.Seek(input, start);
+  ShowMessage(ctx,
+              {"Sorry!  This list of files to insert has no end line", "(#ENDINSERT or ENDINSERT).",
+               "", "Its lines are kept as text; no file is inserted."},
+              8, 40, ctx.colours.WarningColour);
+  return std::nullopt;
 }
 
 std::optional<std::string> PickAtRandom(RunContext& ctx, const std::vector<std::string>& entries,
@@ -58,11 +69,14 @@ std::optional<std::string> PickByHand(RunContext& ctx, const std::vector<std::st
   return Caret(name) ? name.substr(1) : name;
 }
 
-// The file name an inline list stands for; empty when none can be chosen.
-std::string ChooseFromList(RunContext& ctx, const std::string& mode) {
+// The file name an inline list stands for; empty when none can be chosen,
+// none at all when the list has no end line.
+std::optional<std::string> ChooseFromList(RunContext& ctx, const std::string& mode) {
   int n = 0;
-  std::vector<std::string> entries = ReadList(ctx, n);
-  if (n < 1 || n > kMaxListEntries) return {};
+  std::optional<std::vector<std::string>> list = ReadList(ctx, n);
+  if (!list) return std::nullopt;
+  const std::vector<std::string>& entries = *list;
+  if (n < 1 || n > kMaxListEntries) return std::string();
   bool manual = ctx.templ.ManualChoice;
   std::optional<std::string> name;
   if (mode == "RANDOM" || (mode == "SWITCH" && !manual)) {
@@ -77,10 +91,11 @@ std::string ChooseFromList(RunContext& ctx, const std::string& mode) {
 
 void InsertFile(RunContext& ctx, const std::string& argument) {
   auto& t = ctx.templ;
-  std::string name = !argument.empty() && argument.front() == '_'
-                         ? ChooseFromList(ctx, argument.substr(1))
-                         : argument;
-  name = std::string(TrimView(name));
+  std::optional<std::string> chosen = !argument.empty() && argument.front() == '_'
+                                          ? ChooseFromList(ctx, argument.substr(1))
+                                          : argument;
+  if (!chosen) return;
+  std::string name(TrimView(*chosen));
   int outer = t.CurrentInput;
   if (t.InsertDepth == 0) {
     t.InsertedFiles = 0;

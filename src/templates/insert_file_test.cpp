@@ -148,9 +148,20 @@ TEST_F(InsertFileTest, ListsThatCannotBeUsed) {
   Feed({"#INSERT_RANDOM", "^A.TXT", "A.TXT", "#ENDINSERT"});
   EXPECT_EQ(fp.kit.reported, SkippedBox(""));
 
-  // Without an end line the list runs to the end of its file.
-  Feed({"#INSERT_RANDOM", "A.TXT", "#endinsert", "after"});
-  EXPECT_EQ(Output(), (Lines{"after", "after", "after", "file A"}));
+  // Without an end line (here a misspelt one) nothing is inserted and the
+  // lines stay in the reply, also in an inserted file.
+  fp.fs.Put("VELNOR2/PICK.TXT", "#INSERT_RANDOM\r\nA.TXT\r\ntail\r\n");
+  const Lines box = {"Sorry!  This list of files to insert has no end line",
+                     "(#ENDINSERT or ENDINSERT).", "",
+                     "Its lines are kept as text; no file is inserted."};
+  for (const Lines& c : {Lines{"#INSERT_RANDOM", "A.TXT", "#endinsert", "after"},
+                         Lines{"#INCLUDE PICK.TXT", "after"}}) {
+    fp.kit.reported.clear();
+    Feed(c);
+    EXPECT_EQ(fp.kit.reported, box) << c[0];
+  }
+  EXPECT_EQ(Output(), (Lines{"after", "after", "after", "A.TXT", "#endinsert", "after", "A.TXT",
+                             "tail", "after"}));
 }
 
 TEST_F(InsertFileTest, ListInsideAnInsertedFileReadsFromThatFile) {
