@@ -141,6 +141,9 @@ void Apply(RunContext& ctx, const Line& l, int& fill) {
   if (l.key == "SEARCHDIR") {
     s.SearchDir = WithFinalBackslash(l.value);
   } else if (l.key == "REJECTSPACE") {
+    const int stored = fill < 0 ? ctx.rejects.highest() + 1 : fill;
+    if (l.notes && stored > 0)
+      l.notes->discarding_space.push_back({l.line_number, std::string(l.text), stored});
     // A negative size counts as 0: a list of one entry.
     ctx.rejects.Resize(l.number.value);
     fill = 0;

@@ -34,6 +34,8 @@ struct ConfigNotes {
   std::vector<Line> not_numbers;    ///< an integer key whose value is not wholly a number
   std::vector<Line> not_flags;      ///< a flag key whose value is neither Yes nor No
   std::vector<Line> twice;          ///< a key met again: the later line wins
+  /// A RejectSpace line after Reject lines, which it discards (value: how many).
+  std::vector<Line> discarding_space;
   /// The line whose Reject value filled the list (0: it never filled), and
   /// how many Reject lines after it were dropped.
   int list_full_at = 0;

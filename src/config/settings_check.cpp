@@ -139,6 +139,10 @@ void NoteReader(const ConfigNotes& notes, std::vector<std::string>& words) {
                     " is used");
   NoteLines(notes.not_flags, "is taken as No: only Yes (in any case) means yes", words);
   NoteLines(notes.twice, "gives a key again: this later line wins", words);
+  for (const auto& l : notes.discarding_space)
+    words.push_back("line " + std::to_string(l.number) + ": " + Quoted(l.text) + " discards the " +
+                    std::to_string(l.value) +
+                    " Reject patterns before it: put it before the Reject lines");
   if (notes.list_full_at > 0) {
     std::string dropped = notes.dropped_rejects > 0 ? std::to_string(notes.dropped_rejects) +
                                                           " later Reject lines are dropped; "

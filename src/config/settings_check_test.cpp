@@ -96,6 +96,10 @@ TEST_F(SettingsCheckTest, BrokenFilesAreWorthAWordThatSaysWhy) {
       {good + full,
        "this Reject line fills the list, so a run shows \"Too Many reject lines!\"; "
        "10 later Reject lines are dropped"},
+      {good + "RejectSpace: 20\r\n",
+       "line 36: \"RejectSpace: 20\" discards the 9 Reject patterns before it: put it before "
+       "the Reject lines"},
+      {good + full + "RejectSpace: 20\r\n", "discards the 16 Reject patterns before it"},
       {good + "Reject:  \r\nReject: X\r\n", "Reject slot 9 is empty"},
       {good + "Reject: \" ORIGIN\"\r\n", "Reject slot 9 \" ORIGIN\" begins with a blank"},
       {With("SearchDir", "SearchDir: MISSING"), "SearchDir \"MISSING\\\" is no folder here"},
