@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_test_support.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 namespace {
@@ -65,6 +66,20 @@ TEST(AttachFile, AMessageIsReformattedLikeTheReply) {
   EXPECT_EQ(run.Main(), (Lines{"", "* Attachement of NOTES.TXT by Velnor2", "v1.11 \xE0", "",
                                "A short line", "and its continuation that runs on past",
                                "the margin of forty.", "", "AB> quoted   once"}));
+}
+
+TEST(AttachFile, NoLineOfAMessageIsADirective) {
+  EngineRun run;
+  TemplateProcessor templates(run.ctx);
+  run.ctx.hooks = &templates;
+  run.ctx.templ.MacroValues[kFrom] = "Ann";
+  run.fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
+  run.fp.fs.Put("OLD.MSG", "#INCLUDE SECRET.TXT\r\n#TAGLINE\r\n##TRASH\r\nfrom #FROM\r\n");
+  run.ctx.attach.AttachIsMessage = true;
+  AttachFile(run.ctx, "OLD.MSG", kNote, false);
+  EXPECT_EQ(run.Main(),
+            (Lines{"", kNoteLine, "", "#INCLUDE SECRET.TXT", "#TAGLINE", "##TRASH", "from Ann"}));
+  EXPECT_FALSE(run.ctx.templ.AttachedMessage);
 }
 
 TEST(AttachFile, ProgressOfAFileLongerThan32767Bytes) {

@@ -44,6 +44,9 @@ struct TemplateStateData {
   /// and whether a refusal by the insertion limits was reported since then.
   int InsertedFiles = 0;
   bool InsertLimitReported = false;
+  /// The lines of an attached message are being read: they were written
+  /// elsewhere, so, as in the quoted block, none of them is a directive.
+  bool AttachedMessage = false;
   std::array<std::string, kOFrom + 1> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;

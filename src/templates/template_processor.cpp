@@ -48,8 +48,9 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   // The quoted block was written by someone else: a line there must neither
   // make the reply carry a file from this disk nor switch the template (a
   // received "##TRASH" would drop the rest of the reply), so it stays text.
-  // A state the template set before the block holds inside it.
-  const bool quoted = ctx.engine.InQuote;
+  // A state the template set before the block holds inside it. The same goes
+  // for an attached message, which may be one received from anyone.
+  const bool quoted = ctx.engine.InQuote || t.AttachedMessage;
   if (!quoted && StartsWithKeyword(line, "##")) {
     ConditionDirective(ctx, line);
     return true;
