@@ -189,6 +189,16 @@ else
 fi
 run_case failed "OldFile empty" 'setting OldFile ""' '' 'grep -q "OldFile names no file" "$work/err"'
 run_case replaced "VSIG.STT read-only" 'chmod 444 VSIG.STT'
+# Without a name the complete output is not kept, and nothing is left of it.
+prepare no-complete-name
+setting NoRejectFile ""
+code=0
+"$bin" </dev/null >/dev/null 2>"$work/err" || code=$?
+check "NoRejectFile empty: exit code" 0 "$code"
+cmp -s TM.MSG "$ref/TM.MSG" || fail "NoRejectFile empty: TM.MSG is not the new reply"
+[ -z "$(find . -name '.velnor2-new-*')" ] ||
+  fail "NoRejectFile empty: work files left: $(find . -name '.velnor2-new-*')"
+cd "$work"
 if [ "$can_switch" = yes ]; then
   # Replaced by a rename, a read-only file of another user gives way in a
   # folder the user may write; in a folder with the sticky bit it does not,

@@ -26,8 +26,12 @@ bool CreateOutputs(RunContext& ctx) {
     ctx.files.Fail(kWorkFileName, err);
     return false;
   }
-  if (!ctx.files.OpenStaged(kCompleteFile, ctx.settings.NoRejectFile, &err)) {
-    ctx.files.Fail(ctx.settings.NoRejectFile, err);
+  // Without a name the complete output is not kept: the null device takes
+  // it, so nothing is left beside the reply under the bare staging name.
+  const std::string complete =
+      ctx.settings.NoRejectFile.empty() ? "NUL" : ctx.settings.NoRejectFile;
+  if (!ctx.files.OpenStaged(kCompleteFile, complete, &err)) {
+    ctx.files.Fail(complete, err);
     return false;
   }
   return true;
