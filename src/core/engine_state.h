@@ -30,6 +30,12 @@ struct EngineState {
   bool LastOutputBlank = false;
   int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
   bool PostEditPass = false;
+  /// The quote header lines of the reply, counted before the pass, and those
+  /// met in it so far. The received message runs from the first to the last:
+  /// one that carries such a line itself leaves the quoting there, but what
+  /// follows is still its text, never the template's.
+  int QuoteHeaderLines = 0;
+  int QuoteHeadersMet = 0;
   /// Scratch for building one output line; kept so that its capacity is reused.
   std::string OutputLine;
   /// The read position of the reply when the progress bar was last set, and
@@ -37,6 +43,12 @@ struct EngineState {
   std::int64_t ProgressPosition = -1;
   std::int64_t NextProgressAt = 0;
 };
+
+/// Inside the quoted block, or between two quote header lines of the reply
+/// with more of them to come.
+inline bool InReceivedMessage(const EngineState& e) {
+  return e.InQuote || (e.QuoteHeadersMet > 0 && e.QuoteHeadersMet < e.QuoteHeaderLines);
+}
 
 /// The clean-up options of the Special Message Handling dialog, for this run.
 /// `ForceLeft` lives in `Settings`, the ShortDetc option as

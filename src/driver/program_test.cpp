@@ -148,6 +148,22 @@ TEST_F(Program, QuotedBlockLeftOpenKeepsItsLastLinesQuotedAndRejected) {
             "JQP>  (1:2/3)\r\n");
 }
 
+TEST_F(Program, AMessageCarryingQuoteHeaderLinesIsTextUpToTheLastOfThem) {
+  // What follows a header line of the answered message itself is still its
+  // text: it names no postscript, inserts no file and switches no template.
+  const std::string header =
+      "-----------------------------------------------------------------------QUOTE-\r\n";
+  fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
+  fp.fs.Put("TM.MSG", "~OF John Q Public\r\n" + header + "Hi,\r\n" + header +
+                          "~PS SECRET.TXT\r\n#INCLUDE SECRET.TXT\r\n##TRASH\r\n" + header +
+                          "Bye\r\n" + header + "Mine\r\n");
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_EQ(fp.fs.Get("TM.MSG"),
+            "JQP> Hi,\r\n~PS SECRET.TXT\r\n#INCLUDE SECRET.TXT\r\n##TRASH\r\nJQP> "
+            "Bye\r\nMine\r\n");
+  EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\n\r\n"));  // no postscript named
+}
+
 TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   platform::FakePlatform plain_fp;
   plain_fp.fs.Put("VELNOR.CFG", kConfig);

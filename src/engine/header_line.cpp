@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/file_numbers.h"
 #include "core/text.h"
 #include "ui/dialogs.h"
 
@@ -53,7 +54,8 @@ bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& init
   if (ctx.engine.PostEditPass) return false;
   bool result = false;
   std::optional<std::string> author;
-  if (!in_quote && ctx.hooks && line.find('~') != std::string::npos)
+  if (!in_quote && !InReceivedMessage(ctx.engine) && ctx.hooks &&
+      line.find('~') != std::string::npos)
     result = ctx.hooks->ParseHeaderLine(line, author);
 
   if (author) {
@@ -70,6 +72,7 @@ bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& init
       initials = "##";
     }
     in_quote = !in_quote;
+    if (ctx.templ.CurrentInput == kReplyFile) ++ctx.engine.QuoteHeadersMet;
     ctx.flags.QuoteHeaderMissing = false;
     result = true;
   }

@@ -1,5 +1,6 @@
 #include "templates/run_context_file.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,20 +49,30 @@ void ReadState(RunContext& ctx) {
   ctx.flags.ErrorFlag = 0;
 }
 
-// Header fields come only from lines outside the quoted block: a "~" line in
-// a received message must not name a postscript file or change the macros.
-void PreScan(RunContext& ctx) {
-  bool in_quote = false;
+// Counts the quote header lines of the reply. Header fields come only from
+// the lines before the first and after the last of them: a "~" line in a
+// received message must not name a postscript file or change the macros,
+// not even after a header line the message carries itself.
+void PreScan(RunContext& ctx, bool parse) {
   std::optional<std::string> author;
   std::string line;
+  int headers = 0;
+  std::int64_t after_last = 0;
   while (ctx.files.ReadLine(kReplyFile, line)) {
     if (line == kQuoteHeaderLine) {
-      in_quote = !in_quote;
-    } else if (!in_quote) {
+      ++headers;
+      after_last = ctx.files.Position(kReplyFile);
+    } else if (parse && headers == 0) {
       ParseHeaderLine(ctx, line, author);
     }
   }
+  // After an odd number the quoted block runs to the end of the reply.
+  if (parse && headers > 0 && headers % 2 == 0) {
+    ctx.files.Seek(kReplyFile, after_last);
+    while (ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(ctx, line, author);
+  }
   ctx.files.Rewind(kReplyFile);
+  ctx.engine.QuoteHeaderLines = headers;
 }
 
 }  // namespace
@@ -89,7 +100,7 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
   // After the edit the header line is gone and its values come from the state
   // file; a "~" line then is text of the reply, perhaps a received subject
   // wrapped to the start of a line, and must not name a postscript file.
-  if (ctx.settings.PreScan && !read_state) PreScan(ctx);
+  if (!read_state) PreScan(ctx, ctx.settings.PreScan);
 }
 
 bool WriteRunContext(RunContext& ctx, std::string_view name, std::string* err) {

@@ -50,7 +50,7 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   // received "##TRASH" would drop the rest of the reply), so it stays text.
   // A state the template set before the block holds inside it. The same goes
   // for an attached message, which may be one received from anyone.
-  const bool quoted = ctx.engine.InQuote || t.AttachedMessage;
+  const bool quoted = InReceivedMessage(ctx.engine) || t.AttachedMessage;
   if (!quoted && StartsWithKeyword(line, "##")) {
     ConditionDirective(ctx, line);
     return true;
