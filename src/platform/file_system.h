@@ -54,6 +54,9 @@ struct FileInfo {
   bool special = false;
   std::int64_t size = 0;
   std::uint32_t mode = 0;  ///< permission bits
+  /// Why the file could not be looked at, when it may still be there (a
+  /// disk error, say); empty when it was looked at or is plainly missing.
+  std::string error;
 };
 
 /// The DOS file services. Every name is a DOS name: "\" separators, an optional

@@ -457,7 +457,10 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
   }
   std::string path = HostPath(name, &index_);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return info;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
+    return info;
+  }
   info.exists = true;
   info.directory = S_ISDIR(st.st_mode);
   info.special = !info.directory && !S_ISREG(st.st_mode);

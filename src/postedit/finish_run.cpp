@@ -59,6 +59,9 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   std::string err;
   if (!fs.Stat(work).exists) return Failure{"Unable to find " + work, "No such file or directory"};
   platform::FileInfo old = fs.Stat(reply);
+  // Taken for gone, a reply that could not be looked at would be replaced
+  // without a backup.
+  if (!old.error.empty()) return Failure{"Unable to read " + ctx.settings.TerMailFile, old.error};
   if (old.exists && !fs.SetMode(work, old.mode, &err))
     return Failure{"Unable to set the permissions of " + work, err};
   if (!ClearArchive(ctx, work, &err))
