@@ -3,10 +3,10 @@
 # again (a path through "." or "..", the full path, a hard or symbolic link)
 # for the complete output, the backup or the TmNice request; links left under
 # the names of the files the run writes; a run context that cannot be put in
-# place; a disk that fills while the run writes; a reply that cannot be looked
-# at; a file size limit. Each case ends either with the new reply in place and
-# exit code 0, or with exit code 1 and the reply, its backup, the complete
-# output and the run context byte for byte as they were.
+# place; a disk that fills while the run writes; a reply or folder that cannot
+# be looked at; a file size limit. Each case ends either with the new reply in
+# place and exit code 0, or with exit code 1 and the reply, its backup, the
+# complete output and the run context byte for byte as they were.
 
 # The cases are snippets run later in their folders, so they stay unexpanded.
 # shellcheck disable=SC2016
@@ -225,27 +225,37 @@ if [ "$can_strace" = yes ]; then
         "grep -q '$reason' \"\$work/err\""
     done
   done
-  # A reply that cannot be looked at, at any of its looks, is never taken for
-  # gone: either the run fails with everything as it was, or the old reply is
-  # the backup. strace counts every call towards `when`, so the looks are
-  # found among all of them.
-  prepare stat.reference
-  env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -o "$work/stat.trace" \
-    -e trace=newfstatat "$bin" </dev/null >/dev/null 2>&1 || fail "traced reference run: exit code $?"
-  mapfile -t looks < <(awk '{ n++ } /"TM\.MSG"/ { print n }' "$work/stat.trace")
-  [ "${#looks[@]}" -ge 4 ] || fail "only ${#looks[@]} looks at TM.MSG traced"
-  for k in "${looks[@]}"; do
-    prepare "stat.$k"
-    rc=0
-    "${traced[@]}" -e trace=newfstatat -e inject=newfstatat:error=EIO:when="$k" \
-      "$bin" </dev/null >/dev/null 2>"$work/err" || rc=$?
-    case $rc in
-      0) cmp -s TM.BAK "$original" || fail "EIO at call $k on TM.MSG: exit 0, TM.BAK not the old reply" ;;
-      1) cmp -s TM.MSG "$original" && grep -q 'older backup' TM.BAK ||
-        fail "EIO at call $k on TM.MSG: exit 1, files changed" ;;
-      *) fail "EIO at call $k on TM.MSG: exit code $rc" ;;
-    esac
-  done
+  # A reply that cannot be looked at, at any look at it or at its folder, is
+  # never taken for gone: either the run fails with everything as it was, or
+  # the old reply is a backup. strace counts every call towards `when`, so the
+  # looks are found among all of them. SETUP may give the files other
+  # spellings, which the folder is read for.
+  look_fails() {  # look_fails CALL PATTERN SETUP
+    local call=$1 pattern=$2 setup=$3 k rc
+    prepare "$call.reference"
+    eval "$setup"
+    env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -qq -o "$work/look.trace" \
+      -e trace="$call" "$bin" </dev/null >/dev/null 2>&1 || fail "traced reference run: exit code $?"
+    mapfile -t looks < <(awk -v p="$pattern" '{ n++ } $0 ~ p { print n }' "$work/look.trace")
+    [ "${#looks[@]}" -ge 4 ] || fail "$call: only ${#looks[@]} looks traced"
+    for k in "${looks[@]}"; do
+      prepare "$call.$k"
+      eval "$setup"
+      rc=0
+      "${traced[@]}" -e trace="$call" -e inject="$call":error=EIO:when="$k" \
+        "$bin" </dev/null >/dev/null 2>"$work/err" || rc=$?
+      case $rc in
+        0) find . -maxdepth 1 -iname TM.BAK -exec cmp -s {} "$original" \; -print | grep -q . ||
+          fail "EIO at $call $k: exit 0, no backup holds the old reply" ;;
+        1) find . -maxdepth 1 -iname TM.MSG -exec cmp -s {} "$original" \; -print | grep -q . &&
+          [ "$(find . -maxdepth 1 -iname TM.BAK -exec cat {} +)" = $'older backup\r' ] ||
+          fail "EIO at $call $k: exit 1, files changed" ;;
+        *) fail "EIO at $call $k: exit code $rc" ;;
+      esac
+    done
+  }
+  look_fails newfstatat '"TM\\.MSG"' :
+  look_fails getdents64 . 'mv TM.MSG tm.msg && mv TM.BAK tm.bak'
 else
   echo "SKIP full disk: strace cannot trace here"
 fi

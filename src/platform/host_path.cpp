@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -32,17 +33,21 @@ std::string Capitals(std::string_view name) {
 }
 
 /// Calls `take` with each entry of `dir` but "." and ".."; false when the
-/// folder cannot be read.
+/// folder cannot be read, also part of the way through.
 template <typename Take>
 bool ReadFolder(const std::string& dir, Take take) {
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
+  // The end of the entries and a failure to read on both give no entry.
+  errno = 0;
   while (dirent* e = readdir(d)) {
     std::string_view entry = e->d_name;
     if (entry != "." && entry != "..") take(entry);
+    errno = 0;
   }
+  const bool whole = errno == 0;
   closedir(d);
-  return true;
+  return whole;
 }
 
 /// The first entry of `dir`, in sorted order, that equals `name` without
