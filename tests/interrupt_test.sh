@@ -7,7 +7,8 @@
 # system call that touches those files, in the processing run, in the run
 # after a saved edit ("/FIN") and while an unsaved reply is put back, and at
 # each call on the VELNOR.CFG a first run saves. A full disk in the run after
-# the edit ends it with exit code 1, everything as it was.
+# the edit ends it with exit code 1, everything as it was; a VELNOR.CFG that
+# fails right after its creation is not left beside its name.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/interrupt_lib.sh"
 
@@ -64,6 +65,21 @@ whole_settings() {
     fail "$1: VELNOR.CFG is not whole"
 }
 interrupt_each first-run first_run settings_file whole_settings
+
+# A VELNOR.CFG made beside its name that fails the check after its creation
+# is not left there: the run goes on with the defaults.
+first_run made.reference
+traced -o "$work/made.trace" -e trace=openat,newfstatat -e signal=none -- ||
+  stop "the first run failed: $(cat "$work/err")"
+k=$(awk '/newfstatat\(/ { n++; if (made) { print n; exit } }
+  /openat\(.*\.velnor2-new-VELNOR\.CFG/ { made = 1 }' "$work/made.trace")
+[ -n "$k" ] || stop "no check of the new VELNOR.CFG traced"
+first_run made
+rc=0
+traced -o /dev/null -e trace=newfstatat -e inject=newfstatat:error=EIO:when="$k" -- || rc=$?
+check "VELNOR.CFG failing its check: exit code" 0 "$rc"
+grep -q "Unable to write VELNOR.CFG" "$work/err" || fail "VELNOR.CFG failing its check: no word"
+no_work_files "VELNOR.CFG failing its check"
 
 # A full disk at each file the run after the edit writes: a write of "temp2"
 # or of the run context, the copy of the backup.

@@ -410,8 +410,11 @@ std::unique_ptr<TextFile> OpenTextFile(const std::string& path, OpenMode mode, s
   // Not waiting at the open: a FIFO with no writer (or, to write, no reader)
   // would hold the run up for good.
   struct stat st {};
-  int fd = Checked(open(path.c_str(), OpenFlags(mode) | O_NONBLOCK, 0666), path,
-                   mode == OpenMode::kRead, &st, err);
+  int fd = open(path.c_str(), OpenFlags(mode) | O_NONBLOCK, 0666);
+  // A file this open made is the caller's only once it is handed over.
+  const bool made = fd >= 0 && mode == OpenMode::kCreate;
+  fd = Checked(fd, path, mode == OpenMode::kRead, &st, err);
+  if (fd < 0 && made) unlink(path.c_str());
   return fd < 0 ? nullptr : std::make_unique<PosixTextFile>(fd, mode, st);
 }
 
