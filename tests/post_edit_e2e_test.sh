@@ -4,8 +4,9 @@
 # byte for byte as worked out by hand, with its postscript, and the edited one
 # as the backup, whether the editor wrote the file in place or wrote a new file
 # and renamed it over the reply. Without an edit the reply the mail reader
-# wrote comes back, exit code 2. Over-quoted, headless, the answer is Yes:
-# RE_EDIT and exit code 0, nothing changed.
+# wrote comes back, exit code 2. A run context that cannot be read ends the
+# run with exit code 1, nothing changed. Over-quoted, headless, the answer is
+# Yes: RE_EDIT and exit code 0, nothing changed.
 set -euo pipefail
 bin=${VELNOR_BIN:?}
 fixture=${VELNOR_SOURCE:?}/tests/fixtures/post_edit
@@ -62,6 +63,25 @@ check "unedited: messages" "" "$(cat err.txt)"
 cmp -s TM.MSG "$fixture/TM.MSG" || fail "unedited: the reply as written is not back"
 cmp -s TM.BAK "$fixture/TM.MSG" || fail "unedited: the backup is gone"
 cmp -s TM.NRJ "$work/TM.NRJ" || fail "unedited: the complete output changed"
+
+# A run context that is there but cannot be read would lose the postscript
+# and the language without a word: the run says so and changes nothing.
+if strace -f -qq -o /dev/null true 2>/dev/null; then
+  processed unreadable-context
+  cp "$fixture/edited" TM.MSG
+  code=0
+  env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o /dev/null \
+    -P VSIG.STT -e trace=openat -e inject=openat:error=EACCES "$bin" /FIN </dev/null >out.txt \
+    2>err.txt || code=$?
+  check "unreadable run context: exit code" 1 "$code"
+  grep -q 'VSIG.STT' err.txt && grep -q 'Permission denied' err.txt ||
+    fail "unreadable run context: no word: $(cat err.txt)"
+  cmp -s TM.MSG "$fixture/edited" || fail "unreadable run context: the reply changed"
+  cmp -s VSIG.STT "$work/VSIG.STT" || fail "unreadable run context: VSIG.STT changed"
+  [ ! -e temp2 ] || fail "unreadable run context: temp2 left behind"
+else
+  echo "SKIP unreadable run context: strace cannot trace here"
+fi
 
 processed over-quoted
 sed -i 's/^MaxQuote: 60/MaxQuote: 50/' VELNOR.CFG

@@ -40,11 +40,17 @@ void SetClockDefaults(RunContext& ctx) {
 // Lines missing at the end of a short file leave their values alone.
 void ReadState(RunContext& ctx) {
   ctx.flags.ErrorFlag = 0;
-  if (int number = OpenForInput(ctx, kRunContextFile)) {
+  std::string err;
+  if (int number = OpenForInput(ctx, kRunContextFile, &err)) {
     std::string line;
     for (int i = 1; i <= kStateLines && ctx.files.ReadLine(number, line); ++i)
       *StateValue(ctx.templ, i) = line;
     ctx.files.Close(number);
+  } else if (const platform::FileInfo info = ctx.fs().Stat(kRunContextFile);
+             info.exists || !info.error.empty()) {
+    // Only a missing file means no values: one that is there but cannot be
+    // read would lose the postscript and the language without a word.
+    ctx.files.Fail(kRunContextFile, err);
   }
   ctx.flags.ErrorFlag = 0;
 }
