@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -79,6 +80,7 @@ class NcursesTerminal final : public Terminal {
 
  private:
   void DefineCtrlEnd();
+  void DefineCursorKeysOutsideKeypadMode();
   int PairFor(int fg, int bg);
   void DrawCell(int row, int column, Cell cell);
   void Redraw(const Screen& screen);
@@ -117,6 +119,7 @@ void NcursesTerminal::Start() {
   curs_set(0);
   if (has_colors() && start_color() == OK) colours_ = COLORS;
   DefineCtrlEnd();
+  DefineCursorKeysOutsideKeypadMode();
 
   std::string restore;
   AppendCapability(restore, "sgr0");
@@ -143,6 +146,27 @@ void NcursesTerminal::DefineCtrlEnd() {
   // The xterm form and the rxvt form of Ctrl+End.
   define_key("\033[1;5F", kOwnCtrlEnd);
   define_key("\033[8^", kOwnCtrlEnd);
+}
+
+void NcursesTerminal::DefineCursorKeysOutsideKeypadMode() {
+  // A terminal sends ESC O x for these keys in keypad mode and ESC [ x
+  // outside it. After Ctrl+Z and fg the library puts keypad mode back only at
+  // the next key wait, so during the wait under way the first arrow key would
+  // read as Esc.
+  constexpr std::array<std::pair<const char*, int>, 6> kKeys = {{{"kcuu1", KEY_UP},
+                                                                 {"kcud1", KEY_DOWN},
+                                                                 {"kcuf1", KEY_RIGHT},
+                                                                 {"kcub1", KEY_LEFT},
+                                                                 {"khome", KEY_HOME},
+                                                                 {"kend", KEY_END}}};
+  for (const auto& [name, key] : kKeys) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (!UsableCapability(value) || std::strlen(value) != 3 || value[0] != '\033' ||
+        value[1] != 'O')
+      continue;
+    const char outside[] = {'\033', '[', value[2], '\0'};
+    if (key_defined(outside) == 0) define_key(outside, key);
+  }
 }
 
 int NcursesTerminal::PairFor(int fg, int bg) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace velnor::platform {
 namespace {
@@ -61,21 +63,29 @@ TEST(NcursesTerminalTest, KeysBecomePcCodes) {
   for (const Case& c : cases) EXPECT_EQ(PcKey(c.code, c.function, kCtrlEnd), c.key) << c.code;
 }
 
-enum KeptOutcome { kKept = 10, kTaken = 11, kNoTerminal = 12 };
+enum PtyOutcome { kKept = 10, kTaken = 11, kNoTerminal = 12 };
 
-/// On the pseudo-terminal `pts` as standard input and output: a key waiting
-/// in the terminal's input (as one stuffed for the next program is) while the
-/// screen is shown and the terminal given back.
-[[noreturn]] void ShowWithAKeyWaiting(const char* pts, int master) {
+/// Makes the pseudo-terminal `pts` the controlling terminal and standard
+/// input and output, as raw as the terminal would be given back, with TERM
+/// xterm; false when that fails.
+bool TakePty(const char* pts) {
   setsid();
   int tty = open(pts, O_RDWR);
   termios raw{};
-  if (tty < 0 || tcgetattr(tty, &raw) != 0) _exit(kNoTerminal);
+  if (tty < 0 || tcgetattr(tty, &raw) != 0) return false;
   cfmakeraw(&raw);  // what the terminal is given back as, so the key reads alone
   tcsetattr(tty, TCSANOW, &raw);
   dup2(tty, STDIN_FILENO);
   dup2(tty, STDOUT_FILENO);
   setenv("TERM", "xterm", 1);
+  return true;
+}
+
+/// On the pseudo-terminal `pts` as standard input and output: a key waiting
+/// in the terminal's input (as one stuffed for the next program is) while the
+/// screen is shown and the terminal given back.
+[[noreturn]] void ShowWithAKeyWaiting(const char* pts, int master) {
+  if (!TakePty(pts)) _exit(kNoTerminal);
   auto terminal = OpenNcursesTerminal();
   if (!terminal) _exit(kNoTerminal);
   if (write(master, "N", 1) != 1) _exit(kNoTerminal);
@@ -90,14 +100,16 @@ enum KeptOutcome { kKept = 10, kTaken = 11, kNoTerminal = 12 };
   _exit(kept ? kKept : kTaken);
 }
 
-TEST(NcursesTerminalTest, ShowingTheScreenLeavesWaitingKeysForTheNextReader) {
+/// Runs `child` in a process of its own on a new pseudo-terminal, taking what
+/// it draws so that its writes never block on a full terminal; its exit
+/// status, or -1 without pseudo-terminals.
+int RunOnPty(void (*child)(const char* pts, int master)) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) GTEST_SKIP() << "no ptys";
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   std::string pts = ptsname(master);
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) ShowWithAKeyWaiting(pts.c_str(), master);
-  // Take what the child draws, so its writes never block on a full terminal.
+  if (pid < 0) return -1;
+  if (pid == 0) child(pts.c_str(), master);
   int status = 0;
   for (;;) {
     char buf[4096];
@@ -109,6 +121,38 @@ TEST(NcursesTerminalTest, ShowingTheScreenLeavesWaitingKeysForTheNextReader) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
   }
   close(master);
+  return status;
+}
+
+TEST(NcursesTerminalTest, ShowingTheScreenLeavesWaitingKeysForTheNextReader) {
+  int status = RunOnPty(ShowWithAKeyWaiting);
+  if (status == -1) GTEST_SKIP() << "no ptys";
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
+  EXPECT_EQ(WEXITSTATUS(status), kKept);
+}
+
+/// The cursor keys as a terminal outside keypad mode sends them (as it does
+/// after Ctrl+Z and fg until the next key wait): the exit status tells
+/// whether each read as its PC key.
+[[noreturn]] void ReadCursorKeysOutsideKeypadMode(const char* pts, int master) {
+  if (!TakePty(pts)) _exit(kNoTerminal);
+  auto terminal = OpenNcursesTerminal();
+  if (!terminal) _exit(kNoTerminal);
+  constexpr std::string_view kSent = "\033[A\033[B\033[C\033[D\033[H\033[F";
+  if (write(master, kSent.data(), kSent.size()) != static_cast<ssize_t>(kSent.size()))
+    _exit(kNoTerminal);
+  Screen screen;
+  bool all = true;
+  for (int expected : {-72, -80, -77, -75, -71, -79})
+    all = all && terminal->ReadKey(screen) == expected;
+  terminal->Shutdown();
+  _exit(all ? kKept : kTaken);
+}
+
+TEST(NcursesTerminalTest, CursorKeysReadAlsoOutsideKeypadMode) {
+  int status = RunOnPty(ReadCursorKeysOutsideKeypadMode);
+  if (status == -1) GTEST_SKIP() << "no ptys";
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
   EXPECT_EQ(WEXITSTATUS(status), kKept);
