@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -280,6 +282,11 @@ int NcursesTerminal::Next(bool wait) {
     if (!wait) return 0;
   }
   gone_ = true;
+  // A terminal that has hung up ends the run as the hangup signal does, which
+  // removes the work files; that signal does not always reach a program the
+  // shell did not start. Where it is ignored (nohup) the run goes on.
+  pollfd input{STDIN_FILENO, 0, 0};
+  if (poll(&input, 1, 0) == 1 && (input.revents & POLLHUP) != 0) raise(SIGHUP);
   return kEnter;
 }
 

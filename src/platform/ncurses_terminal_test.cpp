@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -156,6 +157,39 @@ TEST(NcursesTerminalTest, CursorKeysReadAlsoOutsideKeypadMode) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
   EXPECT_EQ(WEXITSTATUS(status), kKept);
+}
+
+TEST(NcursesTerminalTest, AKeyWaitOnAHungUpTerminalEndsAsTheHangupWould) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  int ready[2];
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || pipe(ready) != 0)
+    GTEST_SKIP() << "no ptys";
+  std::string pts = ptsname(master);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Not the terminal's controlling process, so the hangup sends it no signal.
+    int tty = open(pts.c_str(), O_RDWR | O_NOCTTY);
+    if (tty < 0) _exit(kNoTerminal);
+    close(master);
+    dup2(tty, STDIN_FILENO);
+    dup2(tty, STDOUT_FILENO);
+    setenv("TERM", "xterm", 1);
+    auto terminal = OpenNcursesTerminal();
+    if (!terminal || write(ready[1], "r", 1) != 1) _exit(kNoTerminal);
+    Screen screen;
+    terminal->ReadKey(screen);
+    _exit(kTaken);
+  }
+  close(ready[1]);
+  char byte = 0;
+  bool opened = read(ready[0], &byte, 1) == 1;
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!opened) GTEST_SKIP() << "no terminal description for xterm";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
 }  // namespace
