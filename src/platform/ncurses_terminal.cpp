@@ -318,7 +318,9 @@ void NcursesTerminal::Suspend(Rect scroll) {
   reset_shell_mode();
   PutCapability("sgr0");
   PutCapability("rmkx");
-  PutCapability("cnorm");
+  // Through the library, which would otherwise take the cursor for still
+  // hidden and leave it shown when the program takes the terminal back.
+  curs_set(1);
   putp(tiparm(tigetstr(const_cast<char*>("csr")), scroll.top - 1, scroll.bottom - 1));
   char* cup = tigetstr(const_cast<char*>("cup"));
   if (UsableCapability(cup)) putp(tiparm(cup, scroll.top - 1, 0));

@@ -102,9 +102,9 @@ bool TakePty(const char* pts) {
 }
 
 /// Runs `child` in a process of its own on a new pseudo-terminal, taking what
-/// it draws so that its writes never block on a full terminal; its exit
-/// status, or -1 without pseudo-terminals.
-int RunOnPty(void (*child)(const char* pts, int master)) {
+/// it draws (into `drawn` when given) so that its writes never block on a
+/// full terminal; its exit status, or -1 without pseudo-terminals.
+int RunOnPty(void (*child)(const char* pts, int master), std::string* drawn = nullptr) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   std::string pts = ptsname(master);
@@ -116,8 +116,8 @@ int RunOnPty(void (*child)(const char* pts, int master)) {
     char buf[4096];
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 20) > 0) {
-      ssize_t drawn = read(master, buf, sizeof buf);
-      (void)drawn;
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0 && drawn) drawn->append(buf, static_cast<std::size_t>(n));
     }
     if (waitpid(pid, &status, WNOHANG) == pid) break;
   }
@@ -157,6 +157,34 @@ TEST(NcursesTerminalTest, CursorKeysReadAlsoOutsideKeypadMode) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
   EXPECT_EQ(WEXITSTATUS(status), kKept);
+}
+
+constexpr std::string_view kShellEnded = "<the shell ended>";
+
+/// The terminal handed to a shell in the rows 9 to 24, as the shell to DOS
+/// does, and taken back.
+[[noreturn]] void HandToAShellAndBack(const char* pts, int /*master*/) {
+  if (!TakePty(pts)) _exit(kNoTerminal);
+  auto terminal = OpenNcursesTerminal();
+  if (!terminal) _exit(kNoTerminal);
+  Screen screen;
+  terminal->Present(screen);
+  terminal->Suspend(Rect{9, 1, 24, 80});
+  if (write(STDOUT_FILENO, kShellEnded.data(), kShellEnded.size()) < 0) _exit(kNoTerminal);
+  terminal->Resume(screen);
+  _exit(kKept);
+}
+
+TEST(NcursesTerminalTest, TheCursorIsHiddenAgainAfterTheShell) {
+  std::string drawn;
+  int status = RunOnPty(HandToAShellAndBack, &drawn);
+  if (status == -1) GTEST_SKIP() << "no ptys";
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
+  std::size_t ended = drawn.find(kShellEnded);
+  ASSERT_NE(ended, std::string::npos);
+  EXPECT_NE(drawn.find("\033[?25h"), std::string::npos) << "the shell got no cursor";
+  EXPECT_NE(drawn.find("\033[?25l", ended), std::string::npos) << "the cursor stays shown";
 }
 
 TEST(NcursesTerminalTest, AKeyWaitOnAHungUpTerminalEndsAsTheHangupWould) {
