@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real velnor2 on a real terminal (tmux at 80 x 25): the title screen, the
 # backdrop and the box of a missing reply held until a key, then a clean end;
-# the terminal put back after a key, after SIGTERM and after SIGINT; the notice
-# on a small terminal; a run whose output is not a terminal waits for nothing.
+# the terminal put back after a key, after SIGTERM and after SIGINT (also on a
+# terminal without an alternate screen); the notice on a small terminal; a run
+# whose output is not a terminal waits for nothing.
 set -euo pipefail
 : "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
 if ! command -v tmux >/dev/null 2>&1; then
@@ -35,7 +36,7 @@ stty -a >"$work/stty"
 sleep 600
 EOF
   rm -f "$work/pid" "$work/exit" "$work/stty"
-  new_session "$columns" "$rows" "TERM=$term LANG=C.UTF-8 bash $work/run.sh"
+  new_session "$columns" "$rows" "TERM=${run_term:-$term} LANG=C.UTF-8 bash $work/run.sh"
 }
 wait_for_exit() {
   for _ in $(seq 100); do
@@ -97,6 +98,14 @@ for sig in TERM INT SEGV; do
   [ "$(cat "$work/exit")" = $((128 + $(kill -l "$sig"))) ] || stop "SIG$sig: exit $(cat "$work/exit")"
   terminal_restored "after SIG$sig"
 done
+
+# --- Without an alternate screen to leave (the Linux console), a signal still
+# leaves nothing of the program's screen behind.
+run_term=linux start 80 25
+wait_for_text "Press a key"
+kill -s TERM "$(cat "$work/pid")"
+wait_for_exit
+terminal_restored "SIGTERM on the Linux console"
 
 # --- A terminal smaller than 80 x 25 shows what fits and a notice; a resize
 # redraws.

@@ -127,7 +127,12 @@ void NcursesTerminal::Start() {
   AppendCapability(restore, "sgr0");
   AppendCapability(restore, "cnorm");
   AppendCapability(restore, "rmkx");
-  AppendCapability(restore, "rmcup");
+  // Without an alternate screen to leave (the Linux console), the program's
+  // screen would stay behind the shell's prompt.
+  if (UsableCapability(tigetstr(const_cast<char*>("rmcup"))))
+    AppendCapability(restore, "rmcup");
+  else
+    AppendCapability(restore, "clear");
   restore += "\r\n";
   GuardTerminal(modes_, restore);
   // The library has put in handlers of its own, which would reach for a
