@@ -58,11 +58,18 @@ done
 
 # Headless, velnor2 answers "Re-edit?" with Yes itself: an editor that saves
 # the over-quoted sample reply without changing it must not be opened for ever.
+# Its output alone going to a file is headless too (the input a terminal, by
+# script).
 rm -f RE_EDIT
 rc=0
 EDITOR=touch PATH="${VELNOR_BIN_DIR:?}:$PATH" timeout 60 "$standin" --from "Ann Other" ORIGINAL.TXT \
   </dev/null >out 2>err || rc=$?
 check "unchanged over-quoted reply: exit code" 1 "$rc"
 grep -q 'the editor left TM.MSG as it was' err || fail "unchanged over-quoted reply: no word: $(cat err)"
+rm -f RE_EDIT err
+EDITOR=touch PATH="${VELNOR_BIN_DIR:?}:$PATH" timeout 60 script -qec \
+  "'$standin' --from 'Ann Other' ORIGINAL.TXT >out 2>err; echo \$? >rc" /dev/null </dev/null >/dev/null || true
+check "unchanged over-quoted reply, output to a file: exit code" 1 "$(cat rc 2>/dev/null)"
+grep -q 'the editor left TM.MSG as it was' err || fail "output to a file: no word: $(tail -n 3 err)"
 
 finish "stand-in"
