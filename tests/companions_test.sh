@@ -22,6 +22,10 @@ status=0
 "$pkzip" OUT.ZIP here.txt NOPE.TXT 2>err.txt >/dev/null || status=$?
 check "pkzip, missing file" "1 pkzip: NOPE.TXT: No such file or directory" "$status $(cat err.txt)"
 [ ! -e OUT.ZIP ] || fail "pkzip wrote an archive although a file was missing"
+# A read error (the kernel refuses to read this file from its start).
+status=0
+"$tcode" E /proc/self/mem 2>err.txt >/dev/null || status=$?
+check "t-code, read error" "1 t-code: /proc/self/mem: Input/output error" "$status $(cat err.txt)"
 status=0
 "$tcode" X NAME >/dev/null 2>&1 || status=$?
 check "t-code, wrong usage" 2 "$status"

@@ -119,7 +119,13 @@ int main(int argc, char** argv) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(name, std::strerror(EISDIR));
   if (!in) return Fail(name, std::strerror(errno));
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data;
+  try {
+    // A read error throws out of the iterator.
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return Fail(name, std::strerror(errno));
+  }
   if (in.bad()) return Fail(name, std::strerror(errno));
 
   const std::string code = velnor::CodeFileName(name);
