@@ -22,6 +22,18 @@ status=0
 "$pkzip" OUT.ZIP here.txt NOPE.TXT 2>err.txt >/dev/null || status=$?
 check "pkzip, missing file" "1 pkzip: NOPE.TXT: No such file or directory" "$status $(cat err.txt)"
 [ ! -e OUT.ZIP ] || fail "pkzip wrote an archive although a file was missing"
+# A file that cannot be read is named, not the archive, which stays unmade.
+as_user=()
+[ "$(id -u)" != 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+mkdir locked && chmod 755 "$work" && chmod 777 locked
+printf 'open\n' >locked/open.txt && printf 'secret\n' >locked/secret.txt && chmod 000 locked/secret.txt
+for pattern in SECRET.TXT '*.TXT'; do
+  status=0
+  (cd locked && "${as_user[@]}" "$pkzip" OUT.ZIP open.txt "$pattern" 2>../err.txt >/dev/null) || status=$?
+  check "pkzip, unreadable $pattern" "1 pkzip: ${pattern/\*.TXT/secret.txt}: Permission denied" \
+    "$status $(cat err.txt)"
+  [ ! -e locked/OUT.ZIP ] || fail "pkzip wrote an archive although $pattern cannot be read"
+done
 # A read error (the kernel refuses to read this file from its start).
 status=0
 "$tcode" E /proc/self/mem 2>err.txt >/dev/null || status=$?

@@ -2,7 +2,9 @@
 // attachment mode.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -39,8 +41,8 @@ Switches:
 Names may use "\" as separator and begin with a drive letter; a name that
 does not exist as written is looked for without regard to case.
 
-Exit status: 0 done, 1 a file is missing or the archive could not be
-written (the archive is then left as it was), 2 wrong usage.
+Exit status: 0 done, 1 a file is missing or cannot be read, or the archive
+could not be written (the archive is then left as it was), 2 wrong usage.
 )";
 
 struct Options {
@@ -81,6 +83,15 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+/// Why the file cannot be read, or empty. The library would only name the
+/// archive when it fails to read a file at the end.
+std::string Unreadable(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return {};
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat x {
   }, y{};
@@ -103,6 +114,8 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
       error = pattern + ": " + std::strerror(errno);
     else if (!S_ISREG(st.st_mode))
       error = pattern + ": " + std::strerror(EISDIR);
+    else if (std::string reason = Unreadable(path); !reason.empty())
+      error = pattern + ": " + reason;
     else
       paths.push_back(path);
     return paths;
@@ -120,7 +133,12 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
   std::sort(entries.begin(), entries.end());
   for (const std::string& entry : entries) {
     std::string path = folder.empty() ? entry : host_folder + "/" + entry;
-    if (IsFile(path)) paths.push_back(path);
+    if (!IsFile(path)) continue;
+    if (std::string reason = Unreadable(path); !reason.empty()) {
+      error = path + ": " + reason;
+      break;
+    }
+    paths.push_back(path);
   }
   return paths;
 }
