@@ -72,4 +72,13 @@ EDITOR=touch PATH="${VELNOR_BIN_DIR:?}:$PATH" timeout 60 script -qec \
 check "unchanged over-quoted reply, output to a file: exit code" 1 "$(cat rc 2>/dev/null)"
 grep -q 'the editor left TM.MSG as it was' err || fail "output to a file: no word: $(tail -n 3 err)"
 
+# The reply file VELNOR.CFG names, blanks after the name and all.
+rm -f RE_EDIT TM.MSG
+sed -i 's/^TerMailFile: TM\.MSG\r$/TerMailFile: REPLY.MSG  \r/' VELNOR.CFG
+rc=0
+EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
+  </dev/null >out 2>err || rc=$?
+[ "$rc" = 0 ] || fail "named reply file: exit code $rc: $(tail -n 3 err)"
+grep -q $'^Line 8 of my answer\\.\r$' REPLY.MSG || fail "named reply file: the edit is not in REPLY.MSG"
+
 finish "stand-in"
