@@ -72,6 +72,16 @@ EDITOR=touch PATH="${VELNOR_BIN_DIR:?}:$PATH" timeout 60 script -qec \
 check "unchanged over-quoted reply, output to a file: exit code" 1 "$(cat rc 2>/dev/null)"
 grep -q 'the editor left TM.MSG as it was' err || fail "output to a file: no word: $(tail -n 3 err)"
 
+# An editor that fails (vim's :cq) has saved nothing: "/FIN" still runs and
+# puts the reply as written back.
+rm -f RE_EDIT
+rc=0
+EDITOR=false PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
+  </dev/null >out 2>err || rc=$?
+check "failed editor: exit code" 2 "$rc"
+grep -q 'the editor ended with 1' err || fail "failed editor: no word: $(tail -n 3 err)"
+cmp -s TM.MSG TM.BAK || fail "failed editor: the reply as written is not back"
+
 # The reply file VELNOR.CFG names, blanks after the name and all.
 rm -f RE_EDIT TM.MSG
 sed -i 's/^TerMailFile: TM\.MSG\r$/TerMailFile: REPLY.MSG  \r/' VELNOR.CFG
