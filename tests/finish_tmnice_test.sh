@@ -71,6 +71,14 @@ mkdir taglines
 check "tagline folder: status" 1 "$rc"
 check "tagline folder: message" 1 "$(grep -c 'Is a directory' err)"
 rmdir taglines
+mkfifo taglines
+timeout 10 "$tmnice" TMAIL.MSG 2> err && rc=0 || rc=$?
+check "tagline FIFO: status" 1 "$rc"
+check "tagline FIFO: message" 1 "$(grep -c 'Not a regular file' err)"
+rm taglines
+"$tmnice" TMAIL.MSG --taglines /dev/null && rc=0 || rc=$?
+check "null device: no tagline, success" 0 "$rc"
+check "null device: unchanged" "" "$(cmp TMAIL.MSG before 2>&1 || true)"
 printf 'not a request\r\n' > TMAIL.MSG
 printf 'x\r\n' > taglines
 "$tmnice" TMAIL.MSG 2> err && rc=0 || rc=$?

@@ -1,6 +1,8 @@
 // tmnice: fills a tagline request file with a ".!." line, the way the reply
 // processor expects from its TmNice step.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -94,6 +96,15 @@ fs::path HostPath(std::string name) {
 
 /// The bytes of a file.
 std::optional<std::string> ReadBytes(const fs::path& path, std::string* err) {
+  // A FIFO would wait for a writer for good (and the reply processor with
+  // it), a device would never end; a folder fails below with its reason.
+  struct stat st {
+  }, null{};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+      !(stat("/dev/null", &null) == 0 && st.st_dev == null.st_dev && st.st_ino == null.st_ino)) {
+    *err = "Not a regular file";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *err = std::strerror(errno);
