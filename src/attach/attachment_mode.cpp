@@ -175,8 +175,11 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
   PrintCentred(ctx, 6, 35, command, c.WindowColour);
   kit.PrintAt(7, 5, Separator('\xC3', '\xB4'), c.WindowColour);
   kit.DosOutputWindow(true, 8, 6, 20, 62, c.WindowColour);
-  platform::CommandInterpreter::OutputSink sink = [&kit](std::string_view line) {
+  // Its last word says why it failed, once its window is gone.
+  std::string last_line;
+  platform::CommandInterpreter::OutputSink sink = [&kit, &last_line](std::string_view line) {
     kit.DosOutputLine(line);
+    last_line = line;
   };
   std::string run_err, err;
   int status = ctx.platform.shell.Run(command, &sink, &run_err);
@@ -184,9 +187,9 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
   kit.CloseWindow(80);
   // A code file left from before is no new code of the file when T-CODE failed.
   if (status != 0) {
-    Report(ctx, {"T-CODE could not encode " + typed,
-                 status < 0 ? run_err : "It ended with status " + std::to_string(status), "",
-                 "Nothing will be attached."});
+    std::string reason = status < 0 ? run_err : "It ended with status " + std::to_string(status);
+    if (status > 0 && !last_line.empty()) reason += ": " + last_line;
+    Report(ctx, {"T-CODE could not encode " + typed, reason, "", "Nothing will be attached."});
     return false;
   }
   if (MoveCode(ctx, code, err)) return true;

@@ -316,9 +316,14 @@ TEST(AttachmentMode, ToolsThatLeaveNoFileAttachNothingAndSaySo) {
   Attaching failed;  // T-CODE failed: the code file from before is neither sent nor moved
   failed.f.fp.fs.Put("DATA.BIN", "\x01");
   failed.f.fp.fs.Put("DATA.UUE", "old code");
-  failed.f.fp.shell.on_run = [](const std::string&, const auto*, std::string*) { return 1; };
+  failed.f.fp.shell.on_run = [](const std::string&, const auto* sink, std::string*) {
+    (*sink)("t-code: DATA.UUE: No space left on device");
+    return 1;
+  };
   EXPECT_EQ(failed.Run(Keys().Item(3).Type("DATA.BIN").Item(1).Box()), "");
   EXPECT_TRUE(failed.Showed(3 + 9 + 1, 10, "T-CODE could not encode DATA.BIN"));
+  // The reason stays in view after its window has closed.
+  EXPECT_TRUE(failed.Showed(3 + 9 + 1, 11, "It ended with status 1: t-code: DATA.UUE: No space"));
   EXPECT_EQ(failed.f.fp.fs.Get("DATA.UUE"), "old code");
   EXPECT_FALSE(failed.f.fp.fs.Exists("VLN2ATT.UUE"));
 
