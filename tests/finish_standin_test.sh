@@ -82,13 +82,16 @@ check "failed editor: exit code" 2 "$rc"
 grep -q 'the editor ended with 1' err || fail "failed editor: no word: $(tail -n 3 err)"
 cmp -s TM.MSG TM.BAK || fail "failed editor: the reply as written is not back"
 
-# The reply file VELNOR.CFG names, blanks after the name and all.
+# The reply file VELNOR.CFG names, in a folder and with blanks after it,
+# processed before the edit.
 rm -f RE_EDIT TM.MSG
-sed -i 's/^TerMailFile: TM\.MSG\r$/TerMailFile: REPLY.MSG  \r/' VELNOR.CFG
+mkdir SUB
+sed -i 's/^TerMailFile: TM\.MSG\r$/TerMailFile: SUB\\REPLY.MSG  \r/' VELNOR.CFG
 rc=0
 EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
   </dev/null >out 2>err || rc=$?
 [ "$rc" = 0 ] || fail "named reply file: exit code $rc: $(tail -n 3 err)"
-grep -q $'^Line 8 of my answer\\.\r$' REPLY.MSG || fail "named reply file: the edit is not in REPLY.MSG"
+grep -q $'^Line 8 of my answer\\.\r$' SUB/REPLY.MSG || fail "named reply file: the edit is not in it"
+grep -q '^JQP> Are we still on' SUB/REPLY.MSG || fail "named reply file: not processed before the edit"
 
 finish "stand-in"
