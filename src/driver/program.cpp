@@ -1,7 +1,6 @@
 #include "driver/program.h"
 
 #include "config/configuration_file.h"
-#include "core/common_operations.h"
 #include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/pre_edit_run.h"
@@ -22,9 +21,10 @@ RunEnd RunModes(RunContext& ctx) {
     if (ctx.files.failure()) return UntrappedFailure(ctx);
     switch (ClassifyCommandLine(ctx.command_line, ctx.settings.TerMailFile)) {
       case RunMode::kCleanUp:
-        // A missing "RE_EDIT" is no error; the screen is not wiped.
-        TryDelete(ctx, kReEditFile);
-        return RunEnd{kExitOk};
+        // The screen is not wiped.
+        return RunEnd{DeleteReEditSignal(ctx, "The mail reader would open the editor again.")
+                          ? kExitOk
+                          : kExitFailure};
       case RunMode::kPostEdit:
         return PostEditRun(ctx);
       case RunMode::kPreEdit:

@@ -97,6 +97,11 @@ TEST_F(Program, CleanUpDeletesReEditAndTouchesNothingElse) {
     EXPECT_EQ(Count("wipe"), 0);
   }
   EXPECT_EQ(Run("XYZ"), kExitOk);  // no RE_EDIT: still a normal end
+  fp.fs.Put("RE_EDIT", "");
+  fp.fs.Break("RE_EDIT", "Operation not permitted");
+  EXPECT_EQ(Run("XYZ"), kExitFailure);
+  EXPECT_TRUE(Reported("Unable to delete RE_EDIT"));
+  EXPECT_TRUE(fp.fs.Exists("RE_EDIT"));
 }
 
 TEST_F(Program, MissingReplyEndsBeforeAnyOutputExists) {

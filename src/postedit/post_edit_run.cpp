@@ -73,7 +73,10 @@ RunEnd PostEditRun(RunContext& ctx) {
   PrintCentred(ctx, 15, 30, "Performing post-edit check...", ctx.colours.WindowColour);
   // A reply whose attributes cannot be read counts as edited.
   bool edited = platform::BitTest(ctx.fs().FileAttributes(s.TerMailFile), kArchiveBit) != 0;
-  TryDelete(ctx, kReEditFile);
+  if (!DeleteReEditSignal(ctx, s.TerMailFile + " is left as it was.")) {
+    kit.CloseWindow(40);
+    return ExitProgram(ctx, kExitFailure);
+  }
   if (s.MaxQuote > 0 && edited)
     if (auto end = CheckQuoteShare(ctx, edited)) return *end;
   if (!edited) return RestoreReply(ctx);

@@ -207,6 +207,26 @@ TEST(PostEditRunTest, ARestoreThatCannotBeDoneLeavesTheReply) {
   }
 }
 
+// Left there, an old RE_EDIT would have the mail reader open the editor again
+// after every run, saved or not.
+TEST(PostEditRunTest, AnOldReEditThatCannotBeDeletedEndsTheRun) {
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "not saved");
+    AfterProcessing run;
+    run.fp.fs.Put("RE_EDIT", "");
+    run.fp.fs.Break("RE_EDIT", "Operation not permitted");
+    if (saved) run.Edit(kEdited);
+    EXPECT_EQ(run.PostEdit(), kExitFailure);
+    EXPECT_EQ(run.fp.kit.reported,
+              (std::vector<std::string>{"Unable to delete RE_EDIT", "Operation not permitted", "",
+                                        "TM.MSG is left as it was."}));
+    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), saved ? kEdited : AfterProcessing::kProcessed);
+    EXPECT_EQ(run.fp.fs.Get("TM.BAK"), AfterProcessing::kUnprocessed);
+    EXPECT_TRUE(run.fp.stuffer.stuffed.empty());
+    EXPECT_TRUE(run.fp.kit.open.empty());
+  }
+}
+
 TEST(PostEditRunTest, AReplyGoneAfterTheEditIsNoSuccess) {
   AfterProcessing run;
   run.settings.MaxQuote = 0;

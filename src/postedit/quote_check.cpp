@@ -12,6 +12,17 @@
 
 namespace velnor {
 
+bool DeleteReEditSignal(RunContext& ctx, const std::string& consequence) {
+  std::string err;
+  if (ctx.fs().Delete(kReEditFile, &err)) return true;
+  ctx.flags.ErrorFlag = -1;
+  // None there is no error.
+  const platform::FileInfo left = ctx.fs().Stat(kReEditFile);
+  if (!left.exists && left.error.empty()) return true;
+  ReportFinishFailure(ctx, {std::string("Unable to delete ") + kReEditFile, err, "", consequence});
+  return false;
+}
+
 namespace {
 
 /// Leaves the empty "RE_EDIT" that asks the mail reader to open the editor
