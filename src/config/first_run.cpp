@@ -23,6 +23,17 @@ RunEnd TmExeMissing(RunContext& ctx) {
   return ExitProgram(ctx, kExitFailure);
 }
 
+/// One that is there but cannot be read (a wrong owner, say) still holds the
+/// user's settings: it is never overwritten, and the user is told why this
+/// run does without it.
+void ReportUnreadable(RunContext& ctx, std::string reason, const std::string& consequence) {
+  if (reason.empty()) reason = "It could not be read at the start.";
+  ShowMessage(ctx,
+              {std::string(kConfigFileName) + " is there but cannot be read", reason.substr(0, 74),
+               "", consequence},
+              6, 40, ctx.colours.WarningColour);
+}
+
 void ReportUnsaved(RunContext& ctx, const std::string& reason) {
   ShowMessage(ctx,
               {std::string("Unable to write ") + std::string(kConfigFileName), reason.substr(0, 74),
@@ -49,28 +60,22 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   int count = 2;
   const bool save = ChooseFromMenu(ctx, {"", "Yes", "No"}, 12, 60, "Save Config?", "", count) == 1;
 
+  const std::optional<std::string> unreadable = UnreadableConfiguration(ctx);
   const std::optional<std::int64_t> size = TerMailProgramSize(ctx);
-  if (!size) return TmExeMissing(ctx);
+  if (!size) {
+    if (unreadable) ReportUnreadable(ctx, *unreadable, "It is left as it is.");
+    return TmExeMissing(ctx);
+  }
   kit.OpenWindow(10, 20, 3, 50, colour, platform::kSingleFrame, platform::kShadowRight, 40);
   const FirstRunFamily& family = FamilyForExeSize(*size);
   PrintCentred(ctx, 11, 45, std::string(family.message), colour);
   ApplyFirstRunDefaults(ctx.settings, family);
   LoadDefaultRejects(ctx.rejects);
   std::string err;
-  if (save) {
-    // One that is there but cannot be read (a wrong owner, say) still holds
-    // the user's settings: this run takes the defaults, the file stays.
-    if (auto reason = UnreadableConfiguration(ctx)) {
-      if (reason->empty()) *reason = "It could not be read at the start.";
-      ShowMessage(
-          ctx,
-          {std::string(kConfigFileName) + " is there but cannot be read", reason->substr(0, 74), "",
-           "It is left as it is; this run goes on with the defaults."},
-          6, 40, ctx.colours.WarningColour);
-    } else if (!WriteConfiguration(ctx, &err)) {
-      ReportUnsaved(ctx, err);
-    }
-  }
+  if (unreadable)
+    ReportUnreadable(ctx, *unreadable, "It is left as it is; this run goes on with the defaults.");
+  else if (save && !WriteConfiguration(ctx, &err))
+    ReportUnsaved(ctx, err);
   kit.CloseWindow(40);
   kit.CloseWindow(40);
   return std::nullopt;

@@ -135,17 +135,46 @@ TEST_F(FirstRun, AFileThatCannotBeWrittenIsReportedAndTheDefaultsStay) {
   EXPECT_TRUE(fp.kit.open.empty());
 }
 
-TEST_F(FirstRun, AFileThatIsThereButCannotBeReadIsNotOverwritten) {
-  fp.fs.Put("TM.EXE", std::string(100001, 'x'));
-  fp.fs.Put("VELNOR.CFG", "Margin: 60\r\n");
-  fp.fs.Break("VELNOR.CFG");
-  EXPECT_FALSE(ReadConfiguration(ctx));
-  EXPECT_EQ(fp.kit.reported, (std::vector<std::string>{
-                                 "VELNOR.CFG is there but cannot be read", "Permission denied", "",
-                                 "It is left as it is; this run goes on with the defaults."}));
-  EXPECT_EQ(ctx.settings.Margin, 72);
-  EXPECT_EQ(fp.fs.Get("VELNOR.CFG"), "Margin: 60\r\n");
-  EXPECT_TRUE(fp.kit.open.empty());
+// Whatever the answer, and also where the set-up cannot go on, the user is
+// told why the settings are not used.
+TEST(FirstRunTest, AFileThatIsThereButCannotBeReadIsNotOverwritten) {
+  const std::vector<std::string> unreadable = {"VELNOR.CFG is there but cannot be read",
+                                               "Permission denied", ""};
+  struct Case {
+    const char* name;
+    bool tm_exe;
+    std::vector<int> keys;
+    std::string consequence;
+    std::vector<std::string> then = {};
+  } cases[] = {
+      {"Yes", true, {kEnter}, "It is left as it is; this run goes on with the defaults."},
+      {"No", true, {kDown, kEnter}, "It is left as it is; this run goes on with the defaults."},
+      {"no TM.EXE",
+       false,
+       {kEnter},
+       "It is left as it is.",
+       {"Could you please be in the subdirectory holding TM.EXE",
+        "prior to attempting to make a new config?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform fp;
+    RunContext ctx{fp.platform};
+    ctx.colours = kColourDisplay;
+    if (c.tm_exe) fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+    fp.fs.Put("VELNOR.CFG", "Margin: 60\r\n");
+    fp.fs.Break("VELNOR.CFG");
+    fp.kit.keys.assign(c.keys.begin(), c.keys.end());
+    const std::optional<RunEnd> end = ReadConfiguration(ctx);
+    EXPECT_EQ(end.has_value(), !c.tm_exe);
+    std::vector<std::string> reported = unreadable;
+    reported.push_back(c.consequence);
+    reported.insert(reported.end(), c.then.begin(), c.then.end());
+    EXPECT_EQ(fp.kit.reported, reported);
+    EXPECT_EQ(ctx.settings.Margin, c.tm_exe ? 72 : 0);
+    EXPECT_EQ(fp.fs.Get("VELNOR.CFG"), "Margin: 60\r\n");
+    EXPECT_TRUE(fp.kit.open.empty());
+  }
 }
 
 }  // namespace
