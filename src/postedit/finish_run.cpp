@@ -64,6 +64,11 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   if (!old.error.empty()) return Failure{"Unable to read " + ctx.settings.TerMailFile, old.error};
   if (old.exists && !fs.SetMode(work, old.mode, &err))
     return Failure{"Unable to set the permissions of " + work, err};
+  // The complete output holds the reply's text: no one may read it who may
+  // not read the reply.
+  if (old.exists && !complete.empty() &&
+      !fs.SetMode(platform::StagingName(complete), old.mode, &err))
+    return Failure{"Unable to set the permissions of " + complete, err};
   if (!ClearArchive(ctx, work, &err))
     return Failure{"Unable to clear the archive attribute of " + work, err};
   const std::string staged_context = platform::StagingName(kRunContextFile);

@@ -105,6 +105,7 @@ TEST_F(FinishRunTest, NewReplyKeepsThePermissionsOfTheOld) {
   fp.fs.SetMode("TM.MSG", 0600, nullptr);
   EXPECT_EQ(FinishRun(ctx).code, kExitOk);
   EXPECT_EQ(fp.fs.Stat("TM.MSG").mode, 0600u);
+  EXPECT_EQ(fp.fs.Stat("TM.NRJ").mode, 0600u);  // the reply's text in it
 }
 
 // Every failure before the reply is replaced leaves the reply, its backup, the
