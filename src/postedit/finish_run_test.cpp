@@ -105,7 +105,8 @@ TEST_F(FinishRunTest, NewReplyKeepsThePermissionsOfTheOld) {
   fp.fs.SetMode("TM.MSG", 0600, nullptr);
   EXPECT_EQ(FinishRun(ctx).code, kExitOk);
   EXPECT_EQ(fp.fs.Stat("TM.MSG").mode, 0600u);
-  EXPECT_EQ(fp.fs.Stat("TM.NRJ").mode, 0600u);  // the reply's text in it
+  EXPECT_EQ(fp.fs.Stat("TM.NRJ").mode, 0600u);    // the reply's text in it
+  EXPECT_EQ(fp.fs.Stat("VSIG.STT").mode, 0600u);  // its subject and names
 }
 
 // Every failure before the reply is replaced leaves the reply, its backup, the
