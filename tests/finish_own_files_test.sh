@@ -207,6 +207,10 @@ if [ "$can_switch" = yes ]; then
     'chown -R 65534:65534 .; chown 0:0 VSIG.STT; chmod 444 VSIG.STT' "${as_nobody[*]}"
   run_case late "VSIG.STT another user's in a sticky folder" \
     'chown -R 65534:65534 .; chown 0:0 . VSIG.STT; chmod 1777 .' "${as_nobody[*]}"
+  # The reply itself could not be replaced there, which the run finds before
+  # it replaces the backup.
+  run_case refused "the reply another user's in a sticky folder" \
+    'chown -R 65534:65534 .; chown 0:0 . TM.MSG; chmod 1777 .' "${as_nobody[*]}"
 else
   echo "SKIP files of another user: not root, or no setpriv"
 fi

@@ -111,6 +111,14 @@ class FileSystem {
     (void)b;
     return true;
   }
+  /// False, with the reason, when the folder of an existing file would refuse
+  /// a rename over it: a folder the user may not write, or one with the
+  /// sticky bit (as /tmp) where neither the file nor the folder is the user's.
+  virtual bool MayReplace(std::string_view name, std::string* err) {
+    (void)name;
+    (void)err;
+    return true;
+  }
   /// True when the two names lead to one file (by `FileKey`).
   bool SameFile(std::string_view a, std::string_view b) {
     std::string key = FileKey(a);

@@ -425,6 +425,22 @@ bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   return x.st_dev == y.st_dev;
 }
 
+bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
+  if (Unusable(name) || IsNullDevice(name)) return true;
+  const std::string path = HostPath(name, &index_);
+  const std::string folder = DirectoryOf(path);
+  struct stat file {
+  }, dir{};
+  // Without the file, or the folder, the rename itself says why.
+  if (lstat(path.c_str(), &file) != 0 || stat(folder.c_str(), &dir) != 0) return true;
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return FailWith(errno, err);
+  const uid_t me = geteuid();
+  if ((dir.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && dir.st_uid != me)
+    return FailWith(EPERM, err);
+  return true;
+}
+
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);

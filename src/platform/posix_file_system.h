@@ -47,6 +47,7 @@ class PosixFileSystem final : public FileSystem {
   bool SyncFolderOf(std::string_view name, std::string* err) override;
   std::string FileKey(std::string_view name) override;
   bool OnOneFileSystem(std::string_view a, std::string_view b) override;
+  bool MayReplace(std::string_view name, std::string* err) override;
   bool ChangeDir(std::string_view name, std::string* err) override;
   std::string CurrentDir() override;
   bool ReturnToDir(std::string_view path, std::string* err) override;

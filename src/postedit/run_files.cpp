@@ -69,6 +69,9 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
   if (!fs.OnOneFileSystem(s.TerMailFile, kWorkFileName))
     return Problem("TerMailFile " + s.TerMailFile,
                    std::string("is on another file system than the work file ") + kWorkFileName);
+  // Nor can it take the name of a reply that its folder keeps from the user.
+  if (std::string why; !fs.MayReplace(s.TerMailFile, &why))
+    return Problem("TerMailFile " + s.TerMailFile, "cannot be replaced in its folder: " + why);
   for (const RunFile& f : files) {
     const platform::FileInfo info = fs.Stat(f.name);
     if (f.after_reply && info.directory) return Problem(f.label, "is a folder");
