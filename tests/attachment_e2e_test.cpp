@@ -164,17 +164,19 @@ TEST(AttachmentEndToEnd, AMessageAttachmentIsReformattedLikeTheReply) {
   EXPECT_TRUE(fs::exists("OLD.MSG"));
 }
 
-TEST(AttachmentEndToEnd, AnAttachedMessageNamesNoPostscript) {
+TEST(AttachmentEndToEnd, AnAttachedMessageChangesNothingTheRunAfterTheEditTakes) {
   // The run after the edit appends the postscript unseen: a message from
-  // elsewhere must not choose a file of the user's to send with the reply.
+  // elsewhere must not choose a file of the user's to send with the reply,
+  // nor the names it is written with.
   AttachingRun run;
-  WriteHostFile("OLD.MSG", "~PS SECRET.TXT\r\nHello.\r\n");
+  WriteHostFile("OLD.MSG", "~FR Mallory ~PS SECRET.TXT\r\nHello.\r\n");
   WriteHostFile("SECRET.TXT", "private\r\n");
   std::vector<int> keys = {platform::kDown, platform::kEnter};
   AttachingRun::Type(keys, "old.msg");
-  ASSERT_EQ(run.Run("~PS SIGN.PS\r\nMy reply.\r\n", keys), kExitOk);
+  ASSERT_EQ(run.Run("~FR Ann Other ~PS SIGN.PS\r\nMy reply.\r\n", keys), kExitOk);
   std::vector<std::string> context = CrLfLines(ReadHostFile("VSIG.STT"));
   ASSERT_GE(context.size(), 12u);
+  EXPECT_EQ(context[4], "Ann Other");
   EXPECT_EQ(context[11], "SIGN.PS");
 }
 

@@ -35,17 +35,20 @@ void CopyLines(RunContext& ctx, int number, std::int64_t length) {
 
 /// A message goes through the engine like the reply, but it may come from
 /// elsewhere: none of its lines is a directive (an "#INCLUDE" in it must not
-/// make the reply carry a file from this disk), and the postscript stays the
-/// reply's own (the run after the edit appends it unseen, so a header line in
-/// the message must not pick a file to send along).
+/// make the reply carry a file from this disk). Its header fields hold only
+/// while it is read: the run after the edit takes the reply's own, so a header
+/// line in the message must neither pick a postscript to send along unseen
+/// nor change the names and dates that postscript is written with.
 void ProcessMessage(RunContext& ctx, int number) {
   EngineState& e = ctx.engine;
+  const auto macros = ctx.templ.MacroValues;
   const std::string postscript = ctx.templ.PostscriptFile;
   ctx.templ.AttachedMessage = true;
   std::string line;
   while (ctx.files.ReadLine(number, line)) ProcessLine(ctx, line, e.LineBuffer);
   FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, e.OutputPrefix, false, e.PrevIndent);
   ctx.templ.AttachedMessage = false;
+  ctx.templ.MacroValues = macros;
   ctx.templ.PostscriptFile = postscript;
 }
 
