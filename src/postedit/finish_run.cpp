@@ -161,7 +161,7 @@ RunEnd FinishRun(RunContext& ctx) {
       ctx.files.IsStaged(kCompleteFile) ? ctx.files.NameOf(kCompleteFile) : std::string();
   if (!complete.empty()) ctx.files.StartSync(kCompleteFile);
   // Only the two outputs are written here; any other file that failed was
-  // being read: the attachment or a file inserted into it.
+  // being read: the attachment.
   const std::string written[] = {ctx.files.NameOf(kWorkFile), ctx.files.NameOf(kCompleteFile)};
   ctx.files.CloseAll();
   if (!in_place) return ExitProgram(ctx, kExitFailure);
