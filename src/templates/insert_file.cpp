@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "engine/engine.h"
+#include "engine/header_line.h"
 #include "platform/random.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
@@ -30,6 +31,10 @@ bool Caret(const std::string& s) {
 // past the limit are read and counted, not kept. A list that runs to the end
 // of its file has no end line (a misspelt one, say): its lines are then read
 // again as the text they are, instead of vanishing from the reply as entries.
+// So are those of a list that runs into the quoted block: its end line is
+// lost, and a later list's must not make the answered message (and the
+// user's own text after it) entries, one of which would name a file to
+// insert.
 std::optional<std::vector<std::string>> ReadList(RunContext& ctx, int& count) {
   const int input = ctx.templ.CurrentInput;
   const std::int64_t start = ctx.files.Position(input);
@@ -38,6 +43,7 @@ std::optional<std::vector<std::string>> ReadList(RunContext& ctx, int& count) {
   std::string line;
   while (ctx.files.ReadLine(input, line)) {
     if (IsEndLine(line)) return entries;
+    if (line == kQuoteHeaderLine) break;
     if (++count <= kMaxListEntries) entries.push_back(line);
   }
   ctx.files.Seek(input, start);

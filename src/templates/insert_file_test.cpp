@@ -1,5 +1,6 @@
 #include "templates/insert_file.h"
 
+#include "engine/header_line.h"
 #include "templates/template_test_fixture.h"
 
 namespace velnor {
@@ -162,6 +163,20 @@ TEST_F(InsertFileTest, ListsThatCannotBeUsed) {
   }
   EXPECT_EQ(Output(), (Lines{"after", "after", "after", "A.TXT", "#endinsert", "after", "A.TXT",
                              "tail", "after"}));
+
+  // Nor does a list run into the quoted block up to a later list's end line:
+  // the answered message and the text after it stay, and none of its lines
+  // names a file to insert.
+  const std::string header(kQuoteHeaderLine);
+  fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
+  fp.kit.reported.clear();
+  ctx.engine.QuoteInitials = "AO";
+  Feed({"#INSERT_RANDOM", "^A.TXT", "#ENDINSERT ", header, "SECRET.TXT", header, "own",
+        "#INSERT_RANDOM", "A.TXT", "#ENDINSERT"});
+  EXPECT_EQ(fp.kit.reported, box);
+  const Lines out = Output();
+  EXPECT_EQ(Lines(out.end() - 5, out.end()),
+            (Lines{"^A.TXT", "#ENDINSERT", "AO> SECRET.TXT", "own", "file A"}));
 }
 
 TEST_F(InsertFileTest, ListInsideAnInsertedFileReadsFromThatFile) {
