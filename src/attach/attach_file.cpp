@@ -5,6 +5,7 @@
 
 #include "core/common_operations.h"
 #include "engine/engine.h"
+#include "templates/search_file.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -58,8 +59,11 @@ void AttachFile(RunContext& ctx, const std::string& file_name, const std::string
                 bool delete_after) {
   if (file_name.empty()) return;
   std::string err;
-  // Reading the new reply while it is written would never end.
-  if (ctx.fs().SameFile(file_name, kWorkFileName)) err = "It is the reply being written";
+  // Reading one of the run's outputs while it is written would never end.
+  if (ctx.fs().SameFile(file_name, kWorkFileName))
+    err = "It is the reply being written";
+  else if (IsRunOutput(ctx, file_name))
+    err = "It is the complete output being written";
   const int number = err.empty() ? OpenForInput(ctx, file_name, &err) : 0;
   if (number == 0) {
     ShowMessage(ctx, {"Unable to attach " + file_name, err, "", "The reply goes without it."}, 12,

@@ -104,9 +104,13 @@ TEST(AttachFile, AFileThatCannotBeReadIsToldAndLeftOut) {
   struct Case {
     const char* name;
     const char* file;
-  } cases[] = {{"missing", "GONE.UUE"}, {"the reply being written", "TEMP2"}};
+  } cases[] = {{"missing", "GONE.UUE"},
+               {"the reply being written", "TEMP2"},
+               {"the complete output being written", ".velnor2-new-TM.NRJ"}};
   for (const Case& c : cases) {
     EngineRun run;
+    run.ctx.files.Close(kCompleteFile);
+    ASSERT_TRUE(run.ctx.files.OpenStaged(kCompleteFile, "TM.NRJ"));
     run.ctx.files.WriteLine(kWorkFile, "the reply");
     AttachFile(run.ctx, c.file, kNote, true);
     EXPECT_EQ(run.Main(), Lines{"the reply"}) << c.name;

@@ -6,18 +6,12 @@
 
 namespace velnor {
 
-namespace {
-
-// Whether the file is one this run is writing ("temp2" or the new complete
-// output): read while it grows by what is read, it would never end.
 bool IsRunOutput(RunContext& ctx, const std::string& path) {
   auto& files = ctx.files;
   if (files.IsOpen(kWorkFile) && ctx.fs().SameFile(path, files.NameOf(kWorkFile))) return true;
   return files.IsStaged(kCompleteFile) &&
          ctx.fs().SameFile(path, platform::StagingName(files.NameOf(kCompleteFile)));
 }
-
-}  // namespace
 
 int OpenSearchFile(RunContext& ctx, const std::string& name) {
   ctx.flags.ErrorFlag = 0;

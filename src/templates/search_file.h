@@ -12,6 +12,10 @@ namespace velnor {
 /// directory counts as missing, and so does a file the run is writing).
 int OpenSearchFile(RunContext& ctx, const std::string& name);
 
+/// Whether `path` is one of the two files this run is writing: "temp2" or the
+/// new complete output. Read while it grows by what is read, it would never end.
+bool IsRunOutput(RunContext& ctx, const std::string& path);
+
 /// The six-line "Sorry!  I cannot access the file" box for a file (or list)
 /// that is skipped.
 void ReportSkippedFile(RunContext& ctx, const std::string& name);
