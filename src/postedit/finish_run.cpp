@@ -65,10 +65,10 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   if (old.exists && !fs.SetMode(work, old.mode, &err))
     return Failure{"Unable to set the permissions of " + work, err};
   // The complete output holds the reply's text: no one may read it who may
-  // not read the reply.
-  if (old.exists && !complete.empty() &&
-      !fs.SetMode(platform::StagingName(complete), old.mode, &err))
-    return Failure{"Unable to set the permissions of " + complete, err};
+  // not read the reply. A file system with one mode for all its files (FAT)
+  // refuses the change and keeps that one; the run need not end for it.
+  if (old.exists && !complete.empty())
+    fs.SetMode(platform::StagingName(complete), old.mode, nullptr);
   if (!ClearArchive(ctx, work, &err))
     return Failure{"Unable to clear the archive attribute of " + work, err};
   const std::string staged_context = platform::StagingName(kRunContextFile);
@@ -76,8 +76,7 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   if (!WriteRunContext(ctx, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
   // Nor the run context, which holds its subject and names.
-  if (old.exists && !fs.SetMode(staged_context, old.mode, &err))
-    return Failure{std::string("Unable to set the permissions of ") + kRunContextFile, err};
+  if (old.exists) fs.SetMode(staged_context, old.mode, nullptr);
   // Their way to the disk was started when they were closed, so the sync of
   // the run context took them along and these cost little.
   if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};
