@@ -202,6 +202,25 @@ bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string*
   return UpdateRecordFile(path, *id, false, err);
 }
 
+void CarryArchiveRecord(const std::string& from, const std::string& to) {
+  Records left;
+  if (!ReadRecords(RecordFilePath(from), left) || left.empty()) return;
+  int errnum = 0;
+  auto id = IdentityOf(to, &errnum);
+  struct stat old_dir {
+  }, new_dir{};
+  if (!id || stat(DirectoryOf(from).c_str(), &old_dir) != 0 ||
+      stat(DirectoryOf(to).c_str(), &new_dir) != 0)
+    return;
+  // In the same folder the record is found by the identity it holds.
+  if (old_dir.st_dev == new_dir.st_dev && old_dir.st_ino == new_dir.st_ino) return;
+  const std::string encoded = Encode(*id);
+  if (std::erase_if(left, [&](const auto& entry) { return entry.second == encoded; }) == 0) return;
+  // Recorded in the new folder first: a failure between the two leaves a
+  // stale record, never a lost one.
+  if (UpdateRecordFile(to, *id, true, nullptr)) WriteRecords(RecordFilePath(from), left, nullptr);
+}
+
 bool ArchiveBitSet(const std::string& path, ArchiveStore store) {
   int errnum = 0;
   auto id = IdentityOf(path, &errnum);

@@ -22,6 +22,10 @@ inline constexpr const char* kArchiveRecordFile = ".velnor2-archive";
 bool RecordArchiveClear(const std::string& path, ArchiveStore store, std::string* err);
 /// ATTRIB +A: drops any record.
 bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string* err);
+/// After `from` was renamed to `to` in another folder: a record in the record
+/// file of the old folder goes with the file, as an extended attribute does.
+/// Best effort, since the rename is done: without the record the bit reads set.
+void CarryArchiveRecord(const std::string& from, const std::string& to);
 /// True unless the file's identity still equals its record.
 bool ArchiveBitSet(const std::string& path, ArchiveStore store);
 

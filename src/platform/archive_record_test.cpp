@@ -84,6 +84,14 @@ TEST_P(ArchiveEmulation, ClearedUnderAWorkNameAndKeptWhenItTakesTheReplysName) {
   ASSERT_TRUE(fs_.SetArchive("TM.MSG", true, &err)) << err;
   EXPECT_EQ(Attributes(), kArchive);
   EXPECT_FALSE(std::filesystem::exists(kArchiveRecordFile));
+
+  // A reply in another folder than the work file.
+  ScratchDir::Put("mail/tm.msg", "reply\r\n");
+  ScratchDir::Put("temp2", "processed\r\n");
+  ASSERT_TRUE(fs_.SetArchive("temp2", false, &err)) << err;
+  ASSERT_TRUE(fs_.Rename("temp2", "MAIL\\TM.MSG", &err)) << err;
+  EXPECT_EQ(fs_.FileAttributes("mail\\tm.msg"), 0) << "not saved";
+  EXPECT_FALSE(std::filesystem::exists(kArchiveRecordFile));
 }
 
 TEST_P(ArchiveEmulation, PlusADropsTheRecordAndFilesAreKeptApart) {

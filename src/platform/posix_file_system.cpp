@@ -247,8 +247,10 @@ bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::st
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
   const std::string source = HostPath(from, &index_);
-  if (rename(source.c_str(), HostPath(to, &index_).c_str()) != 0) return FailWith(errno, err);
+  const std::string target = HostPath(to, &index_);
+  if (rename(source.c_str(), target.c_str()) != 0) return FailWith(errno, err);
   ReleasePath(FullPath(source));
+  CarryArchiveRecord(source, target);
   return true;
 }
 
