@@ -109,6 +109,9 @@ bool WriteRecords(const std::string& file, const Records& records, std::string* 
   if (fd >= 0) GuardPath(temp);
   if (!held) HoldEndingSignals(false);
   if (fd < 0) return FailWith(made, err);
+  // Readable by the others who use the folder, as the reply and its files
+  // are: it tells no more than a listing of the folder does.
+  fchmod(fd, 0644);
   struct Release {
     const std::string& path;
     ~Release() { ReleasePath(path); }

@@ -137,6 +137,9 @@ TEST(ArchiveRecordFile, HoldsTheRecordBesideTheFile) {
   ASSERT_TRUE(fs.SetArchive("MAIL\\TM.MSG", false, &err)) << err;
   std::string record = ScratchDir::Get(std::string("Mail/") + kArchiveRecordFile);
   EXPECT_NE(record.find("\ttm.msg\n"), std::string::npos) << record;
+  EXPECT_EQ(std::filesystem::status(std::string("Mail/") + kArchiveRecordFile).permissions(),
+            std::filesystem::perms(0644))
+      << "another user of the folder reads the records too";
   EXPECT_EQ(fs.FileAttributes("mail\\tm.msg"), 0);
   EXPECT_EQ(fs.List("mail"), std::vector<std::string>{"tm.msg"});
 }
