@@ -60,9 +60,16 @@ std::string RecordFilePath(const std::string& path) {
   return (dir == "/" ? dir : dir + "/") + kArchiveRecordFile;
 }
 
-bool ReadRecords(const std::string& file, Records& records) {
-  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;
+bool ReadRecords(const std::string& file, Records& records, std::string* err) {
+  // Not waiting at the open: a FIFO under the name would hold the run up.
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || FailWith(errno, err);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    if (err) *err = "Not a regular file";
+    return false;
+  }
   std::string bytes;
   char buf[4096];
   for (;;) {
@@ -71,8 +78,7 @@ bool ReadRecords(const std::string& file, Records& records) {
     if (n < 0) {
       int errnum = errno;
       close(fd);
-      errno = errnum;
-      return false;
+      return FailWith(errnum, err);
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
@@ -143,7 +149,7 @@ bool UpdateRecordFile(const std::string& path, const Identity& id, bool record, 
   if (name.find('\n') != std::string::npos) return FailWith(EINVAL, err);
   std::string file = RecordFilePath(path);
   Records records;
-  if (!ReadRecords(file, records)) return FailWith(errno, err);
+  if (!ReadRecords(file, records, err)) return false;
   const std::string encoded = Encode(id);
   size_t before = records.size();
   if (record) {
@@ -161,7 +167,7 @@ bool UpdateRecordFile(const std::string& path, const Identity& id, bool record, 
 /// as an extended attribute moves with the file.
 bool RecordFileHolds(const std::string& path, const std::string& encoded) {
   Records records;
-  if (!ReadRecords(RecordFilePath(path), records)) return false;
+  if (!ReadRecords(RecordFilePath(path), records, nullptr)) return false;
   return std::any_of(records.begin(), records.end(),
                      [&](const auto& entry) { return entry.second == encoded; });
 }
@@ -207,7 +213,7 @@ bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string*
 
 void CarryArchiveRecord(const std::string& from, const std::string& to) {
   Records left;
-  if (!ReadRecords(RecordFilePath(from), left) || left.empty()) return;
+  if (!ReadRecords(RecordFilePath(from), left, nullptr) || left.empty()) return;
   int errnum = 0;
   auto id = IdentityOf(to, &errnum);
   struct stat old_dir {

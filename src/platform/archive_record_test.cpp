@@ -1,6 +1,7 @@
 #include "platform/archive_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -142,6 +143,17 @@ TEST(ArchiveRecordFile, HoldsTheRecordBesideTheFile) {
       << "another user of the folder reads the records too";
   EXPECT_EQ(fs.FileAttributes("mail\\tm.msg"), 0);
   EXPECT_EQ(fs.List("mail"), std::vector<std::string>{"tm.msg"});
+}
+
+TEST(ArchiveRecordFile, AFifoInItsPlaceIsNotWaitedFor) {
+  ScratchDir dir;
+  ScratchDir::Put("tm.msg", "reply\r\n");
+  ASSERT_EQ(mkfifo(kArchiveRecordFile, 0600), 0);
+  PosixFileSystem fs(ArchiveStore::kRecordFile);
+  EXPECT_EQ(fs.FileAttributes("TM.MSG"), kArchive);
+  std::string err;
+  EXPECT_FALSE(fs.SetArchive("TM.MSG", false, &err));
+  EXPECT_EQ(err, "Not a regular file");
 }
 
 TEST(ArchiveAttribute, KeptOnTheFileAndNotFooledByACopiedAttribute) {
