@@ -148,8 +148,13 @@ bool UpdateRecordFile(const std::string& path, const Identity& id, bool record, 
   std::string name = BaseNameOf(path);
   if (name.find('\n') != std::string::npos) return FailWith(EINVAL, err);
   std::string file = RecordFilePath(path);
+  // The reason names the record file: the file itself is not at fault.
+  auto failed = [err] {
+    if (err) *err = std::string(kArchiveRecordFile) + ": " + *err;
+    return false;
+  };
   Records records;
-  if (!ReadRecords(file, records, err)) return false;
+  if (!ReadRecords(file, records, err)) return failed();
   const std::string encoded = Encode(id);
   size_t before = records.size();
   if (record) {
@@ -159,7 +164,7 @@ bool UpdateRecordFile(const std::string& path, const Identity& id, bool record, 
     std::erase_if(records, [&](const auto& entry) { return entry.second == encoded; });
     if (records.size() == before) return true;
   }
-  return WriteRecords(file, records, err);
+  return WriteRecords(file, records, err) || failed();
 }
 
 /// A record is found by the identity it holds, not by its name: a file

@@ -153,7 +153,7 @@ TEST(ArchiveRecordFile, AFifoInItsPlaceIsNotWaitedFor) {
   EXPECT_EQ(fs.FileAttributes("TM.MSG"), kArchive);
   std::string err;
   EXPECT_FALSE(fs.SetArchive("TM.MSG", false, &err));
-  EXPECT_EQ(err, "Not a regular file");
+  EXPECT_EQ(err, std::string(kArchiveRecordFile) + ": Not a regular file");
 }
 
 TEST(ArchiveAttribute, KeptOnTheFileAndNotFooledByACopiedAttribute) {
