@@ -82,16 +82,21 @@ check "failed editor: exit code" 2 "$rc"
 grep -q 'the editor ended with 1' err || fail "failed editor: no word: $(tail -n 3 err)"
 cmp -s TM.MSG TM.BAK || fail "failed editor: the reply as written is not back"
 
-# The reply file VELNOR.CFG names, in a folder and with blanks after it,
-# processed before the edit.
-rm -f RE_EDIT TM.MSG
+# The reply file VELNOR.CFG names, in a folder, with blanks after it or a
+# drive letter in front, processed before the edit.
+rm -f TM.MSG
 mkdir SUB
-sed -i 's/^TerMailFile: TM\.MSG\r$/TerMailFile: SUB\\REPLY.MSG  \r/' VELNOR.CFG
-rc=0
-EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
-  </dev/null >out 2>err || rc=$?
-[ "$rc" = 0 ] || fail "named reply file: exit code $rc: $(tail -n 3 err)"
-grep -q $'^Line 8 of my answer\\.\r$' SUB/REPLY.MSG || fail "named reply file: the edit is not in it"
-grep -q '^JQP> Are we still on' SUB/REPLY.MSG || fail "named reply file: not processed before the edit"
+for named in 'SUB\REPLY.MSG  ' 'C:SUB\OTHER.MSG'; do
+  file=${named%% *} && file=${file#C:} && file=${file//\\//}
+  rm -f RE_EDIT
+  sed -i '/^TerMailFile:/d' VELNOR.CFG
+  printf 'TerMailFile: %s\r\n' "$named" >>VELNOR.CFG
+  rc=0
+  EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
+    </dev/null >out 2>err || rc=$?
+  [ "$rc" = 0 ] || fail "reply file $named: exit code $rc: $(tail -n 3 err)"
+  grep -q $'^Line 8 of my answer\\.\r$' "$file" || fail "reply file $named: the edit is not in it"
+  grep -q '^JQP> Are we still on' "$file" || fail "reply file $named: not processed before the edit"
+done
 
 finish "stand-in"
