@@ -34,6 +34,17 @@ groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || fail "groff failed"
 for key in $(tr -d '\r' <"$source_dir/examples/VELNOR.CFG" | sed -n 's/^\([A-Za-z]*\): .*/\1/p' | sort -u); do
   grep -q "^\.BI $key: " "$page" || grep -q "$key: " "$page" || fail "the page lacks the setting $key"
 done
+# The page's script in the reader's place ends as its last run did: a
+# failed run after the edit is no success.
+sed -n '/A script in the reader.s place:/,/The whole cycle/p' "$work/page" | sed '1d;$d' >"$work/reader"
+mkdir "$work/stub"
+printf '#!/bin/sh\n[ "$1" != /FIN ] || exit "$FIN_RC"\n' >"$work/stub/velnor2"
+chmod +x "$work/stub/velnor2"
+for code in 0 1 2; do
+  rc=0
+  (cd "$work/stub" && FIN_RC=$code EDITOR=true PATH="$work/stub:$PATH" sh "$work/reader" >/dev/null) || rc=$?
+  [ "$rc" = "$code" ] || fail "the page's reader script ends with $rc after a run after the edit ending with $code"
+done
 
 # The installed program on the installed sample, with its companions.
 cp -r "$prefix/share/velnor2/examples/." "$work/run"
