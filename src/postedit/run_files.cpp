@@ -63,6 +63,11 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
       return Problem(files[later].label, "is the same file as " + files[earlier].label);
     }
   }
+  // Nor can "temp2" take the name of the null device: the backup would be
+  // replaced by an empty copy of it, and the run would fail all the same.
+  if (platform::IsNullDevice(s.TerMailFile))
+    return Problem("TerMailFile " + s.TerMailFile,
+                   "is the null device: no new reply can take its name");
   // "temp2" takes the reply's name in one rename, which cannot cross from one
   // file system to another: found only then, the backup would already be
   // replaced.

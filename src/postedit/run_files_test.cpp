@@ -78,6 +78,8 @@ TEST(RefuseSharedFiles, NamesBothFilesAndChangesNothing) {
       {"reply named as a new file beside another",
        set(&Settings::TerMailFile, ".VELNOR2-NEW-TM.NRJ"), "TerMailFile .VELNOR2-NEW-TM.NRJ",
        "has a name the run keeps for its new files"},
+      {"reply the null device", set(&Settings::TerMailFile, "nul"), "TerMailFile nul",
+       "is the null device: no new reply can take its name"},
       {"backup named so in a folder", set(&Settings::OldFile, "C:\\MAIL\\.velnor2-new-x"),
        "OldFile C:\\MAIL\\.velnor2-new-x", "has a name the run keeps for its new files"},
       {"run context as a folder", [](Finishing& r) { r.fp.fs.MakeDir("VSIG.STT"); },
