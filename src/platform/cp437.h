@@ -11,6 +11,13 @@ inline char ToCapital(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+/// The whole text in capitals, as `ToCapital` takes each byte.
+inline std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ToCapital(c);
+  return out;
+}
+
 inline char ToSmall(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

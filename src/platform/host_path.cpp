@@ -26,12 +26,6 @@ std::string Join(const std::string& dir, std::string_view name) {
   return out;
 }
 
-std::string Capitals(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = ToCapital(c);
-  return out;
-}
-
 /// Calls `take` with each entry of `dir` but "." and ".."; false when the
 /// folder cannot be read, also part of the way through.
 template <typename Take>
@@ -154,10 +148,7 @@ std::string StagingName(std::string_view name) {
 
 bool IsStagingName(std::string_view name) {
   const std::string base = BaseNameOf(DosToHostName(name));
-  if (base.size() < kStagingPrefix.size()) return false;
-  for (size_t i = 0; i < kStagingPrefix.size(); ++i)
-    if (ToCapital(base[i]) != ToCapital(kStagingPrefix[i])) return false;
-  return true;
+  return SameIgnoringCase(std::string_view(base).substr(0, kStagingPrefix.size()), kStagingPrefix);
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -413,8 +413,7 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
   if (!where) return {};
   std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
   if (where->exists) return key;
-  for (char& c : where->name) c = ToCapital(c);
-  return key + "/" + where->name;
+  return key + "/" + Capitals(where->name);
 }
 
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {

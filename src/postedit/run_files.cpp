@@ -63,20 +63,20 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
       return Problem(files[later].label, "is the same file as " + files[earlier].label);
     }
   }
+  const std::string reply = "TerMailFile " + s.TerMailFile;
   // Nor can "temp2" take the name of the null device: the backup would be
   // replaced by an empty copy of it, and the run would fail all the same.
   if (platform::IsNullDevice(s.TerMailFile))
-    return Problem("TerMailFile " + s.TerMailFile,
-                   "is the null device: no new reply can take its name");
+    return Problem(reply, "is the null device: no new reply can take its name");
   // "temp2" takes the reply's name in one rename, which cannot cross from one
   // file system to another: found only then, the backup would already be
   // replaced.
   if (!fs.OnOneFileSystem(s.TerMailFile, kWorkFileName))
-    return Problem("TerMailFile " + s.TerMailFile,
+    return Problem(reply,
                    std::string("is on another file system than the work file ") + kWorkFileName);
   // Nor can it take the name of a reply that its folder keeps from the user.
   if (std::string why; !fs.MayReplace(s.TerMailFile, &why))
-    return Problem("TerMailFile " + s.TerMailFile, "cannot be replaced in its folder: " + why);
+    return Problem(reply, "cannot be replaced in its folder: " + why);
   for (const RunFile& f : files) {
     const platform::FileInfo info = fs.Stat(f.name);
     if (f.after_reply && info.directory) return Problem(f.label, "is a folder");

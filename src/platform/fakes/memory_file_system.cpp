@@ -303,8 +303,7 @@ std::string MemoryFileSystem::FileKey(std::string_view name) {
   // The entry itself, which links share; else the name, in capitals.
   if (it != files_.end())
     return "entry " + std::to_string(reinterpret_cast<std::uintptr_t>(it->second.get()));
-  for (char& c : path) c = ToCapital(c);
-  return "name " + path;
+  return "name " + Capitals(path);
 }
 
 bool MemoryFileSystem::ChangeDir(std::string_view name, std::string* err) {
