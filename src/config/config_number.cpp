@@ -17,10 +17,6 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-int ConfigNumber(std::string_view value) {
-  return ReadConfigNumber(value).value;
-}
-
 NumberReading ReadConfigNumber(std::string_view value) {
   NumberReading reading;
   size_t i = 0;

@@ -9,9 +9,7 @@ namespace velnor {
 /// to -32768..32767. Whatever follows the number is ignored; text that does not
 /// begin with a number gives 0. Exponents and hexadecimal are not numbers here
 /// ("1E3" gives 1, "0x10" gives 0), so a value never means more than it shows.
-int ConfigNumber(std::string_view value);
-
-/// `ConfigNumber` with what became of the text, for the settings check.
+/// The reading also tells what became of the text, for the settings check.
 struct NumberReading {
   int value = 0;
   bool number = false;   ///< the text begins with a number

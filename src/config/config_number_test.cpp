@@ -5,7 +5,7 @@
 namespace velnor {
 namespace {
 
-TEST(ConfigNumber, ReadsSignDigitsAndFractionRoundingHalvesToEven) {
+TEST(ReadConfigNumber, ReadsSignDigitsAndFractionRoundingHalvesToEven) {
   const struct {
     const char* text;
     int expected;
@@ -38,7 +38,7 @@ TEST(ConfigNumber, ReadsSignDigitsAndFractionRoundingHalvesToEven) {
       {"-99999999999999999999", -32768},
       {"123456789012345678901234567890", 32767},
   };
-  for (const auto& c : cases) EXPECT_EQ(ConfigNumber(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ReadConfigNumber(c.text).value, c.expected) << c.text;
 }
 
 }  // namespace

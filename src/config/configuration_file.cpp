@@ -4,7 +4,6 @@
 
 #include "config/config_number.h"
 #include "config/first_run.h"
-#include "config/setting_text.h"
 #include "core/text.h"
 #include "platform/host_path.h"
 #include "ui/dialogs.h"

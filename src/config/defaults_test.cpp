@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/setting_text.h"
+#include "core/text.h"
 
 namespace velnor {
 namespace {

@@ -15,7 +15,7 @@ void ShowProgress(RunContext& ctx) {
 
 void TryDelete(RunContext& ctx, const std::string& name) {
   std::string err;
-  if (!ctx.fs().Delete(name, &err)) ctx.flags.ErrorFlag = -1;
+  ctx.fs().Delete(name, &err);
 }
 
 int OpenForInput(RunContext& ctx, const std::string& name, std::string* err) {

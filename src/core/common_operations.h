@@ -11,7 +11,7 @@ namespace velnor {
 /// Sets the status box's bar from the read position of the reply, in whole
 /// 128-byte records, at most 100 percent; an empty reply shows 100.
 void ShowProgress(RunContext& ctx);
-/// Deletes a file; a failure only sets `ErrorFlag` (never cleared here).
+/// Deletes a file if it can; a failure changes nothing for the run.
 void TryDelete(RunContext& ctx, const std::string& name);
 /// Opens the file for reading on the lowest free file number and returns that
 /// number; 0 when it cannot be opened (`err` says why).

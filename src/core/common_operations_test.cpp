@@ -58,16 +58,12 @@ TEST_F(CommonOperations, ProgressIsTheExactShareRoundedDown) {
   }
 }
 
-TEST_F(CommonOperations, TryDeleteToleratesAMissingFileAndNeverClearsTheFlag) {
+TEST_F(CommonOperations, TryDeleteToleratesAMissingFile) {
   fp.fs.Put("RE_EDIT", "");
   TryDelete(ctx, "re_edit");
   EXPECT_FALSE(fp.fs.Exists("RE_EDIT"));
-  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
   TryDelete(ctx, "RE_EDIT");
-  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
-  fp.fs.Put("OTHER", "");
-  TryDelete(ctx, "OTHER");
-  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
+  EXPECT_FALSE(ctx.files.failure());
 }
 
 TEST_F(CommonOperations, ExitProgramWipesClearsAndRestoresTheTerminal) {

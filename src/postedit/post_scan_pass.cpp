@@ -29,11 +29,10 @@ void ProcessAll(RunContext& ctx, int number) {
 void AppendPostscript(RunContext& ctx) {
   auto& t = ctx.templ;
   if (t.PostscriptFile.empty()) return;
-  ctx.flags.ErrorFlag = 0;
   const int number = ctx.files.LowestFree();
   // The new reply itself would grow while it is read.
   if (ctx.fs().SameFile(t.PostscriptFile, kWorkFileName) ||
-      !TrappedOpenRead(ctx, number, t.PostscriptFile)) {
+      !ctx.files.OpenRead(number, t.PostscriptFile)) {
     ReportFinishFailure(
         ctx, {"Unable to access the postscript file", "Which should be:", t.PostscriptFile});
     return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/setting_text.h"
 #include "core/common_operations.h"
 #include "core/text.h"
 #include "platform/random.h"
@@ -15,7 +14,6 @@ namespace velnor {
 bool DeleteReEditSignal(RunContext& ctx, const std::string& consequence) {
   std::string err;
   if (ctx.fs().Delete(kReEditFile, &err)) return true;
-  ctx.flags.ErrorFlag = -1;
   // None there is no error.
   const platform::FileInfo left = ctx.fs().Stat(kReEditFile);
   if (!left.exists && left.error.empty()) return true;

@@ -8,19 +8,6 @@
 
 namespace velnor {
 
-bool Recoverable(RunContext& ctx, bool ok) {
-  if (!ok) ctx.flags.ErrorFlag = -1;
-  return ok;
-}
-
-bool TrappedOpenRead(RunContext& ctx, int number, std::string_view name) {
-  return Recoverable(ctx, ctx.files.OpenRead(number, name));
-}
-
-bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to) {
-  return Recoverable(ctx, ctx.fs().Rename(from, to, nullptr));
-}
-
 std::optional<RunEnd> OpenReplyFile(RunContext& ctx) {
   std::string reason;
   if (ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile, &reason)) return std::nullopt;

@@ -8,14 +8,6 @@
 
 namespace velnor {
 
-// The recoverable trap: the operation's failure sets ErrorFlag to -1 (it is
-// never cleared here) and the run goes on; the caller clears and tests it.
-
-/// Marks a failed operation; returns `ok`.
-bool Recoverable(RunContext& ctx, bool ok);
-bool TrappedOpenRead(RunContext& ctx, int number, std::string_view name);
-bool TrappedRename(RunContext& ctx, std::string_view from, std::string_view to);
-
 // The fatal traps: each shows its box and ends the run with exit code 1.
 
 /// Opens the reply file under the input-missing trap; a value means

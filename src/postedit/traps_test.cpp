@@ -19,20 +19,6 @@ class Traps : public ::testing::Test {
   RunContext ctx{fp.platform};
 };
 
-TEST_F(Traps, RecoverableOperationsOnlySetTheFlag) {
-  fp.fs.Put("A", "x");
-  EXPECT_TRUE(TrappedOpenRead(ctx, 4, "A"));
-  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
-  EXPECT_FALSE(TrappedOpenRead(ctx, 5, "MISSING"));
-  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
-  EXPECT_TRUE(TrappedRename(ctx, "A", "B"));
-  EXPECT_EQ(ctx.flags.ErrorFlag, -1);  // never cleared by the trap
-  ctx.flags.ErrorFlag = 0;
-  EXPECT_FALSE(TrappedRename(ctx, "A", "C"));
-  EXPECT_EQ(ctx.flags.ErrorFlag, -1);
-  EXPECT_FALSE(ctx.files.failure());
-}
-
 TEST_F(Traps, InputMissingNamesTheReplyAndEnds) {
   auto end = OpenReplyFile(ctx);
   ASSERT_TRUE(end);

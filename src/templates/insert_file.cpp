@@ -110,7 +110,6 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
   const bool within_limits = t.InsertDepth < kMaxInsertDepth && t.InsertedFiles < kMaxInsertedFiles;
   int number = within_limits ? OpenSearchFile(ctx, name) : 0;
   if (number == 0) {
-    ctx.flags.ErrorFlag = -1;
     // The limits are met at every dead end of a nesting: one box says it.
     if (within_limits || !t.InsertLimitReported) ReportSkippedFile(ctx, name);
     t.InsertLimitReported = t.InsertLimitReported || !within_limits;

@@ -39,7 +39,6 @@ void SetClockDefaults(RunContext& ctx) {
 
 // Lines missing at the end of a short file leave their values alone.
 void ReadState(RunContext& ctx) {
-  ctx.flags.ErrorFlag = 0;
   std::string err;
   if (int number = OpenForInput(ctx, kRunContextFile, &err)) {
     std::string line;
@@ -52,7 +51,6 @@ void ReadState(RunContext& ctx) {
     // read would lose the postscript and the language without a word.
     ctx.files.Fail(kRunContextFile, err);
   }
-  ctx.flags.ErrorFlag = 0;
 }
 
 // Counts the quote header lines of the reply. Header fields come only from

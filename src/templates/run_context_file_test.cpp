@@ -146,11 +146,9 @@ TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
   EXPECT_EQ(Value(1), "1-Jan-99");
   EXPECT_EQ(Value(2), "09:05:07");  // from the clock
   EXPECT_EQ(Value(3), "kept");
-  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
   fp.fs.Delete("VSIG.STT", nullptr);
   Prepare("", true);
   EXPECT_EQ(Value(1), "5-Jan-96");
-  EXPECT_EQ(ctx.flags.ErrorFlag, 0);
 }
 
 TEST_F(RunContextFileTest, StateFileThatCannotBeWritten) {

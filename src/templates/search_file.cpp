@@ -14,10 +14,8 @@ bool IsRunOutput(RunContext& ctx, const std::string& path) {
 }
 
 int OpenSearchFile(RunContext& ctx, const std::string& name) {
-  ctx.flags.ErrorFlag = 0;
   const std::string path = ctx.settings.SearchDir + name;
   int number = IsRunOutput(ctx, path) ? 0 : OpenForInput(ctx, path);
-  if (number == 0) ctx.flags.ErrorFlag = -1;
   return number;
 }
 

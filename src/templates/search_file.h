@@ -7,9 +7,9 @@
 namespace velnor {
 
 /// Opens `SearchDir` followed by `name` for reading on the lowest free file
-/// number under the recoverable trap. Returns the number, or 0 with
-/// `ErrorFlag` set when there is no such readable file (an empty name or a
-/// directory counts as missing, and so does a file the run is writing).
+/// number. Returns the number, or 0 when there is no such readable file (an
+/// empty name or a directory counts as missing, and so does a file the run
+/// is writing).
 int OpenSearchFile(RunContext& ctx, const std::string& name);
 
 /// Whether `path` is one of the two files this run is writing: "temp2" or the
