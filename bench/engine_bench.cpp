@@ -110,7 +110,33 @@ void UseDefaults(velnor::RunContext& ctx) {
   const char* patterns[] = {"@",   "* Origin:", "- Origin:", "SEEN!BY", "-!-",
                             "...", ".!.",       "___",       "-=>"};
   for (int i = 0; i < 9; ++i) ctx.rejects[i] = patterns[i];
-  ctx.engine.QuoteInitials = "JQP";
+}
+
+/// Writes the engine's lines to "temp2" and the complete output by number.
+class FileSink final : public velnor::LineSink {
+ public:
+  explicit FileSink(velnor::RunContext& ctx) : ctx_(ctx) {}
+  void Emit(std::string_view line, bool rejected) override {
+    if (!rejected) ctx_.files.WriteLine(velnor::kWorkFile, line);
+    ctx_.files.WriteLine(velnor::kCompleteFile, line);
+  }
+
+ private:
+  velnor::RunContext& ctx_;
+};
+
+/// Every line of `next` through an engine of the run's settings, then the
+/// final flush.
+template <typename Next>
+void RunLines(velnor::RunContext& ctx, Next next) {
+  FileSink sink(ctx);
+  velnor::EngineEvents events;
+  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false,
+                        sink, events);
+  engine.State().QuoteInitials = "JQP";
+  std::string line;
+  while (next(line)) engine.Take(line);
+  engine.WriteNote("", "", 0);
 }
 
 /// One processing pass over `input` in `dir`, as the driver runs it.
@@ -130,9 +156,7 @@ std::int64_t RunEngine(const std::string& dir) {
     std::exit(1);
   }
   kit.StatusBox(velnor::platform::kStatusOpen, "Processing file...", 9, 0);
-  std::string line;
-  while (ctx.files.ReadLine(1, line)) velnor::ProcessLine(ctx, line, ctx.engine.LineBuffer);
-  velnor::FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  RunLines(ctx, [&](std::string& line) { return ctx.files.ReadLine(1, line); });
   std::int64_t length = ctx.files.Length(1);
   ctx.files.CloseAll();
   if (ctx.files.failure()) {
@@ -197,12 +221,12 @@ void EngineOnly(benchmark::State& state, const std::string& reply, bool full_lis
     }
     ctx.files.OpenWrite(2, "NUL");
     ctx.files.OpenWrite(3, "NUL");
-    std::string line;
-    for (const auto& l : lines) {
-      line = l;
-      velnor::ProcessLine(ctx, line, ctx.engine.LineBuffer);
-    }
-    velnor::FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+    size_t next = 0;
+    RunLines(ctx, [&](std::string& line) {
+      if (next == lines.size()) return false;
+      line = lines[next++];
+      return true;
+    });
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }

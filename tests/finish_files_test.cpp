@@ -20,6 +20,7 @@
 #include "platform/posix_command_interpreter.h"
 #include "platform/posix_file_system.h"
 #include "postedit/finish_run.h"
+#include "postedit/pass_output.h"
 
 namespace velnor {
 namespace {
@@ -31,6 +32,14 @@ std::string Slurp(const fs::path& p) {
 }
 void Spit(const fs::path& p, const std::string& bytes) {
   platform::WriteHostFile(p, bytes);
+}
+
+/// The finishing steps of a pass whose engine wrote nothing more.
+RunEnd FinishWith(RunContext& ctx) {
+  PassOutput output(ctx);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
+                ctx.hooks);
+  return FinishRun(ctx, engine);
 }
 
 class RealFinish : public ::testing::Test, public platform::HostPlatform {
@@ -99,7 +108,7 @@ TEST_F(RealFinish, KeepsTheBackupAndClearsTheArchiveAttribute) {
   Spit(mail / "TM.BAK", "older backup\r\n");
   Start();
   fs::permissions(mail / "TM.MSG", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.NRJ"), "new reply\r\n");
@@ -127,7 +136,7 @@ TEST_F(RealFinish, ArchiveAttributeClearedOnTheWorkFileTellsASavedReplyFromAnUns
       ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
       ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
       run.files.WriteLine(2, "new reply");
-      ASSERT_EQ(FinishRun(run).code, kExitOk) << Reported();
+      ASSERT_EQ(FinishWith(run).code, kExitOk) << Reported();
       if (edit == std::string("in place")) {
         std::ofstream(mail / "TM.MSG", std::ios::binary | std::ios::app) << "edited\r\n";
       } else if (edit == std::string("new file")) {
@@ -142,7 +151,7 @@ TEST_F(RealFinish, ArchiveAttributeClearedOnTheWorkFileTellsASavedReplyFromAnUns
 TEST_F(RealFinish, NoBackupLeavesNoBackup) {
   ctx.settings.NoBackup = true;
   Start();
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_FALSE(fs::exists(mail / "TM.BAK"));
   EXPECT_FALSE(fs::exists(mail / "temp2"));
@@ -154,7 +163,7 @@ TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
   ASSERT_TRUE(ctx.files.OpenWork(2, "temp2"));
   ASSERT_TRUE(ctx.files.OpenStaged(3, "TM.NRJ"));
   ctx.files.WriteLine(2, "new reply");
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "tm.msg"), "new reply\r\n");
   EXPECT_FALSE(fs::exists(mail / "TM.MSG"));
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
@@ -163,7 +172,7 @@ TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
 TEST_F(RealFinish, RunContextFileHasTwelveLines) {
   Start();
   ctx.templ.MacroValues[3] = "Lunch";
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   std::string state = Slurp(mail / "VSIG.STT");
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = state.find("\r\n", at)) != std::string::npos; at = end + 2)
@@ -191,7 +200,7 @@ TEST_F(RealFinish, NoRunTmNiceLeavesTheRequestLine) {
     ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
     ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
     run.files.WriteLine(2, "new reply");
-    EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
+    EXPECT_EQ(FinishWith(run).code, kExitOk) << Reported();
     EXPECT_EQ(Slurp(root / "tmnice" / "TMAIL.MSG"), c.line);
     EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
     EXPECT_EQ(fs::current_path(), mail);
@@ -203,7 +212,7 @@ TEST_F(RealFinish, TaglineIsTheFirstDotLineTmNiceLeaves) {
       "printf 'one\\r\\ntwo\\r\\n.!. Third of five\\r\\n.!. fourth\\r\\nfive\\r\\n' > \"$1\"\n");
   ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n.!. Third of five\r\n");
   EXPECT_EQ(Slurp(mail / "TM.NRJ"), "new reply\r\n.!. Third of five\r\n");
   EXPECT_FALSE(fs::exists(root / "tmnice" / "TMAIL.MSG"));
@@ -221,7 +230,7 @@ TEST_F(RealFinish, ReturnsToAFolderWithABackslashInItsName) {
   ctx.settings.NoRunTmNice = true;
   ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
   EXPECT_EQ(fs::current_path(), mail);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
@@ -250,7 +259,7 @@ TEST_F(RealFinish, ProgressNeverPassesAHundred) {
     }
     if (c.cut_to) fs::resize_file(mail / "TM.MSG", c.cut_to);
     ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
-    EXPECT_EQ(FinishRun(run).code, kExitOk) << Reported();
+    EXPECT_EQ(FinishWith(run).code, kExitOk) << Reported();
     ASSERT_FALSE(kit.progress.empty());
     EXPECT_EQ(kit.progress.back(), c.percent);
   }
@@ -259,7 +268,7 @@ TEST_F(RealFinish, ProgressNeverPassesAHundred) {
 TEST_F(RealFinish, BackupThatCannotBeReplacedLeavesTheReply) {
   fs::create_directories(mail / "TM.BAK" / "inside");
   Start();
-  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
+  EXPECT_EQ(FinishWith(ctx).code, kExitFailure);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "old reply\r\n");
   EXPECT_TRUE(fs::is_directory(mail / "TM.BAK" / "inside"));
   EXPECT_NE(Reported().find("Unable to keep TM.MSG as TM.BAK"), std::string::npos) << Reported();
@@ -270,7 +279,7 @@ TEST_F(RealFinish, VanishedWorkFileLeavesReplyAndBackup) {
   Spit(mail / "TM.BAK", "older backup\r\n");
   Start();
   fs::remove(mail / "temp2");
-  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
+  EXPECT_EQ(FinishWith(ctx).code, kExitFailure);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "old reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "older backup\r\n");
   EXPECT_NE(Reported().find("Unable to find temp2"), std::string::npos) << Reported();
@@ -283,7 +292,7 @@ TEST_F(RealFinish, ReadOnlyFolderLeavesTheReply) {
     std::ofstream probe(mail / "probe");
     if (probe) GTEST_SKIP() << "folder permissions do not bind this user";
   }
-  EXPECT_EQ(FinishRun(ctx).code, kExitFailure);
+  EXPECT_EQ(FinishWith(ctx).code, kExitFailure);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "old reply\r\n");
   EXPECT_NE(Reported().find("Permission denied"), std::string::npos) << Reported();
 }
@@ -292,7 +301,7 @@ TEST_F(RealFinish, MissingTmNiceLocationIsReportedAndTheRunGoesOn) {
   ctx.settings.TmNiceLocation = (root / "nowhere").string();
   ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishRun(ctx).code, kExitOk);
+  EXPECT_EQ(FinishWith(ctx).code, kExitOk);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
   EXPECT_NE(Reported().find("Unable to change to the TmNice folder"), std::string::npos)

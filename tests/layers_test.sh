@@ -24,4 +24,16 @@ while IFS=: read -r file _ target; do
   [ "${rank[$to]}" -le "${rank[$from]}" ] || fail "$path includes $to/, which lies above $from/"
 done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "[a-z_]*/' "$src")
 
+# The engine runs on any line source and writes to any sink: no screen, no
+# settings file, no file table and no file numbers reach it.
+while IFS=: read -r file _ target; do
+  case $target in
+    *'"ui/'* | *'"config/'* | *'"platform/file_table.h"'* | *'"core/file_numbers.h"'* | \
+      *'"core/run_context.h"'*)
+      header=${target#*\"}
+      case $file in *_test.cpp | *_test_support.h) ;; *) fail "${file#"$src"/} includes ${header%\"}" ;; esac
+      ;;
+  esac
+done < <(grep -rn --include='*.h' --include='*.cpp' '^#include "' "$src/engine")
+
 finish "layers"

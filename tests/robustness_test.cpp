@@ -583,7 +583,7 @@ void RunCase(std::uint32_t seed, Disk& disk, bool screen = false) {
   RunContext ctx(platform);
   // The clean-up options, as the options dialog may set them.
   ctx.options = {g.Chance(30), g.Chance(20), g.Chance(20), g.Chance(10)};
-  ctx.engine.ShortLineLimit = g.Chance(20) ? 30 : 0;
+  ctx.options.ShortLineLimit = g.Chance(20) ? 30 : 0;
   ctx.command_line = command_line;
   ctx.start_dir = disk.fs().CurrentDir();
   int code = RunProgram(ctx).code;
@@ -729,7 +729,7 @@ TEST(Robustness, HugeInputsEndInTimeProportionalToTheirSize) {
     fp.fs.Put("TM.MSG", reply);
     RunContext ctx(fp.platform);
     ctx.options = c.options;
-    ctx.engine.ShortLineLimit = c.short_line_limit;
+    ctx.options.ShortLineLimit = c.short_line_limit;
     ctx.start_dir = fp.fs.CurrentDir();
     EXPECT_EQ(RunProgram(ctx).code, kExitOk);
     EXPECT_TRUE(fp.fs.Get("TM.BAK") == reply);

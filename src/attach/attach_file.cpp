@@ -12,11 +12,6 @@ namespace velnor {
 
 namespace {
 
-void WriteBoth(RunContext& ctx, const std::string& line) {
-  ctx.files.WriteLine(kWorkFile, line);
-  ctx.files.WriteLine(kCompleteFile, line);
-}
-
 /// The share of the file read, from the reader's position in whole 128-byte
 /// records; halves go to the even neighbour.
 int PercentRead(std::int64_t position, std::int64_t length) {
@@ -25,10 +20,10 @@ int PercentRead(std::int64_t position, std::int64_t length) {
   return static_cast<int>(std::min(percent, 100.0));
 }
 
-void CopyLines(RunContext& ctx, int number, std::int64_t length) {
+void CopyLines(RunContext& ctx, Engine& engine, int number, std::int64_t length) {
   std::string line;
   while (ctx.files.ReadLine(number, line)) {
-    WriteBoth(ctx, line);
+    engine.WriteVerbatim(line);
     ctx.kit().StatusBox(platform::kStatusSet, "", ctx.colours.WindowColour,
                         PercentRead(ctx.files.Position(number), length));
   }
@@ -40,14 +35,14 @@ void CopyLines(RunContext& ctx, int number, std::int64_t length) {
 /// while it is read: the run after the edit takes the reply's own, so a header
 /// line in the message must neither pick a postscript to send along unseen
 /// nor change the names and dates that postscript is written with.
-void ProcessMessage(RunContext& ctx, int number) {
-  EngineState& e = ctx.engine;
+void ProcessMessage(RunContext& ctx, Engine& engine, int number) {
   const auto macros = ctx.templ.MacroValues;
   const std::string postscript = ctx.templ.PostscriptFile;
   ctx.templ.AttachedMessage = true;
   std::string line;
-  while (ctx.files.ReadLine(number, line)) ProcessLine(ctx, line, e.LineBuffer);
-  FlushBuffer(ctx, e.LineBuffer, ctx.settings.TemplateMargin, e.OutputPrefix, false, e.PrevIndent);
+  // Read as the reply is: its quote header lines count as the reply's.
+  while (ctx.files.ReadLine(number, line)) engine.Take(line, LineOrigin::kReply);
+  engine.EndAttachedMessage();
   ctx.templ.AttachedMessage = false;
   ctx.templ.MacroValues = macros;
   ctx.templ.PostscriptFile = postscript;
@@ -55,8 +50,8 @@ void ProcessMessage(RunContext& ctx, int number) {
 
 }  // namespace
 
-void AttachFile(RunContext& ctx, const std::string& file_name, const std::string& note,
-                bool delete_after) {
+void AttachFile(RunContext& ctx, Engine& engine, const std::string& file_name,
+                const std::string& note, bool delete_after) {
   if (file_name.empty()) return;
   std::string err;
   // Reading one of the run's outputs while it is written would never end.
@@ -72,17 +67,16 @@ void AttachFile(RunContext& ctx, const std::string& file_name, const std::string
   }
   auto& kit = ctx.kit();
   kit.StatusBox(platform::kStatusOpen, "Attaching file " + file_name, ctx.colours.WindowColour, 0);
-  WriteBoth(ctx, "");
-  ctx.engine.LineBuffer += note;
-  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  engine.WriteBlankLine();
+  engine.WriteNote(note, "", 0);
   // An empty file adds the note alone.
   const std::int64_t length = ctx.files.Length(number);
   if (length > 0) {
-    WriteBoth(ctx, "");
+    engine.WriteBlankLine();
     if (ctx.attach.AttachIsMessage)
-      ProcessMessage(ctx, number);
+      ProcessMessage(ctx, engine, number);
     else
-      CopyLines(ctx, number, length);
+      CopyLines(ctx, engine, number, length);
   }
   ctx.files.Close(number);
   if (delete_after) TryDelete(ctx, file_name);

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/run_context.h"
+#include "engine/engine.h"
 
 namespace velnor {
 
-/// Appends the chosen attachment to both outputs; nothing for an empty name.
-void AttachFile(RunContext& ctx, const std::string& file_name, const std::string& note,
-                bool delete_after);
+/// Appends the chosen attachment to both outputs through the pass's engine;
+/// nothing for an empty name.
+void AttachFile(RunContext& ctx, Engine& engine, const std::string& file_name,
+                const std::string& note, bool delete_after);
 
 }  // namespace velnor

@@ -6,7 +6,6 @@ namespace velnor {
 
 /// Flags shared across the run.
 struct RunFlags {
-  bool QuoteHeaderMissing = false;
   bool OrgWindowOpen = false;
   /// The addressee from a "~TO" header field; empty when there was none.
   std::string ToName;

@@ -47,6 +47,8 @@ struct TemplateStateData {
   /// The lines of an attached message are being read: they were written
   /// elsewhere, so, as in the quoted block, none of them is a directive.
   bool AttachedMessage = false;
+  /// The quote header lines of the reply, counted before the pass.
+  int QuoteHeaderLines = 0;
   std::array<std::string, kOFrom + 1> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;

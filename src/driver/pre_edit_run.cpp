@@ -7,6 +7,7 @@
 #include "core/common_operations.h"
 #include "engine/engine.h"
 #include "postedit/finish_run.h"
+#include "postedit/pass_output.h"
 #include "postedit/run_files.h"
 #include "postedit/traps.h"
 #include "templates/run_context_file.h"
@@ -43,14 +44,14 @@ bool RestartKeysHeld(RunContext& ctx) {
 
 enum class LoopEnd { kEndOfInput, kRestart, kFailure };
 
-LoopEnd ReadLoop(RunContext& ctx) {
+LoopEnd ReadLoop(RunContext& ctx, Engine& engine) {
   // An empty reply has no first line to read: straight to the final flush.
   if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
   std::string line;
   for (;;) {
     if (!ctx.files.ReadLine(kReplyFile, line))
       return ctx.files.failure() ? LoopEnd::kFailure : LoopEnd::kEndOfInput;
-    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+    engine.Take(line, LineOrigin::kReply);
     if (ctx.files.failure()) return LoopEnd::kFailure;
     if (RestartKeysHeld(ctx)) return LoopEnd::kRestart;
     if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
@@ -75,9 +76,13 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   if (!CreateOutputs(ctx)) return UntrappedFailure(ctx);
   ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
-  ctx.flags.QuoteHeaderMissing = true;
 
-  switch (ReadLoop(ctx)) {
+  PassOutput output(ctx);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
+                ctx.hooks);
+  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
+  const TakerScope taking(ctx, engine);
+  switch (ReadLoop(ctx, engine)) {
     case LoopEnd::kRestart:
       return std::nullopt;
     case LoopEnd::kFailure:
@@ -85,14 +90,14 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
     case LoopEnd::kEndOfInput:
       break;
   }
-  FlushFinalBuffer(ctx);
+  engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  WarnMissingQuoteStyle(ctx);
-  return FinishRun(ctx);
+  WarnMissingQuoteStyle(ctx, !engine.QuoteHeaderSeen());
+  return FinishRun(ctx, engine);
 }
 
-void WarnMissingQuoteStyle(RunContext& ctx) {
-  if (!ctx.flags.QuoteHeaderMissing || !ctx.flags.OrgWindowOpen) return;
+void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing) {
+  if (!quote_header_missing || !ctx.flags.OrgWindowOpen) return;
   ShowMessage(
       ctx,
       {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
@@ -104,10 +109,6 @@ void PrepareRestart(RunContext& ctx) {
   // The new pass creates its outputs afresh, perhaps under other names read
   // from the settings again, or none at all: those of this pass go now.
   ctx.fs().RemoveWorkFiles();
-  // The short-line threshold is an option of the run, not carried text.
-  int short_line_limit = ctx.engine.ShortLineLimit;
-  ctx.engine = EngineState{};
-  ctx.engine.ShortLineLimit = short_line_limit;
   // The "Original from:" window is gone with the others; the new pass reopens
   // it when it meets the header field again.
   ctx.flags.OrgWindowOpen = false;

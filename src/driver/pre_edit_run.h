@@ -13,10 +13,10 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx);
 
 /// After processing: warns when an "ORG" header field was met but no quote
 /// header line, which means the template's quote style is not 2.
-void WarnMissingQuoteStyle(RunContext& ctx);
+void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing);
 
-/// What a restart clears: the windows and whatever the abandoned pass left in
-/// the engine, so none of its text reaches the new outputs.
+/// What a restart clears: the windows and the outputs of the abandoned pass,
+/// whose engine is gone with it, so none of its text reaches the new ones.
 void PrepareRestart(RunContext& ctx);
 
 }  // namespace velnor

@@ -305,26 +305,19 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
   for (bool missing : {false, true})
     for (bool org : {false, true}) {
       fp.kit.reported.clear();
-      ctx.flags.QuoteHeaderMissing = missing;
       ctx.flags.OrgWindowOpen = org;
-      WarnMissingQuoteStyle(ctx);
+      WarnMissingQuoteStyle(ctx, missing);
       EXPECT_EQ(Reported("WARNING: QUOTE STYLE IS NOT SET TO 2"), missing && org);
     }
   EXPECT_TRUE(Reported("This can reduce the output quality considerably.."));
 }
 
-TEST_F(Program, RestartResetsTheCarriedEngineState) {
-  ctx.engine.LineBuffer = "half a paragraph";
-  ctx.engine.InQuote = true;
-  ctx.engine.OutputPrefix = "JQP> ";
-  ctx.engine.ShortLineLimit = 30;
+TEST_F(Program, RestartResetsWhatThePassCarried) {
+  ctx.options.ShortLineLimit = 30;
   ctx.flags.OrgWindowOpen = true;
   ctx.flags.ToName = "Joe";
   PrepareRestart(ctx);
-  EXPECT_EQ(ctx.engine.LineBuffer, "");
-  EXPECT_FALSE(ctx.engine.InQuote);
-  EXPECT_EQ(ctx.engine.OutputPrefix, "");
-  EXPECT_EQ(ctx.engine.ShortLineLimit, 30);  // an option, kept
+  EXPECT_EQ(ctx.options.ShortLineLimit, 30);  // an option, kept
   EXPECT_FALSE(ctx.flags.OrgWindowOpen);
   EXPECT_EQ(ctx.flags.ToName, "");
   EXPECT_EQ(Count("close"), 6);

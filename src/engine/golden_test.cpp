@@ -59,7 +59,7 @@ TEST_P(GoldenReply, MatchesTheHandWorkedOutputs) {
   run.fp.fs.Put("TM.MSG", platform::ReadHostFile(dir / "input.txt"));
   ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
   std::string line;
-  while (run.ctx.files.ReadLine(1, line)) ProcessLine(run.ctx, line, run.ctx.engine.LineBuffer);
+  while (run.ctx.files.ReadLine(1, line)) run.engine().Take(line);
   run.End();
 
   EXPECT_EQ(run.fp.fs.Get("temp2"), platform::ReadHostFile(dir / "temp2"));

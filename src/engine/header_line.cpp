@@ -2,28 +2,12 @@
 
 #include <optional>
 
-#include "core/file_numbers.h"
 #include "core/text.h"
-#include "ui/dialogs.h"
+#include "engine/engine.h"
 
 namespace velnor {
 
 namespace {
-
-void ShowOriginalFrom(RunContext& ctx, const std::string& name, const std::string& initials) {
-  int colour = ctx.colours.WindowColour;
-  ctx.kit().OpenWindow(19, 10, 4, 40, colour, platform::kSingleFrame, platform::kNoShadow, 1);
-  PrintCentred(ctx, 20, 30, "Original from: " + name, colour);
-  PrintCentred(ctx, 21, 30, "With initials: " + initials, colour);
-}
-
-void WarnNoInitials(RunContext& ctx) {
-  ShowMessage(ctx,
-              {"Error!  Quote style 2 header detected but no",
-               "~ORG keyword found!  Person will have ## initials!",
-               "Check the template settings, in accordance with the Velnor", "Documentation"},
-              10, 40, ctx.colours.WarningColour);
-}
 
 /// The recipient of a "~TO" line, without the fields that follow on it.
 std::string ToNameOf(std::string_view line) {
@@ -49,31 +33,28 @@ std::string InitialsOf(std::string_view name) {
   return initials;
 }
 
-bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& initials,
-                     bool& in_quote) {
-  if (ctx.engine.PostEditPass) return false;
+bool Engine::CheckHeaderLine(const std::string& line, LineOrigin origin) {
+  if (post_edit_pass_) return false;
   bool result = false;
   std::optional<std::string> author;
-  if (!in_quote && !InReceivedMessage(ctx.engine) && ctx.hooks &&
-      line.find('~') != std::string::npos)
-    result = ctx.hooks->ParseHeaderLine(line, author);
+  if (!e_.InQuote && !InReceivedMessage(e_) && hooks_ && line.find('~') != std::string::npos)
+    result = hooks_->ParseHeaderLine(line, author);
 
   if (author) {
-    initials = InitialsOf(*author);
-    ShowOriginalFrom(ctx, *author, initials);
-    ctx.flags.OrgWindowOpen = true;
+    e_.QuoteInitials = InitialsOf(*author);
+    events_.AuthorFound(*author, e_.QuoteInitials);
     result = true;
   } else if (line.starts_with("~TO")) {
-    ctx.flags.ToName = ToNameOf(line);
+    events_.RecipientFound(ToNameOf(line));
     result = true;
   } else if (line == kQuoteHeaderLine) {
-    if (initials.empty()) {
-      WarnNoInitials(ctx);
-      initials = "##";
+    if (e_.QuoteInitials.empty()) {
+      events_.InitialsMissing();
+      e_.QuoteInitials = "##";
     }
-    in_quote = !in_quote;
-    if (ctx.templ.CurrentInput == kReplyFile) ++ctx.engine.QuoteHeadersMet;
-    ctx.flags.QuoteHeaderMissing = false;
+    e_.InQuote = !e_.InQuote;
+    if (origin == LineOrigin::kReply) ++e_.QuoteHeadersMet;
+    e_.QuoteHeaderSeen = true;
     result = true;
   }
   return result;

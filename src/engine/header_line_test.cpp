@@ -26,66 +26,51 @@ TEST(InitialsOf, TakesWordStartsOrTheFirstTwoCharacters) {
 }
 
 struct HeaderTest : ::testing::Test {
-  HeaderTest() {
-    run.ctx.hooks = &hooks;
-    run.ctx.colours.WindowColour = 9;
-    run.ctx.colours.WarningColour = 12;
-  }
+  HeaderTest() { run.ctx.hooks = &hooks; }
   bool Check(const std::string& line) {
-    return CheckHeaderLine(run.ctx, line, run.ctx.engine.QuoteInitials, run.ctx.engine.InQuote);
+    return run.engine().CheckHeaderLine(line, LineOrigin::kReply);
   }
+  EngineState& state() { return run.State(); }
   testing::EngineRun run;
   testing::FakeHeaderHooks hooks;
 };
 
-TEST_F(HeaderTest, OrgFieldShowsTheAuthorAndSetsTheInitials) {
+TEST_F(HeaderTest, OrgFieldReportsTheAuthorAndSetsTheInitials) {
   EXPECT_TRUE(Check("~ORG John Q Public"));
-  EXPECT_EQ(run.ctx.engine.QuoteInitials, "JQP");
-  EXPECT_TRUE(run.ctx.flags.OrgWindowOpen);
-  auto& kit = run.fp.kit;
-  ASSERT_EQ(kit.open.size(), 1u);
-  const auto& w = kit.open[0];
-  EXPECT_EQ((std::vector<int>{w.top, w.left, w.height, w.width, w.colour, w.frame, w.shadow}),
-            (std::vector<int>{19, 10, 4, 40, 9, 1, 0}));
-  // Centred on column 30: the text starts at 30 - length div 2.
-  std::string from = "Original from:  John Q Public";
-  EXPECT_EQ(kit.Row(20).substr(30 - from.size() / 2 - 1, from.size()), from);
-  std::string with = "With initials: JQP";
-  EXPECT_EQ(kit.Row(21).substr(30 - with.size() / 2 - 1, with.size()), with);
-  EXPECT_EQ(kit.At(21, 30 - static_cast<int>(with.size()) / 2).attr, 9);
+  EXPECT_EQ(state().QuoteInitials, "JQP");
+  EXPECT_EQ(run.events.authors, std::vector<std::string>{" John Q Public/JQP"});
 }
 
 TEST_F(HeaderTest, QuoteHeaderLinesToggleTheBlockAndOnlyExactOnesCount) {
-  run.ctx.engine.QuoteInitials = "JQP";
-  run.ctx.flags.QuoteHeaderMissing = true;
+  state().QuoteInitials = "JQP";
   EXPECT_FALSE(Check(kHeader + " "));
   EXPECT_FALSE(Check(" " + kHeader));
-  EXPECT_FALSE(run.ctx.engine.InQuote);
-  EXPECT_TRUE(run.ctx.flags.QuoteHeaderMissing);
+  EXPECT_FALSE(state().InQuote);
+  EXPECT_FALSE(run.engine().QuoteHeaderSeen());
   for (bool expected : {true, false, true}) {
     EXPECT_TRUE(Check(kHeader));
-    EXPECT_EQ(run.ctx.engine.InQuote, expected);
+    EXPECT_EQ(state().InQuote, expected);
   }
-  EXPECT_FALSE(run.ctx.flags.QuoteHeaderMissing);
-  EXPECT_TRUE(run.fp.kit.opened.empty());
+  EXPECT_TRUE(run.engine().QuoteHeaderSeen());
+  EXPECT_EQ(run.events.initials_missing, 0);
 }
 
-TEST_F(HeaderTest, QuoteHeaderWithoutInitialsWarnsAndUsesHashes) {
+TEST_F(HeaderTest, QuoteHeaderWithoutInitialsWarnsOnceAndUsesHashes) {
   EXPECT_TRUE(Check(kHeader));
-  EXPECT_EQ(run.ctx.engine.QuoteInitials, "##");
-  EXPECT_EQ(run.fp.kit.reported,
-            (std::vector<std::string>{"Error!  Quote style 2 header detected but no",
-                                      "~ORG keyword found!  Person will have ## initials!",
-                                      "Check the template settings, in accordance with the Velnor",
-                                      "Documentation"}));
-  ASSERT_FALSE(run.fp.kit.opened.empty());
-  EXPECT_EQ(run.fp.kit.opened[0].colour, 12);
-  // Centred on row 10, column 40: the four lines stand on rows 8 to 11.
-  EXPECT_EQ(run.fp.kit.Row(8).substr(40 - 44 / 2 - 1, 44),
-            "Error!  Quote style 2 header detected but no");
-  EXPECT_EQ(run.fp.kit.Row(11).substr(40 - 13 / 2 - 1, 13), "Documentation");
-  EXPECT_TRUE(Check(kHeader));  // leaving the block: no second box
-  EXPECT_EQ(run.fp.kit.reported.size(), 4u);
+  EXPECT_EQ(state().QuoteInitials, "##");
+  EXPECT_EQ(run.events.initials_missing, 1);
+  EXPECT_TRUE(Check(kHeader));  // leaving the block: no second warning
+  EXPECT_EQ(run.events.initials_missing, 1);
+}
+
+TEST_F(HeaderTest, OnlyTheReplysQuoteHeaderLinesCountTowardsTheReceivedMessage) {
+  run.engine().ExpectQuoteHeaders(4);
+  EXPECT_TRUE(Check(kHeader));
+  EXPECT_TRUE(Check(kHeader));
+  EXPECT_TRUE(InReceivedMessage(state()));  // two of four met
+  EXPECT_TRUE(run.engine().CheckHeaderLine(std::string(kHeader), LineOrigin::kInsertedFile));
+  EXPECT_TRUE(run.engine().CheckHeaderLine(std::string(kHeader), LineOrigin::kInsertedFile));
+  EXPECT_EQ(state().QuoteHeadersMet, 2);
 }
 
 TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
@@ -97,30 +82,35 @@ TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
   };
   for (const auto& [line, name] : cases) {
     EXPECT_TRUE(Check(line));
-    EXPECT_EQ(run.ctx.flags.ToName, name) << line;
+    EXPECT_EQ(run.events.recipient, name) << line;
   }
-  run.ctx.engine.InQuote = true;
+  state().InQuote = true;
   EXPECT_TRUE(Check("~TO Inside Block"));
-  EXPECT_EQ(run.ctx.flags.ToName, "Inside Block");
+  EXPECT_EQ(run.events.recipient, "Inside Block");
 }
 
-TEST_F(HeaderTest, HeaderFieldsAreNotReadInsideTheBlockNorInThePostEditPass) {
-  run.ctx.engine.InQuote = true;
+TEST_F(HeaderTest, HeaderFieldsAreNotReadInsideTheBlock) {
+  state().InQuote = true;
   EXPECT_FALSE(Check("~ORG Someone Else"));
   EXPECT_EQ(hooks.parsed, 0);
-  run.ctx.engine.InQuote = false;
-  run.ctx.engine.PostEditPass = true;
-  EXPECT_FALSE(Check("~ORG Someone Else"));
-  EXPECT_FALSE(Check("~TO Joe"));
-  EXPECT_FALSE(Check(kHeader));
-  EXPECT_EQ(hooks.parsed, 0);
-  EXPECT_FALSE(run.ctx.engine.InQuote);
 }
 
-TEST_F(HeaderTest, WithoutHooksNoHeaderFieldIsConsumed) {
-  run.ctx.hooks = nullptr;
-  EXPECT_FALSE(Check("~ORG John Q Public"));
-  EXPECT_TRUE(run.ctx.engine.QuoteInitials.empty());
+TEST(HeaderLines, NoneIsReadInThePostEditPass) {
+  testing::EngineRun run;
+  testing::FakeHeaderHooks hooks;
+  run.ctx.hooks = &hooks;
+  run.post_edit = true;
+  for (const std::string& line :
+       {std::string("~ORG Someone Else"), std::string("~TO Joe"), kHeader})
+    EXPECT_FALSE(run.engine().CheckHeaderLine(line, LineOrigin::kReply)) << line;
+  EXPECT_EQ(hooks.parsed, 0);
+  EXPECT_FALSE(run.State().InQuote);
+}
+
+TEST(HeaderLines, WithoutHooksNoHeaderFieldIsConsumed) {
+  testing::EngineRun run;
+  EXPECT_FALSE(run.engine().CheckHeaderLine("~ORG John Q Public", LineOrigin::kReply));
+  EXPECT_TRUE(run.State().QuoteInitials.empty());
 }
 
 }  // namespace

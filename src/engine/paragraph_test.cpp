@@ -1,5 +1,3 @@
-#include "engine/paragraph.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +17,10 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 struct EmitTest : ::testing::Test {
-  /// Every line FlushBuffer writes for the text.
+  /// Every line the writer's flush writes for the text.
   Lines Flush(std::string text, int margin, const std::string& prefix, int indent,
               bool rejected = false) {
-    FlushBuffer(run.ctx, text, margin, prefix, rejected, indent);
+    run.Writer().Flush(text, margin, prefix, rejected, indent);
     EXPECT_TRUE(text.empty());
     return run.Complete();
   }
@@ -106,25 +104,16 @@ TEST(ChompLong, TheTextAfterACutWordStartsAtItsFirstWord) {
 TEST_F(EmitTest, RejectedLinesGoToTheCompleteOutputOnlyButBlanksToBoth) {
   Flush("rejected text", 72, "AB>", 1, true);
   std::string blanks = "    ";
-  FlushBuffer(run.ctx, blanks, 72, "AB>", true, 1);
+  run.Writer().Flush(blanks, 72, "AB>", true, 1);
   EXPECT_EQ(run.Main(), (Lines{""}));
   EXPECT_EQ(run.Complete(), (Lines{"AB> rejected text", ""}));
 }
 
-TEST_F(EmitTest, EmptyBufferWritesNothingAndTheBarFollowsTheReadPosition) {
+TEST_F(EmitTest, EmptyBufferWritesNothingAndEveryLineIsReported) {
   EXPECT_TRUE(Flush("", 72, "", 0).empty());
-  EXPECT_TRUE(run.fp.kit.progress.empty());
-  std::string reply(1000, 'x');
-  run.fp.fs.Put("TM.MSG", "short\r\n" + reply + "\r\n");
-  ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
-  std::string line;
-  run.ctx.files.ReadLine(1, line);
-  Flush("one two three", 8, "", 0);  // two lines, one position
-  run.ctx.files.ReadLine(1, line);
-  Flush(line, 72, "", 0);
-  ASSERT_EQ(run.fp.kit.progress.size(), 2u);
-  EXPECT_EQ(run.fp.kit.progress[0], 0);
-  EXPECT_GT(run.fp.kit.progress[1], 0);
+  EXPECT_EQ(run.events.lines_written, 0);
+  Flush("one two three", 8, "", 0);
+  EXPECT_EQ(run.events.lines_written, 2);
 }
 
 TEST_F(EmitTest, NoRoomToWrapWritesTheTextUnwrapped) {
@@ -132,7 +121,7 @@ TEST_F(EmitTest, NoRoomToWrapWritesTheTextUnwrapped) {
   const std::pair<int, int> cases[] = {{5, 3}, {4, 3}, {3, 20}, {0, 0}, {-7, 2}};
   for (const auto& [margin, indent] : cases) {
     std::string buffer = "some words here";
-    EmitLine(run.ctx, buffer, margin, ">", false, indent);
+    run.Writer().EmitLine(buffer, margin, ">", false, indent);
     EXPECT_TRUE(buffer.empty()) << margin << " " << indent;
     EXPECT_EQ(run.Complete().back(), ">" + std::string(indent, ' ') + "some words here");
   }
@@ -142,28 +131,12 @@ TEST_F(EmitTest, NoRoomToWrapWritesTheTextUnwrapped) {
 
 TEST_F(EmitTest, DrainWritesOnlyWhileTheBufferExceedsTheMargin) {
   std::string buffer = "aaaa bbbb cccc dddd eeee";
-  DrainBuffer(run.ctx, buffer, 10, "", false, 0);
+  run.Writer().Drain(buffer, 10, "", false, 0);
   EXPECT_EQ(buffer, "eeee");
   EXPECT_EQ(run.Complete(), (Lines{"aaaa bbbb", "cccc dddd"}));
   std::string blank_only = "   ";
-  DrainBuffer(run.ctx, blank_only, -5, "", false, 0);  // ends, one blank line
+  run.Writer().Drain(blank_only, -5, "", false, 0);  // ends, one blank line
   EXPECT_TRUE(blank_only.empty());
-}
-
-TEST(Progress, TheBarFollowsTheReadingOfALargeReply) {
-  testing::EngineRun run;
-  std::string reply;
-  for (int i = 0; i < 3000; ++i)
-    reply += "a line of the reply that is wrapped once it reaches the end\r\n";
-  run.fp.fs.Put("TM.MSG", reply);
-  ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
-  std::string line;
-  while (run.ctx.files.ReadLine(1, line)) ProcessLine(run.ctx, line, run.ctx.engine.LineBuffer);
-  const auto& bar = run.fp.kit.progress;
-  ASSERT_FALSE(bar.empty());
-  EXPECT_LT(bar.size(), 1100u);  // a thousandth of the reply at a time, not every line
-  EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
-  EXPECT_GE(bar.back(), 99);
 }
 
 // A huge line is held once: what is left of it after its first output line
@@ -175,10 +148,10 @@ TEST(LongLines, MoveIntoTheBufferAndAreReleasedOnceWritten) {
     testing::EngineRun run;
     run.Quoting("JQP");
     run.ctx.options.ReWrap = rewrap;
-    std::string& buffer = run.ctx.engine.LineBuffer;
+    std::string& buffer = run.State().LineBuffer;
     std::string line = Repeat("word ", 400000);
     const char* storage = line.data();
-    ProcessLine(run.ctx, line, buffer);
+    run.engine().Take(line);
     EXPECT_EQ(buffer.data(), storage);
     run.Line("last");
     run.End();

@@ -1,39 +1,55 @@
 #include "engine/clean_up.h"
 #include "engine/engine.h"
-#include "engine/header_line.h"
-#include "engine/paragraph.h"
 #include "engine/quote_prefix.h"
 #include "engine/reject.h"
 #include "engine/uuencode.h"
 
 namespace velnor {
 
-void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
-  EngineState& e = ctx.engine;
-  const Settings& s = ctx.settings;
+EngineSettings EngineSettingsOf(const Settings& settings, const RejectList& rejects) {
+  return EngineSettings{
+      settings.Margin,    settings.TemplateMargin, settings.LookLevel, settings.Phazer,
+      settings.ForceLeft, settings.ForceBlank,     settings.ChompLong, &rejects};
+}
 
-  e.ActiveMargin = e.InQuote ? s.Margin : s.TemplateMargin;
-  DrainBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
+Engine::Engine(const EngineSettings& settings, const EngineOptions& options, bool post_edit_pass,
+               LineSink& sink, EngineEvents& events, LineHooks* hooks)
+    : s_(settings),
+      options_(options),
+      post_edit_pass_(post_edit_pass),
+      sink_(sink),
+      events_(events),
+      hooks_(hooks),
+      rejects_(settings.Rejects ? *settings.Rejects : no_rejects_),
+      writer_(sink, events, settings.ChompLong) {}
+
+void Engine::Take(std::string& line, LineOrigin origin) {
+  EngineState& e = e_;
+  std::string& buffer = e.LineBuffer;
+
+  e.ActiveMargin = e.InQuote ? s_.Margin : s_.TemplateMargin;
+  writer_.Drain(buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.Indent);
 
   const bool was_quoting = e.InQuote;
-  if (CheckHeaderLine(ctx, line, e.QuoteInitials, e.InQuote)) {
+  if (CheckHeaderLine(line, origin)) {
     // A reply may end with the quoted block, and the end of input writes what
     // is left without prefix and as kept text: the block's last paragraph goes
     // out now, as the next line would write it.
     if (was_quoting && !e.InQuote)
-      FlushBuffer(ctx, buffer, s.TemplateMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+      writer_.Flush(buffer, s_.TemplateMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
     return;
   }
   const bool data = UuencodeStep(e, line);
-  if (ctx.hooks && ctx.hooks->TemplateStep(line)) return;
+  if (hooks_ && hooks_->TemplateStep(line, LineFacts{data, InReceivedMessage(e), post_edit_pass_}))
+    return;
 
   e.PrevBufferRejected = e.BufferRejected;
-  e.BufferRejected = e.InQuote && !KeepLine(ctx, line, ctx.rejects, s.Phazer);
+  e.BufferRejected = e.InQuote && !post_edit_pass_ && !KeepLine(line, rejects_, s_.Phazer);
   // Rejected and kept text never share an output line.
   if (e.BufferRejected != e.PrevBufferRejected)
-    FlushBuffer(ctx, buffer, e.ActiveMargin, e.OutputPrefix, e.PrevBufferRejected, e.Indent);
+    writer_.Flush(buffer, e.ActiveMargin, e.OutputPrefix, e.PrevBufferRejected, e.Indent);
 
-  if (ctx.options.ReSpace) line = ReSpaceLine(line);
+  if (options_.ReSpace) line = ReSpaceLine(line);
 
   if (e.InQuote)
     e.LinePrefix = e.QuoteInitials;
@@ -42,12 +58,12 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
   // Uuencoded data is taken as it stands: a ">" near its start is no quote
   // mark, and it keeps the indentation of the line before.
   std::string_view text = line;
-  if (!data) text = AnalyseQuotePrefix(line, s.LookLevel, e.LinePrefix, e.Indent);
+  if (!data) text = AnalyseQuotePrefix(line, s_.LookLevel, e.LinePrefix, e.Indent);
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
-  const bool fragment =
-      static_cast<long long>(text.size()) < e.ShortLineLimit && e.ParagraphInQuote == e.InQuote;
+  const bool fragment = static_cast<long long>(text.size()) < options_.ShortLineLimit &&
+                        e.ParagraphInQuote == e.InQuote;
   if (fragment) {
     e.LinePrefix = e.ParagraphPrefix;
     e.Indent = e.PrevIndent;
@@ -63,13 +79,13 @@ void ProcessLine(RunContext& ctx, std::string& line, std::string& buffer) {
     e.Indent = 1;
     e.AddQuoteSpace = true;
   }
-  if (e.InQuote && ctx.options.ReCapital) {
+  if (e.InQuote && options_.ReCapital) {
     line = ReCapitaliseLine(text);
     text = line;
   }
-  if (e.InQuote && s.ForceLeft) e.Indent = 1;
+  if (e.InQuote && s_.ForceLeft) e.Indent = 1;
 
-  ParagraphStep(ctx, text, line, buffer);
+  ParagraphStep(text, line);
 }
 
 }  // namespace velnor

@@ -11,7 +11,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using testing::EngineRun;
 
-TEST(ProcessLine, QuotesTheBlockWithInitialsAndDeepensMarks) {
+TEST(EngineTake, QuotesTheBlockWithInitialsAndDeepensMarks) {
   const std::pair<std::string, std::string> cases[] = {
       {"Hello there", "JQP> Hello there"},
       {"AB> Hi", "AB>> Hi"},
@@ -27,20 +27,20 @@ TEST(ProcessLine, QuotesTheBlockWithInitialsAndDeepensMarks) {
   }
 }
 
-TEST(ProcessLine, KeepsRealIndentationAndRestoresTheQuoteSpace) {
+TEST(EngineTake, KeepsRealIndentationAndRestoresTheQuoteSpace) {
   EngineRun run;
   run.Quoting("JQP").Lines({"Plain line", "   indented", "back again", "more"});
   EXPECT_EQ(run.Main(),
             (Lines{"JQP> Plain line", "JQP>   indented", "JQP> back again", "JQP> more"}));
 }
 
-TEST(ProcessLine, OutsideTheBlockMarksAreKeptAsTheyAre) {
+TEST(EngineTake, OutsideTheBlockMarksAreKeptAsTheyAre) {
   EngineRun run;
   run.Lines({" JD> some text", "Plain text with a>b"});
   EXPECT_EQ(run.Main(), (Lines{"", "JD> some text", "Plain text with a>b"}));
 }
 
-TEST(ProcessLine, BlankLineGoesBeforeADeeperQuoteOnly) {
+TEST(EngineTake, BlankLineGoesBeforeADeeperQuoteOnly) {
   Lines input = {"Hello there", "AB> Hi", "AB> CD> Hi", "> Hi", "Back"};
   EngineRun on;
   on.Quoting("JQP").Lines(input);
@@ -52,13 +52,13 @@ TEST(ProcessLine, BlankLineGoesBeforeADeeperQuoteOnly) {
   EXPECT_EQ(off.Main(), (Lines{"JQP> Hello there", "AB>> Hi", "CD>>> Hi", "**>> Hi", "JQP> Back"}));
 }
 
-TEST(ProcessLine, BlankLinesCollapseAndTheFirstIsWritten) {
+TEST(EngineTake, BlankLinesCollapseAndTheFirstIsWritten) {
   EngineRun run;
   run.Lines({"", "", "text", "   ", "", "more"});
   EXPECT_EQ(run.Main(), (Lines{"", "text", "", "more"}));
 }
 
-TEST(ProcessLine, RejectedLinesReachOnlyTheCompleteOutput) {
+TEST(EngineTake, RejectedLinesReachOnlyTheCompleteOutput) {
   EngineRun run;
   run.Quoting("JQP").Lines({"Text before", "", " * Origin: Some BBS (1:2/3)", "", "After"});
   EXPECT_EQ(run.Main(), (Lines{"JQP> Text before", "", "JQP> After"}));
@@ -66,7 +66,7 @@ TEST(ProcessLine, RejectedLinesReachOnlyTheCompleteOutput) {
             (Lines{"JQP> Text before", "", "JQP> * Origin: Some BBS (1:2/3)", "JQP> After"}));
 }
 
-TEST(ProcessLine, RejectedAndKeptTextNeverShareALine) {
+TEST(EngineTake, RejectedAndKeptTextNeverShareALine) {
   EngineRun run;
   run.ctx.options.ReWrap = true;
   run.Quoting("JQP").Lines({"kept words", "@KLUDGE 1", "more kept"});
@@ -75,7 +75,7 @@ TEST(ProcessLine, RejectedAndKeptTextNeverShareALine) {
   EXPECT_EQ(run.Complete(), (Lines{"JQP> kept words", "JQP> @KLUDGE 1", "JQP> more kept"}));
 }
 
-TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
+TEST(EngineTake, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
   EngineRun outside;
   outside.Lines({"@MSGID: 1:2/3 abc", "* Origin: here"});
   EXPECT_EQ(outside.Main(), (Lines{"@MSGID: 1:2/3 abc", "* Origin: here"}));
@@ -83,13 +83,13 @@ TEST(ProcessLine, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
   EngineRun post;
   testing::FakeHeaderHooks hooks;
   post.ctx.hooks = &hooks;
-  post.ctx.engine.PostEditPass = true;
+  post.post_edit = true;
   post.Lines({std::string(kQuoteHeaderLine), "~ORG John", "AB>>>> deep"});
-  EXPECT_FALSE(post.ctx.engine.InQuote);
+  EXPECT_FALSE(post.State().InQuote);
   EXPECT_EQ(post.Main(), (Lines{std::string(71, '-'), "QUOTE- ~ORG John", "", "AB>>>> deep"}));
 }
 
-TEST(ProcessLine, HeaderLinesAreConsumedAndSwitchTheBlock) {
+TEST(EngineTake, HeaderLinesAreConsumedAndSwitchTheBlock) {
   EngineRun run;
   testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
@@ -98,10 +98,10 @@ TEST(ProcessLine, HeaderLinesAreConsumedAndSwitchTheBlock) {
              "~TO Joe Bloggs ~FR Ann", "My reply"});
   run.End();
   EXPECT_EQ(run.Main(), (Lines{"Hi John,", "JQP> Hello there", "My reply"}));
-  EXPECT_EQ(run.ctx.flags.ToName, "Joe Bloggs");
+  EXPECT_EQ(run.events.recipient, "Joe Bloggs");
 }
 
-TEST(ProcessLine, AReplyEndingWithTheBlockKeepsItsLastLinesQuoted) {
+TEST(EngineTake, AReplyEndingWithTheBlockKeepsItsLastLinesQuoted) {
   // The end of input writes what is left without prefix and as kept text, so
   // the block's last paragraph must be out before then.
   const std::string header(kQuoteHeaderLine);
@@ -129,7 +129,7 @@ TEST(ProcessLine, AReplyEndingWithTheBlockKeepsItsLastLinesQuoted) {
   }
 }
 
-TEST(ProcessLine, TheFinalFlushKeepsTheLastParagraphsPrefixAndIndentation) {
+TEST(EngineTake, TheFinalFlushKeepsTheLastParagraphsPrefixAndIndentation) {
   // After the edit the quoted text stands outside any block: the wrapped
   // tail of its last line is still quoted text.
   struct Case {
@@ -142,7 +142,7 @@ TEST(ProcessLine, TheFinalFlushKeepsTheLastParagraphsPrefixAndIndentation) {
   };
   for (const Case& c : cases) {
     EngineRun run;
-    run.ctx.engine.PostEditPass = true;
+    run.post_edit = true;
     run.ctx.settings.Margin = run.ctx.settings.TemplateMargin = 24;
     run.Line(c.line);
     run.End();
@@ -150,7 +150,7 @@ TEST(ProcessLine, TheFinalFlushKeepsTheLastParagraphsPrefixAndIndentation) {
   }
 }
 
-TEST(ProcessLine, ReWrapJoinsShortQuotedLinesUpToTheMargin) {
+TEST(EngineTake, ReWrapJoinsShortQuotedLinesUpToTheMargin) {
   Lines input = {"one two", "three four", "five six seven", "eight", ""};
   EngineRun joined;
   joined.ctx.settings.Margin = 20;
@@ -165,7 +165,7 @@ TEST(ProcessLine, ReWrapJoinsShortQuotedLinesUpToTheMargin) {
             (Lines{"JQP> one two", "JQP> three four", "JQP> five six seven", "JQP> eight", ""}));
 }
 
-TEST(ProcessLine, OverLongLinesLeaveTheirTailForTheNextLine) {
+TEST(EngineTake, OverLongLinesLeaveTheirTailForTheNextLine) {
   Lines input = {"aaaa bbbb cccc dddd eeee ffff", "gg"};
   EngineRun run;
   run.ctx.settings.TemplateMargin = 20;
@@ -179,7 +179,7 @@ TEST(ProcessLine, OverLongLinesLeaveTheirTailForTheNextLine) {
   EXPECT_EQ(emptied.Main(), (Lines{"aaaa bbbb cccc dddd", "eeee ffff", "gg"}));
 }
 
-TEST(ProcessLine, ReSpaceActsOnTheRawLineEverywhere) {
+TEST(EngineTake, ReSpaceActsOnTheRawLineEverywhere) {
   EngineRun run;
   run.ctx.options.ReSpace = true;
   run.Lines({"The   quick  brown fox.  It"});
@@ -187,7 +187,7 @@ TEST(ProcessLine, ReSpaceActsOnTheRawLineEverywhere) {
   EXPECT_EQ(run.Main(), (Lines{"The quick brown fox.  It", "", "AB>> text"}));
 }
 
-TEST(ProcessLine, ReCapitalActsOnQuotedTextOnly) {
+TEST(EngineTake, ReCapitalActsOnQuotedTextOnly) {
   EngineRun run;
   run.ctx.options.ReCapital = true;
   run.Lines({"LEAVE ME. ALONE"});
@@ -195,7 +195,7 @@ TEST(ProcessLine, ReCapitalActsOnQuotedTextOnly) {
   EXPECT_EQ(run.Main(), (Lines{"LEAVE ME. ALONE", "", "ab>> Well, I think so. I am"}));
 }
 
-TEST(ProcessLine, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
+TEST(EngineTake, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
   Lines table = {"Name    Value", "   alpha   1", "   beta    2"};
   EngineRun left;
   left.ctx.settings.ForceLeft = true;
@@ -206,9 +206,9 @@ TEST(ProcessLine, ForceLeftPutsEveryQuotedRowOneBlankAfterTheMark) {
   EXPECT_EQ(kept.Main(), (Lines{"JQP> Name    Value", "JQP>   alpha   1", "JQP>   beta    2"}));
 }
 
-TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
+TEST(EngineTake, ShortDetcJoinsFragmentsToThePreviousParagraph) {
   EngineRun joined;
-  joined.ctx.engine.ShortLineLimit = 30;
+  joined.ctx.options.ShortLineLimit = 30;
   joined.ctx.options.ReWrap = true;
   joined.Quoting("JQP").Lines(
       {"AB> a long quoted line of text that was cut by a", "CD> narrow", ""});
@@ -218,25 +218,25 @@ TEST(ProcessLine, ShortDetcJoinsFragmentsToThePreviousParagraph) {
   const std::string long_first = "AB> the first line, long enough to count";
   const std::string t29(29, 'x'), t30(30, 'y');
   EngineRun limit;
-  limit.ctx.engine.ShortLineLimit = 30;
+  limit.ctx.options.ShortLineLimit = 30;
   limit.Quoting("JQP").Lines({long_first, "CD> " + t29, "CD> " + t30});
   EXPECT_EQ(limit.Main(),
             (Lines{"", "AB>> the first line, long enough to count", "AB>> " + t29, "CD>> " + t30}));
 }
 
-TEST(ProcessLine, ShortDetcKeepsTheIndentationOfShortLinesInARow) {
+TEST(EngineTake, ShortDetcKeepsTheIndentationOfShortLinesInARow) {
   // Each short line took the indentation of the one before plus the quote
   // space again: a poem crept right, and a long run of short lines wrote
   // lines of thousands of blanks.
   EngineRun run;
-  run.ctx.engine.ShortLineLimit = 30;
+  run.ctx.options.ShortLineLimit = 30;
   run.Quoting("JQP").Lines(
       {"Roses are red,", "violets are blue,", "sugar is sweet", "and so are you."});
   EXPECT_EQ(run.Main(), (Lines{"JQP> Roses are red,", "JQP> violets are blue,",
                                "JQP> sugar is sweet", "JQP> and so are you."}));
 }
 
-TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
+TEST(EngineTake, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   // A short line at either side of a quote header line is not a fragment of
   // the paragraph on the other side: the original's first line stays quoted,
   // the user's own text after the block stays unquoted.
@@ -244,7 +244,7 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   EngineRun run;
   testing::FakeHeaderHooks hooks;
   run.ctx.hooks = &hooks;
-  run.ctx.engine.ShortLineLimit = 30;
+  run.ctx.options.ShortLineLimit = 30;
   run.Lines({"~ORG John Q Public", "Hello John, here is my answer to you.", header, "Hi all,",
              "the rest of the original message, long enough", "", header, "", "Regards,", "Ann"});
   EXPECT_EQ(run.Main(),
@@ -252,17 +252,17 @@ TEST(ProcessLine, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
                    "JQP> the rest of the original message, long enough", "", "Regards,", "Ann"}));
 }
 
-TEST(ProcessLine, MarksOnEitherSideOfAHeaderLineAreWrittenAsThatSideWritesThem) {
+TEST(EngineTake, MarksOnEitherSideOfAHeaderLineAreWrittenAsThatSideWritesThem) {
   const std::string header(kQuoteHeaderLine);
   EngineRun run;
-  run.ctx.engine.QuoteInitials = "JQP";
+  run.State().QuoteInitials = "JQP";
   run.Lines({"AB> my note", header, "AB> quoted", "> last quoted", header, "> my own text"});
   run.End();
   EXPECT_EQ(run.Main(),
             (Lines{"", "AB> my note", "AB>> quoted", "**>> last quoted", "**> my own text"}));
 }
 
-TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
+TEST(EngineTake, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
   const std::string data = "M> " + std::string(58, 'Q');
   EngineRun run;
   run.Lines({"begin 644 file.zip", data, "end", "> quoted"});
@@ -276,7 +276,7 @@ TEST(ProcessLine, UuencodedLinesOutsideTheBlockAreTakenAsTheyStand) {
             (Lines{"  begin 644 f", "  " + data, "", "M> not data", "  end", "after"}));
 }
 
-TEST(ProcessLine, BinaryBytesPassThroughUnchanged) {
+TEST(EngineTake, BinaryBytesPassThroughUnchanged) {
   EngineRun run;
   const char raw[] = "nul\0byte \x80\x9a\xfe text";
   std::string line(raw, sizeof raw - 1);
@@ -290,7 +290,7 @@ std::string Texts(const Lines& lines, size_t prefix) {
   return all;
 }
 
-TEST(ProcessLine, HugeLinesAndWordsAreWrappedWithoutLoss) {
+TEST(EngineTake, HugeLinesAndWordsAreWrappedWithoutLoss) {
   std::string words;
   while (words.size() < 10'000'000) words += "lorem ipsum dolor sit amet ";
   std::string word(10'000'000, 'w');
@@ -309,7 +309,7 @@ TEST(ProcessLine, HugeLinesAndWordsAreWrappedWithoutLoss) {
   EXPECT_TRUE(all == expected);
 }
 
-TEST(ProcessLine, DeepIndentationAndEndlessMarksGoOutUnwrapped) {
+TEST(EngineTake, DeepIndentationAndEndlessMarksGoOutUnwrapped) {
   EngineRun run;
   const std::string blanks(1'000'000, ' ');
   const std::string marks(1'000'000, '>');

@@ -21,8 +21,7 @@ bool HasMarkRun(std::string_view word, int phazer) {
 
 }  // namespace
 
-bool KeepLine(const RunContext& ctx, std::string_view line, const RejectList& rejects, int phazer) {
-  if (ctx.engine.PostEditPass) return true;
+bool KeepLine(std::string_view line, const RejectList& rejects, int phazer) {
   std::string_view t = TrimView(line);
   if (t.empty()) return true;
   size_t blank = t.find(kBlank);

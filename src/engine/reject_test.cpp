@@ -28,14 +28,14 @@ TEST(KeepLine, MatchesPatternsAtTheStartInCapitalsAndDeepQuotes) {
       {"ordinary text", true},
   };
   for (const auto& [line, kept] : cases)
-    EXPECT_EQ(KeepLine(run.ctx, line, run.ctx.rejects, 4), kept) << "[" << line << "]";
+    EXPECT_EQ(KeepLine(line, run.ctx.rejects, 4), kept) << "[" << line << "]";
 }
 
 TEST(KeepLine, PhazerOfZeroOrBelowRejectsEveryLineWithAFirstWord) {
   testing::EngineRun run;
   for (int phazer : {0, -2}) {
-    EXPECT_FALSE(KeepLine(run.ctx, "two words", run.ctx.rejects, phazer));
-    EXPECT_TRUE(KeepLine(run.ctx, "oneword", run.ctx.rejects, phazer));
+    EXPECT_FALSE(KeepLine("two words", run.ctx.rejects, phazer));
+    EXPECT_TRUE(KeepLine("oneword", run.ctx.rejects, phazer));
   }
 }
 
@@ -43,11 +43,14 @@ TEST(KeepLine, EmptyPatternsMatchNothingAndThePostEditPassKeepsAll) {
   testing::EngineRun run;
   run.ctx.rejects.Resize(3);
   run.ctx.rejects[2] = "tear";
-  EXPECT_TRUE(KeepLine(run.ctx, "* Origin: no longer listed", run.ctx.rejects, 4));
-  EXPECT_FALSE(KeepLine(run.ctx, "TEARLINE", run.ctx.rejects, 4));
-  run.ctx.engine.PostEditPass = true;
-  EXPECT_TRUE(KeepLine(run.ctx, "TEARLINE", run.ctx.rejects, 4));
-  EXPECT_TRUE(KeepLine(run.ctx, "AB>>>>>> deep", run.ctx.rejects, 4));
+  EXPECT_TRUE(KeepLine("* Origin: no longer listed", run.ctx.rejects, 4));
+  EXPECT_FALSE(KeepLine("TEARLINE", run.ctx.rejects, 4));
+  EXPECT_FALSE(KeepLine("AB>>>>>> deep", run.ctx.rejects, 4));
+  run.post_edit = true;
+  run.Quoting("JQP").Lines({"TEARLINE", "AB>>>>>> deep"});
+  run.End();
+  EXPECT_EQ(run.Main(), run.Complete());
+  EXPECT_FALSE(run.Main().empty());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/engine_state.h"
+#include "engine/engine_state.h"
 
 namespace velnor {
 

@@ -141,7 +141,7 @@ std::optional<Failure> PutInPlace(RunContext& ctx, const std::string& reply,
 
 }  // namespace
 
-RunEnd FinishRun(RunContext& ctx) {
+RunEnd FinishRun(RunContext& ctx, Engine& engine) {
   auto& kit = ctx.kit();
   auto& fs = ctx.fs();
   ShowProgress(ctx);
@@ -150,7 +150,8 @@ RunEnd FinishRun(RunContext& ctx) {
 
   bool in_place = ctx.flags.ToName.empty() || RequestTagline(ctx, ctx.flags.ToName);
   if (in_place)
-    AttachFile(ctx, ctx.attach.AttachFileName, ctx.attach.AttachNote, ctx.attach.DeleteAfterAttach);
+    AttachFile(ctx, engine, ctx.attach.AttachFileName, ctx.attach.AttachNote,
+               ctx.attach.DeleteAfterAttach);
 
   // On the disk before they take their names, so a crash cannot leave an
   // empty reply or complete output behind: sent on their way now, synced

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/run_context.h"
+#include "engine/engine.h"
 
 namespace velnor {
 
@@ -11,7 +12,8 @@ namespace velnor {
 /// rename, so a reply always stands under its name: `kExitOk` means that the
 /// new reply is in place, `kExitFailure` that the reply and the complete output
 /// are as they were, and the backup too unless that rename itself failed (a
-/// box says why, and what became of the backup).
-RunEnd FinishRun(RunContext& ctx);
+/// box says why, and what became of the backup). `engine` is the pass's,
+/// which writes the attachment.
+RunEnd FinishRun(RunContext& ctx, Engine& engine);
 
 }  // namespace velnor

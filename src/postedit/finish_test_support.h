@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/run_context.h"
+#include "engine/engine.h"
 #include "platform/fakes/fake_platform.h"
+#include "postedit/pass_output.h"
 
 namespace velnor::testing {
 
@@ -48,6 +51,18 @@ struct FinishingRun {
 
   /// Stands in for TmNice when set.
   std::function<int(const std::string&, std::string*)> tmnice;
+
+  /// The pass's engine, built at its first use from the settings then.
+  Engine& engine() {
+    if (!engine_)
+      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output,
+                      output, ctx.hooks);
+    return *engine_;
+  }
+  PassOutput output{ctx};
+
+ private:
+  std::optional<Engine> engine_;
 };
 
 }  // namespace velnor::testing

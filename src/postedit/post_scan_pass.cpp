@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "postedit/finish_report.h"
 #include "postedit/finish_run.h"
+#include "postedit/pass_output.h"
 #include "postedit/run_files.h"
 #include "postedit/traps.h"
 #include "templates/run_context_file.h"
@@ -18,15 +19,14 @@ namespace {
 /// Larger replies may be more than the mail reader can take.
 constexpr std::int64_t kLargestSafeReply = 64000;
 
-void ProcessAll(RunContext& ctx, int number) {
+void ProcessAll(RunContext& ctx, Engine& engine, int number, LineOrigin origin) {
   std::string line;
-  while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
-    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+  while (!ctx.files.failure() && ctx.files.ReadLine(number, line)) engine.Take(line, origin);
 }
 
 /// The postscript named in the processing run, read as the current input so
 /// that its directives work, while the reply's own lines are only text.
-void AppendPostscript(RunContext& ctx) {
+void AppendPostscript(RunContext& ctx, Engine& engine) {
   auto& t = ctx.templ;
   if (t.PostscriptFile.empty()) return;
   const int number = ctx.files.LowestFree();
@@ -38,7 +38,7 @@ void AppendPostscript(RunContext& ctx) {
     return;
   }
   t.CurrentInput = number;
-  ProcessAll(ctx, number);
+  ProcessAll(ctx, engine, number, LineOrigin::kInsertedFile);
   t.CurrentInput = kReplyFile;
   ctx.files.Close(number);
 }
@@ -46,7 +46,6 @@ void AppendPostscript(RunContext& ctx) {
 }  // namespace
 
 RunEnd PostScanPass(RunContext& ctx) {
-  ctx.engine.PostEditPass = true;
   if (auto end = OpenReplyFile(ctx)) return *end;
   if (RefuseSharedFiles(ctx)) {
     ctx.files.CloseAll();
@@ -69,11 +68,16 @@ RunEnd PostScanPass(RunContext& ctx) {
                  "This means that the output is likely to be too big",
                  "for TerMail to handle! - You have been warned!"},
                 10, 35, ctx.colours.HighlightColour);
-  ProcessAll(ctx, kReplyFile);
-  if (!ctx.files.failure()) AppendPostscript(ctx);
-  if (!ctx.files.failure()) FlushFinalBuffer(ctx);
+  PassOutput output(ctx);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, true, output, output,
+                ctx.hooks);
+  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
+  const TakerScope taking(ctx, engine);
+  ProcessAll(ctx, engine, kReplyFile, LineOrigin::kReply);
+  if (!ctx.files.failure()) AppendPostscript(ctx, engine);
+  if (!ctx.files.failure()) engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  return FinishRun(ctx);
+  return FinishRun(ctx, engine);
 }
 
 }  // namespace velnor

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/text.h"
-#include "engine/engine.h"
 #include "engine/header_line.h"
 #include "platform/random.h"
 #include "templates/search_file.h"
@@ -120,7 +119,7 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
   ++t.InsertedFiles;
   std::string line;
   while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
-    ProcessLine(ctx, line, ctx.engine.LineBuffer);
+    if (ctx.taker) ctx.taker->Take(line, LineOrigin::kInsertedFile);
   --t.InsertDepth;
   ctx.files.Close(number);
   t.CurrentInput = outer;

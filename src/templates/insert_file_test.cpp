@@ -170,7 +170,7 @@ TEST_F(InsertFileTest, ListsThatCannotBeUsed) {
   const std::string header(kQuoteHeaderLine);
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.kit.reported.clear();
-  ctx.engine.QuoteInitials = "AO";
+  State().QuoteInitials = "AO";
   Feed({"#INSERT_RANDOM", "^A.TXT", "#ENDINSERT ", header, "SECRET.TXT", header, "own",
         "#INSERT_RANDOM", "A.TXT", "#ENDINSERT"});
   EXPECT_EQ(fp.kit.reported, box);

@@ -76,7 +76,7 @@ void PreScan(RunContext& ctx, bool parse) {
     while (ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(ctx, line, author);
   }
   ctx.files.Rewind(kReplyFile);
-  ctx.engine.QuoteHeaderLines = headers;
+  ctx.templ.QuoteHeaderLines = headers;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/text.h"
-#include "engine/engine.h"
 #include "templates/keyword.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
@@ -83,15 +82,14 @@ bool DrawOne(RunContext& ctx, const TaglineFile& file, const DrawPlan& plan, std
 
 // Writes the chosen tagline, one output line group per "@NL" piece.
 void WriteTagline(RunContext& ctx, const std::string& full) {
-  auto& e = ctx.engine;
-  int margin = ctx.settings.TemplateMargin;
-  FlushBuffer(ctx, e.LineBuffer, margin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);
+  if (!ctx.taker) return;
+  ctx.taker->EndParagraph();
   std::string t = std::string(TrimRightView(full)) + "@NL";
   size_t from = 0;
   while (from < t.size()) {
     size_t nl = t.find("@NL", from);
     std::string piece = t.substr(from, nl - from);
-    FlushBuffer(ctx, piece, margin, ctx.settings.TagId, false, 1);
+    ctx.taker->WriteNote(piece, ctx.settings.TagId, 1);
     from = nl + 3;
   }
 }

@@ -30,18 +30,18 @@ bool FileDirective(RunContext& ctx, const std::string& line) {
 
 }  // namespace
 
-bool TemplateStep(RunContext& ctx, std::string& line) {
+bool TemplateStep(RunContext& ctx, std::string& line, const LineFacts& facts) {
   auto& t = ctx.templ;
   // Uuencoded data (an attached or inserted file) has "#", "^", "&" and "$"
   // among its code characters: it is no template text, or "#TO" in it would
   // become a name and a line "##..." would vanish.
-  if (ctx.engine.UuencodedData) return t.TemplateState == kSkip;
+  if (facts.uuencoded_data) return t.TemplateState == kSkip;
   // After the edit the reply is finished text that mixes the user's words
   // with quoted text ("##> ..." when quoted without initials) and received
   // header values wrapped to any line start: no line of it is a directive,
   // only its macros are expanded. The user's own files read after it (a
   // postscript read as the current input, files it inserts) keep theirs.
-  if (ctx.engine.PostEditPass && t.CurrentInput == kReplyFile) {
+  if (facts.post_edit_pass && t.CurrentInput == kReplyFile) {
     if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
     return false;
   }
@@ -50,7 +50,7 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   // received "##TRASH" would drop the rest of the reply), so it stays text.
   // A state the template set before the block holds inside it. The same goes
   // for an attached message, which may be one received from anyone.
-  const bool quoted = InReceivedMessage(ctx.engine) || t.AttachedMessage;
+  const bool quoted = facts.received || t.AttachedMessage;
   if (!quoted && StartsWithKeyword(line, "##")) {
     ConditionDirective(ctx, line);
     return true;
@@ -66,8 +66,8 @@ bool TemplateStep(RunContext& ctx, std::string& line) {
   return false;
 }
 
-bool TemplateProcessor::TemplateStep(std::string& line) {
-  return velnor::TemplateStep(ctx_, line);
+bool TemplateProcessor::TemplateStep(std::string& line, const LineFacts& facts) {
+  return velnor::TemplateStep(ctx_, line, facts);
 }
 
 bool TemplateProcessor::ParseHeaderLine(const std::string& line,

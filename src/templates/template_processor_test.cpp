@@ -12,7 +12,7 @@ class TemplateStepTest : public TemplateTest {
   std::vector<std::string> Step(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (std::string line : lines)
-      if (!TemplateStep(ctx, line)) out.push_back(line);
+      if (!TemplateStep(ctx, line, Facts())) out.push_back(line);
     return out;
   }
   using Lines = std::vector<std::string>;
@@ -111,7 +111,7 @@ TEST_F(TemplateStepTest, QuotedLinesAreNeverDirectives) {
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
   fp.fs.Put("VELNOR2/GERMAN.LNG", std::string(40 * 3, 'x'));
   ctx.templ.MacroValues[5] = "Joe";
-  ctx.engine.InQuote = true;
+  State().InQuote = true;
   EXPECT_EQ(Step({"#INCLUDE SECRET.TXT #FROM", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
                   "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "kept", "##IGNORE", "##NEWONLY",
                   "##IFONLY #FROM = X"}),
@@ -127,9 +127,9 @@ TEST_F(TemplateStepTest, QuotedLinesAreNeverDirectives) {
 TEST_F(TemplateStepTest, AStateSetBeforeTheQuoteHoldsInsideIt) {
   ctx.templ.MacroValues[5] = "Joe";
   auto quoted = [&](const Lines& lines) {
-    ctx.engine.InQuote = true;
+    State().InQuote = true;
     Lines out = Step(lines);
-    ctx.engine.InQuote = false;
+    State().InQuote = false;
     return out;
   };
   Step({"##IGNORE"});
@@ -232,9 +232,9 @@ TEST_F(TemplateStepTest, UuencodedDataIsNoTemplateText) {
       {"skip state", {"begin 644 f.zip", data, "end", "##NORMAL", "#TO"}, {"Jane"}, kSkip},
   };
   for (const Case& c : cases) {
-    ctx.engine = EngineState{};
-    ctx.engine.PostEditPass = c.post_edit;
-    ctx.engine.QuoteInitials = "JQP";
+    ResetEngine();
+    post_edit = c.post_edit;
+    State().QuoteInitials = "JQP";
     ctx.templ.TemplateState = c.state;
     ctx.templ.MacroValues[4] = "Jane";
     ctx.templ.MacroValues[10] = "John";
@@ -252,7 +252,7 @@ TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
   ctx.templ.MacroValues[5] = "Joe";
-  ctx.engine.PostEditPass = true;
+  post_edit = true;
   Lines lines = {"Hello,"};
   for (const char* text :
        {"##> Are we on for lunch?", "##TRASH", "## note", "##IGNORE", "$1", "#INCLUDE SECRET.TXT",
@@ -274,8 +274,8 @@ TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   ASSERT_TRUE(ctx.files.OpenRead(6, "PS.TXT"));
   ctx.templ.CurrentInput = 6;
   std::string line;
-  while (ctx.files.ReadLine(6, line)) ProcessLine(ctx, line, ctx.engine.LineBuffer);
-  FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  while (ctx.files.ReadLine(6, line)) engine().Take(line, LineOrigin::kInsertedFile);
+  engine().WriteNote("", "", 0);
   expect.push_back("Joe's signature");
   EXPECT_EQ(Output(), expect);
   EXPECT_EQ(ctx.templ.TemplateState, kSkip);

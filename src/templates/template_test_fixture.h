@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,29 @@ class TemplateTest : public ::testing::Test {
     fp.fs.Put(ctx.settings.TerMailFile, text);
     ASSERT_TRUE(ctx.files.OpenRead(kReplyFile, ctx.settings.TerMailFile));
     std::string line;
-    while (ctx.files.ReadLine(kReplyFile, line)) ProcessLine(ctx, line, ctx.engine.LineBuffer);
-    FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+    while (ctx.files.ReadLine(kReplyFile, line)) engine().Take(line);
+    engine().WriteNote("", "", 0);
+  }
+
+  /// The engine, built at its first use from the settings and options set
+  /// until then, and lent to the template language.
+  Engine& engine() {
+    if (!engine_) {
+      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, post_edit, sink,
+                      events, ctx.hooks);
+      ctx.taker = &*engine_;
+    }
+    return *engine_;
+  }
+  EngineState& State() { return engine().State(); }
+  /// A fresh engine at the next use.
+  void ResetEngine() {
+    engine_.reset();
+    ctx.taker = nullptr;
+  }
+  /// What the engine would tell the template language of a line now.
+  LineFacts Facts() {
+    return LineFacts{State().UuencodedData, InReceivedMessage(State()), post_edit};
   }
 
   /// The main output so far, as lines.
@@ -50,6 +72,13 @@ class TemplateTest : public ::testing::Test {
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};
   TemplateProcessor processor{ctx};
+  /// The pass after the edit; set before the engine's first use.
+  bool post_edit = false;
+  testing::FileSink sink{ctx};
+  testing::RecordedEvents events;
+
+ private:
+  std::optional<Engine> engine_;
 };
 
 }  // namespace velnor

@@ -145,7 +145,7 @@ void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode
   }
   for (int i = 0; i < 4; ++i) ctx.kit().CloseWindow(40);
   if (attach && attachment_mode) attachment_mode(ctx);
-  ctx.engine.ShortLineLimit = short_detc ? kShortLine : 0;
+  ctx.options.ShortLineLimit = short_detc ? kShortLine : 0;
   DrawTitleScreen(ctx);
 }
 

@@ -60,12 +60,12 @@ TEST(SpecialMessageDialog, ShowsOnlyWhileCtrlAndRightShiftAreHeld) {
   };
   for (const Case& c : cases) {
     Dialog d({kEnter}, c.held);
-    d.f.ctx->engine.ShortLineLimit = 30;
+    d.f.ctx->options.ShortLineLimit = 30;
     d.Run();
     EXPECT_EQ(d.f.log.key_waits, c.shown ? 1 : 0) << c.held;
     EXPECT_EQ(d.f.ctx->templ.ManualChoice, c.shown) << c.held;
     // Enter at once switches ShortDetc off; unshown, the threshold stays.
-    EXPECT_EQ(d.f.ctx->engine.ShortLineLimit, c.shown ? 0 : 30) << c.held;
+    EXPECT_EQ(d.f.ctx->options.ShortLineLimit, c.shown ? 0 : 30) << c.held;
     EXPECT_EQ(d.attachment_runs, 0) << c.held;
   }
 }
@@ -132,7 +132,7 @@ TEST(SpecialMessageDialog, KeysMoveAndToggle) {
     std::vector<bool> flags = {ctx.settings.ForceLeft, ctx.options.ReWrap, ctx.options.ReSpace,
                                ctx.options.ReCapital, ctx.options.FceEmptBuf};
     EXPECT_EQ(flags, c.flags) << c.name;
-    EXPECT_EQ(ctx.engine.ShortLineLimit, c.short_line_limit) << c.name;
+    EXPECT_EQ(ctx.options.ShortLineLimit, c.short_line_limit) << c.name;
     EXPECT_EQ(d.attachment_runs, c.attachment_runs) << c.name;
   }
 }
@@ -158,12 +158,12 @@ TEST(SpecialMessageDialog, AttachmentModeRunsAfterTheWindowsCloseAndBeforeTheTit
   int open_windows = -1, limit_then = -1;
   SpecialMessageDialog(*d.f.ctx, [&](RunContext& ctx) {
     open_windows = d.f.kit->screen().OpenWindows();
-    limit_then = ctx.engine.ShortLineLimit;
+    limit_then = ctx.options.ShortLineLimit;
     ctx.kit().PrintAt(12, 30, "attachment mode", 9);
   });
   EXPECT_EQ(open_windows, 0);
   EXPECT_EQ(limit_then, 0);
-  EXPECT_EQ(d.f.ctx->engine.ShortLineLimit, 30);
+  EXPECT_EQ(d.f.ctx->options.ShortLineLimit, 30);
   EXPECT_EQ(d.f.Text(12, 30, 44), std::string(15, '\xB1'));
 }
 

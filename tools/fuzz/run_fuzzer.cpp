@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       fp.clock, random,   fp.kit};
   velnor::RunContext ctx(platform);
   ctx.options = options;
-  ctx.engine.ShortLineLimit = short_line_limit;
+  ctx.options.ShortLineLimit = short_line_limit;
   ctx.start_dir = fp.fs.CurrentDir();
   int code = velnor::RunProgram(ctx).code;
   bool failed_cleanly = code == velnor::kExitFailure && fp.fs.Get("TM.MSG") == reply;

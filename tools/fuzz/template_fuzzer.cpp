@@ -12,6 +12,7 @@
 #include "config/defaults.h"
 #include "core/run_context.h"
 #include "engine/engine.h"
+#include "engine/engine_test_support.h"
 #include "platform/fakes/fake_platform.h"
 #include "platform/random.h"
 #include "templates/run_context_file.h"
@@ -53,10 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velnor::PrepareRunContext(ctx, false);
   ctx.files.OpenWrite(velnor::kWorkFile, velnor::kWorkFileName);
   ctx.files.OpenWrite(velnor::kCompleteFile, ctx.settings.NoRejectFile);
+  velnor::testing::FileSink sink(ctx);
+  velnor::EngineEvents events;
+  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false,
+                        sink, events, ctx.hooks);
+  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
+  ctx.taker = &engine;
   std::string line;
-  while (ctx.files.ReadLine(velnor::kReplyFile, line))
-    velnor::ProcessLine(ctx, line, ctx.engine.LineBuffer);
-  velnor::FlushBuffer(ctx, ctx.engine.LineBuffer, ctx.settings.TemplateMargin, "", false, 0);
+  while (ctx.files.ReadLine(velnor::kReplyFile, line)) engine.Take(line);
+  engine.WriteNote("", "", 0);
+  ctx.taker = nullptr;
 
   const auto& t = ctx.templ;
   bool settled = t.CurrentInput == velnor::kReplyFile && t.InsertDepth == 0 &&

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace velnor {
@@ -28,20 +27,14 @@ struct EngineState {
   /// The line being taken in is uuencoded data (see UuencodeStep).
   bool UuencodedData = false;
   bool LastOutputBlank = false;
-  int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
-  bool PostEditPass = false;
   /// The quote header lines of the reply, counted before the pass, and those
   /// met in it so far. The received message runs from the first to the last:
   /// one that carries such a line itself leaves the quoting there, but what
   /// follows is still its text, never the template's.
   int QuoteHeaderLines = 0;
   int QuoteHeadersMet = 0;
-  /// Scratch for building one output line; kept so that its capacity is reused.
-  std::string OutputLine;
-  /// The read position of the reply when the progress bar was last set, and
-  /// the position from which it is set again (see ShowProgressOnce).
-  std::int64_t ProgressPosition = -1;
-  std::int64_t NextProgressAt = 0;
+  /// A quote header line was met in this pass.
+  bool QuoteHeaderSeen = false;
 };
 
 /// Inside the quoted block, or between two quote header lines of the reply
@@ -49,15 +42,5 @@ struct EngineState {
 inline bool InReceivedMessage(const EngineState& e) {
   return e.InQuote || (e.QuoteHeadersMet > 0 && e.QuoteHeadersMet < e.QuoteHeaderLines);
 }
-
-/// The clean-up options of the Special Message Handling dialog, for this run.
-/// `ForceLeft` lives in `Settings`, the ShortDetc option as
-/// `EngineState::ShortLineLimit`.
-struct EngineOptions {
-  bool ReWrap = false;
-  bool ReSpace = false;
-  bool ReCapital = false;
-  bool FceEmptBuf = false;
-};
 
 }  // namespace velnor

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace velnor {
+
+/// The clean-up options of the Special Message Handling dialog, for this run.
+/// `ForceLeft` lives in `Settings`.
+struct EngineOptions {
+  bool ReWrap = false;
+  bool ReSpace = false;
+  bool ReCapital = false;
+  bool FceEmptBuf = false;
+  /// The ShortDetc option: a line shorter than this joins the paragraph
+  /// before it (30 with the option, else 0).
+  int ShortLineLimit = 0;
+};
+
+}  // namespace velnor

@@ -1,0 +1,124 @@
+#include "engine/line_writer.h"
+
+#include "core/text.h"
+
+namespace velnor {
+
+namespace {
+
+/// Text longer than this is held once (see the engine's buffer).
+constexpr size_t kHugeAbove = 64 * 1024;
+
+/// A buffer that held a huge line gives its memory back once it is written.
+void ReleaseIfHuge(std::string& buffer) {
+  if (buffer.capacity() > 16 * kHugeAbove && buffer.size() < buffer.capacity() / 4)
+    buffer.shrink_to_fit();
+}
+
+}  // namespace
+
+void LineWriter::Blank() {
+  sink_.Emit("", false);
+}
+
+/// One output line made of the prefix, the indentation and the text, without
+/// trailing blanks.
+void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::string_view text,
+                                 bool rejected) {
+  std::string& out = out_;
+  out.assign(prefix);
+  if (indent > 0) out.append(static_cast<size_t>(indent), kBlank);
+  out.append(text);
+  out.resize(TrimRightView(out).size());
+  sink_.Emit(out, rejected);
+}
+
+/// Writes one line from `buffer[start..]` and returns where the rest begins.
+/// Text is never erased from the front of the buffer here: callers that write
+/// several lines keep the offset and compact once.
+size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
+                            std::string_view prefix, bool rejected, int indent) {
+  long long width = static_cast<long long>(margin) - static_cast<long long>(prefix.size()) - indent;
+  std::string_view text = TrimLeftView(buffer.substr(start));
+  size_t at = buffer.size() - text.size();
+
+  if (text.empty()) {
+    Blank();
+  } else if (width < 2) {
+    // No room to wrap in (tiny margin, long prefix, deep indentation): the
+    // text goes out unwrapped rather than a character or none per line.
+    WriteOutputLine(prefix, indent, text, rejected);
+    at = buffer.size();
+  } else {
+    const size_t w = static_cast<size_t>(width);
+    // The greedy fill takes a word (with its trailing blank) while the text so
+    // far plus the word fits in W, so the line ends after the last blank
+    // among the first W + 1 characters. A lone blank is an empty word that
+    // fits, so runs of blanks inside a line are kept.
+    size_t last = text.substr(0, w + 1).rfind(kBlank);
+    // A word of exactly W characters at the front is split (or cut) too,
+    // although it would fit: the first W characters hold no blank.
+    bool long_word = last == std::string_view::npos ||
+                     (last == w && text.substr(0, w).find(kBlank) == std::string_view::npos);
+    if (long_word) {
+      if (chomp_long_) {
+        // The rest of the word is cut off, but the words after it stay: only
+        // the over-long word is given up, never the text that follows. That
+        // text starts at its first word, as after a split: a blank kept in
+        // front would make the rest one character longer than it is, and a
+        // rest of blanks alone would later go out as an empty line.
+        WriteOutputLine(prefix, indent, text.substr(0, w - 1), rejected);
+        size_t word_end = text.find(kBlank, w - 1);
+        size_t next = word_end == std::string_view::npos ? std::string_view::npos
+                                                         : text.find_first_not_of(kBlank, word_end);
+        at = next == std::string_view::npos ? buffer.size() : at + next;
+      } else if (text.size() <= w - 1) {
+        WriteOutputLine(prefix, indent, text, rejected);
+        at = buffer.size();
+      } else {
+        WriteOutputLine(prefix, indent, text.substr(0, w - 1), rejected);
+        at += w - 1;
+      }
+    } else if (text.size() <= w) {
+      WriteOutputLine(prefix, indent, text, rejected);
+      at = buffer.size();
+    } else {
+      WriteOutputLine(prefix, indent, text.substr(0, last + 1), rejected);
+      at += last + 1;
+    }
+  }
+  events_.LineWritten();
+  return at;
+}
+
+/// Writes one line taken from the front of the buffer (a blank line when it
+/// holds only blanks).
+void LineWriter::EmitLine(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                          int indent) {
+  size_t at = EmitFrom(buffer, 0, margin, prefix, rejected, indent);
+  buffer.erase(0, at);
+}
+
+/// Writes out whatever the buffer holds.
+void LineWriter::Flush(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                       int indent) {
+  size_t at = 0;
+  while (at < buffer.size()) at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
+  buffer.clear();
+  ReleaseIfHuge(buffer);
+}
+
+/// Writes lines while the buffer holds more than `margin` characters.
+void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                       int indent) {
+  size_t at = 0;
+  // Each line written consumes at least one character, so this ends even
+  // when the margin is zero or negative.
+  while (at < buffer.size() &&
+         static_cast<long long>(buffer.size() - at) > static_cast<long long>(margin))
+    at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
+  buffer.erase(0, at);
+  ReleaseIfHuge(buffer);
+}
+
+}  // namespace velnor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/engine_events.h"
+
+namespace velnor {
+
+/// Cuts text into output lines at a margin, behind a prefix and an
+/// indentation, and writes them to the sink. Where a word is split and how
+/// wide a text is are measured here alone.
+class LineWriter {
+ public:
+  /// `chomp_long`: a word longer than the line is cut off, not split.
+  LineWriter(LineSink& sink, EngineEvents& events, bool chomp_long)
+      : sink_(sink), events_(events), chomp_long_(chomp_long) {}
+
+  /// Writes one line from `buffer[start..]` (a blank line when it holds only
+  /// blanks) and returns where the rest begins.
+  size_t EmitFrom(std::string_view buffer, size_t start, int margin, std::string_view prefix,
+                  bool rejected, int indent);
+  /// Writes one line taken from the front of the buffer.
+  void EmitLine(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                int indent);
+  /// Writes out whatever the buffer holds and empties it.
+  void Flush(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
+  /// Writes lines while the buffer holds more than `margin` characters.
+  void Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
+  /// An empty line to both outputs, whether the text around it is rejected
+  /// or not.
+  void Blank();
+
+ private:
+  void WriteOutputLine(std::string_view prefix, int indent, std::string_view text, bool rejected);
+
+  LineSink& sink_;
+  EngineEvents& events_;
+  bool chomp_long_;
+  /// Scratch for building one output line; kept so that its capacity is reused.
+  std::string out_;
+};
+
+}  // namespace velnor

@@ -1,0 +1,47 @@
+#include "postedit/pass_output.h"
+
+#include <algorithm>
+
+#include "core/common_operations.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+void PassOutput::Emit(std::string_view line, bool rejected) {
+  if (!rejected) ctx_.files.WriteLine(kWorkFile, line);
+  ctx_.files.WriteLine(kCompleteFile, line);
+}
+
+void PassOutput::AuthorFound(const std::string& author, const std::string& initials) {
+  int colour = ctx_.colours.WindowColour;
+  ctx_.kit().OpenWindow(19, 10, 4, 40, colour, platform::kSingleFrame, platform::kNoShadow, 1);
+  PrintCentred(ctx_, 20, 30, "Original from: " + author, colour);
+  PrintCentred(ctx_, 21, 30, "With initials: " + initials, colour);
+  ctx_.flags.OrgWindowOpen = true;
+}
+
+void PassOutput::InitialsMissing() {
+  ShowMessage(ctx_,
+              {"Error!  Quote style 2 header detected but no",
+               "~ORG keyword found!  Person will have ## initials!",
+               "Check the template settings, in accordance with the Velnor", "Documentation"},
+              10, 40, ctx_.colours.WarningColour);
+}
+
+void PassOutput::RecipientFound(const std::string& name) {
+  ctx_.flags.ToName = name;
+}
+
+/// The bar follows the read position of the reply, and asking the reply's
+/// length costs a system call, so it is set again only once the reading has
+/// moved on by a thousandth of the reply (every new position of a reply under
+/// 1000 bytes) or gone back.
+void PassOutput::LineWritten() {
+  std::int64_t position = ctx_.files.Position(kReplyFile);
+  if (position >= progress_position_ && position < next_progress_at_) return;
+  ShowProgress(ctx_);
+  progress_position_ = position;
+  next_progress_at_ = position + std::max<std::int64_t>(1, ctx_.files.Length(kReplyFile) / 1000);
+}
+
+}  // namespace velnor

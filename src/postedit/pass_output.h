@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/run_context.h"
+#include "engine/engine.h"
+
+namespace velnor {
+
+/// Where a pass over the reply puts what the engine makes: the lines into
+/// "temp2" and the complete output, the progress into the status bar, the
+/// author into the "Original from:" window, the recipient into the run's
+/// flags, a missing author into a warning box.
+class PassOutput final : public LineSink, public EngineEvents {
+ public:
+  explicit PassOutput(RunContext& ctx) : ctx_(ctx) {}
+
+  void Emit(std::string_view line, bool rejected) override;
+  void AuthorFound(const std::string& author, const std::string& initials) override;
+  void InitialsMissing() override;
+  void RecipientFound(const std::string& name) override;
+  void LineWritten() override;
+
+ private:
+  RunContext& ctx_;
+  /// The read position of the reply when the progress bar was last set, and
+  /// the position from which it is set again.
+  std::int64_t progress_position_ = -1;
+  std::int64_t next_progress_at_ = 0;
+};
+
+/// Lends the pass's engine to the template language while the scope lasts.
+class TakerScope {
+ public:
+  TakerScope(RunContext& ctx, TextTaker& taker) : ctx_(ctx) { ctx_.taker = &taker; }
+  ~TakerScope() { ctx_.taker = nullptr; }
+  TakerScope(const TakerScope&) = delete;
+  TakerScope& operator=(const TakerScope&) = delete;
+
+ private:
+  RunContext& ctx_;
+};
+
+}  // namespace velnor
