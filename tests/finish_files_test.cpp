@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,12 +35,15 @@ void Spit(const fs::path& p, const std::string& bytes) {
   platform::WriteHostFile(p, bytes);
 }
 
-/// The finishing steps of a pass whose engine wrote nothing more.
-RunEnd FinishWith(RunContext& ctx) {
+/// The finishing steps of a pass whose engine wrote nothing more, with the
+/// template values `set` gives.
+RunEnd FinishWith(RunContext& ctx, const std::function<void(TemplateStateData&)>& set = {}) {
   PassOutput output(ctx);
+  TemplateProcessor templates(ctx);
+  if (set) set(templates.state);
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
-                ctx.hooks);
-  return FinishRun(ctx, engine);
+                &templates);
+  return FinishRun(ctx, engine, templates);
 }
 
 class RealFinish : public ::testing::Test, public platform::HostPlatform {
@@ -171,8 +175,8 @@ TEST_F(RealFinish, ReplyKeepsItsSpellingOnDisk) {
 
 TEST_F(RealFinish, RunContextFileHasTwelveLines) {
   Start();
-  ctx.templ.MacroValues[3] = "Lunch";
-  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx, [](TemplateStateData& t) { t.MacroValues[3] = "Lunch"; }).code, kExitOk)
+      << Reported();
   std::string state = Slurp(mail / "VSIG.STT");
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = state.find("\r\n", at)) != std::string::npos; at = end + 2)

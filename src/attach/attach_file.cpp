@@ -35,23 +35,23 @@ void CopyLines(RunContext& ctx, Engine& engine, int number, std::int64_t length)
 /// while it is read: the run after the edit takes the reply's own, so a header
 /// line in the message must neither pick a postscript to send along unseen
 /// nor change the names and dates that postscript is written with.
-void ProcessMessage(RunContext& ctx, Engine& engine, int number) {
-  const auto macros = ctx.templ.MacroValues;
-  const std::string postscript = ctx.templ.PostscriptFile;
-  ctx.templ.AttachedMessage = true;
+void ProcessMessage(RunContext& ctx, Engine& engine, TemplateStateData& t, int number) {
+  const auto macros = t.MacroValues;
+  const std::string postscript = t.PostscriptFile;
+  t.AttachedMessage = true;
   std::string line;
   // Read as the reply is: its quote header lines count as the reply's.
   while (ctx.files.ReadLine(number, line)) engine.Take(line, LineOrigin::kReply);
   engine.EndAttachedMessage();
-  ctx.templ.AttachedMessage = false;
-  ctx.templ.MacroValues = macros;
-  ctx.templ.PostscriptFile = postscript;
+  t.AttachedMessage = false;
+  t.MacroValues = macros;
+  t.PostscriptFile = postscript;
 }
 
 }  // namespace
 
-void AttachFile(RunContext& ctx, Engine& engine, const std::string& file_name,
-                const std::string& note, bool delete_after) {
+void AttachFile(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
+                const std::string& file_name, const std::string& note, bool delete_after) {
   if (file_name.empty()) return;
   std::string err;
   // Reading one of the run's outputs while it is written would never end.
@@ -74,7 +74,7 @@ void AttachFile(RunContext& ctx, Engine& engine, const std::string& file_name,
   if (length > 0) {
     engine.WriteBlankLine();
     if (ctx.attach.AttachIsMessage)
-      ProcessMessage(ctx, engine, number);
+      ProcessMessage(ctx, engine, templates.state, number);
     else
       CopyLines(ctx, engine, number, length);
   }

@@ -18,11 +18,17 @@ const std::string kNote = " * Attachement of NOTES.TXT by Velnor2 v1.11 \xE0";
 /// The note as written: a line of the outputs starts with its text.
 const std::string kNoteLine = kNote.substr(1);
 
+/// The attachment step of a pass without a template language of note.
+void Attach(EngineRun& run, const std::string& file, const std::string& note, bool delete_after) {
+  TemplateProcessor templates(run.ctx);
+  AttachFile(run.ctx, run.engine(), templates, file, note, delete_after);
+}
+
 TEST(AttachFile, PlainTextFollowsANoteInBothOutputs) {
   EngineRun run;
   run.fp.fs.Put("NOTES.TXT", "first line\r\n  second, as it stands   \r\n\r\nJQP> last");
   run.State().InQuote = true;  // the engine's state does not touch a plain file
-  AttachFile(run.ctx, run.engine(), "NOTES.TXT", kNote, false);
+  Attach(run, "NOTES.TXT", kNote, false);
   const Lines expected{"", kNoteLine,  "", "first line", "  second, as it stands   ",
                        "", "JQP> last"};
   EXPECT_EQ(run.Main(), expected);
@@ -35,13 +41,13 @@ TEST(AttachFile, PlainTextFollowsANoteInBothOutputs) {
 
 TEST(AttachFile, NothingForAnEmptyNameAndTheNoteAloneForAnEmptyFile) {
   EngineRun none;
-  AttachFile(none.ctx, none.engine(), "", kNote, true);
+  Attach(none, "", kNote, true);
   EXPECT_EQ(none.Main(), Lines{});
   EXPECT_TRUE(none.fp.kit.calls.empty());
 
   EngineRun empty;
   empty.fp.fs.Put("EMPTY.TXT", "");
-  AttachFile(empty.ctx, empty.engine(), "EMPTY.TXT", kNote, true);
+  Attach(empty, "EMPTY.TXT", kNote, true);
   EXPECT_EQ(empty.Main(), (Lines{"", kNoteLine}));
   EXPECT_FALSE(empty.fp.fs.Exists("EMPTY.TXT"));  // deleted after, as asked
 }
@@ -50,8 +56,7 @@ TEST(AttachFile, TheNoteIsWrappedAtTheTemplateMargin) {
   EngineRun run;
   run.ctx.settings.TemplateMargin = 30;
   run.fp.fs.Put("A.TXT", "x\r\n");
-  AttachFile(run.ctx, run.engine(), "A.TXT",
-             " * UUCODE of REPORT Zipped/attached by Velnor2 v1.11 \xE0", false);
+  Attach(run, "A.TXT", " * UUCODE of REPORT Zipped/attached by Velnor2 v1.11 \xE0", false);
   EXPECT_EQ(run.Main(),
             (Lines{"", "* UUCODE of REPORT", "Zipped/attached by Velnor2", "v1.11 \xE0", "", "x"}));
 }
@@ -63,7 +68,7 @@ TEST(AttachFile, AMessageIsReformattedLikeTheReply) {
                 "A short line\r\nand its continuation that runs on past the margin of forty.\r\n"
                 "\r\nAB> quoted   once\r\n");
   run.ctx.attach.AttachIsMessage = true;
-  AttachFile(run.ctx, run.engine(), "OLD.MSG", kNote, false);
+  Attach(run, "OLD.MSG", kNote, false);
   EXPECT_EQ(run.Main(), (Lines{"", "* Attachement of NOTES.TXT by Velnor2", "v1.11 \xE0", "",
                                "A short line", "and its continuation that runs on past",
                                "the margin of forty.", "", "AB> quoted   once"}));
@@ -72,15 +77,16 @@ TEST(AttachFile, AMessageIsReformattedLikeTheReply) {
 TEST(AttachFile, NoLineOfAMessageIsADirective) {
   EngineRun run;
   TemplateProcessor templates(run.ctx);
-  run.ctx.hooks = &templates;
-  run.ctx.templ.MacroValues[kFrom] = "Ann";
+  run.hooks = &templates;
+  templates.taker = &run.engine();
+  templates.state.MacroValues[kFrom] = "Ann";
   run.fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   run.fp.fs.Put("OLD.MSG", "#INCLUDE SECRET.TXT\r\n#TAGLINE\r\n##TRASH\r\nfrom #FROM\r\n");
   run.ctx.attach.AttachIsMessage = true;
-  AttachFile(run.ctx, run.engine(), "OLD.MSG", kNote, false);
+  AttachFile(run.ctx, run.engine(), templates, "OLD.MSG", kNote, false);
   EXPECT_EQ(run.Main(),
             (Lines{"", kNoteLine, "", "#INCLUDE SECRET.TXT", "#TAGLINE", "##TRASH", "from Ann"}));
-  EXPECT_FALSE(run.ctx.templ.AttachedMessage);
+  EXPECT_FALSE(templates.state.AttachedMessage);
 }
 
 TEST(AttachFile, ProgressOfAFileLongerThan32767Bytes) {
@@ -89,7 +95,7 @@ TEST(AttachFile, ProgressOfAFileLongerThan32767Bytes) {
   for (int i = 0; i < 1000; ++i)
     big += std::string(38, static_cast<char>('a' + i % 26)) + "\r\n";  // 40000 bytes
   run.fp.fs.Put("BIG.TXT", big);
-  AttachFile(run.ctx, run.engine(), "BIG.TXT", kNote, false);
+  Attach(run, "BIG.TXT", kNote, false);
   // One setting for each line copied, after any the note's line made.
   ASSERT_GE(run.fp.kit.progress.size(), 1000u);
   const std::vector<int> p(run.fp.kit.progress.end() - 1000, run.fp.kit.progress.end());
@@ -113,7 +119,7 @@ TEST(AttachFile, AFileThatCannotBeReadIsToldAndLeftOut) {
     run.ctx.files.Close(kCompleteFile);
     ASSERT_TRUE(run.ctx.files.OpenStaged(kCompleteFile, "TM.NRJ"));
     run.ctx.files.WriteLine(kWorkFile, "the reply");
-    AttachFile(run.ctx, run.engine(), c.file, kNote, true);
+    Attach(run, c.file, kNote, true);
     EXPECT_EQ(run.Main(), Lines{"the reply"}) << c.name;
     ASSERT_FALSE(run.fp.kit.reported.empty()) << c.name;
     EXPECT_EQ(run.fp.kit.reported.front(), std::string("Unable to attach ") + c.file) << c.name;

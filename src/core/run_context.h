@@ -6,10 +6,8 @@
 #include "core/colours.h"
 #include "core/engine_options.h"
 #include "core/file_numbers.h"
-#include "core/line_hooks.h"
 #include "core/run_flags.h"
 #include "core/settings.h"
-#include "core/template_state.h"
 #include "platform/file_table.h"
 #include "platform/platform.h"
 
@@ -30,13 +28,7 @@ struct RunContext {
   EngineOptions options;
   /// The open files, by the numbers of file_numbers.h.
   platform::FileTable files;
-  TemplateStateData templ;
   AttachState attach;
-  /// The template processor, once installed; null runs the engine alone.
-  LineHooks* hooks = nullptr;
-  /// The engine of the pass under way, for the template language to write
-  /// through; null between passes.
-  TextTaker* taker = nullptr;
   /// The command line after the program name, as given.
   std::string command_line;
   /// The directory the run started in.

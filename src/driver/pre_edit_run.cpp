@@ -61,9 +61,14 @@ LoopEnd ReadLoop(RunContext& ctx, Engine& engine) {
 }  // namespace
 
 std::optional<RunEnd> PreEditPass(RunContext& ctx) {
-  SpecialMessageDialog(ctx, [](RunContext& c) {
-    c.attach.AttachFileName = AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
-  });
+  // Each pass has a template language of its own: a restart keeps nothing
+  // the abandoned pass read.
+  TemplateProcessor templates(ctx);
+  if (SpecialMessageDialog(ctx, [](RunContext& c) {
+        c.attach.AttachFileName =
+            AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
+      }))
+    templates.state.ManualChoice = true;
   if (auto end = OpenReplyFile(ctx)) return end;
   if (RefuseSharedFiles(ctx)) {
     ctx.files.CloseAll();
@@ -72,16 +77,16 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   // The backup the finishing steps keep is copied now, so that the disk
   // writes it while the reply is processed.
   if (!ctx.settings.NoBackup) ctx.fs().PrepareCopy(ctx.settings.TerMailFile, ctx.settings.OldFile);
-  PrepareRunContext(ctx, false);
+  PrepareRunContext(templates, false);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   if (!CreateOutputs(ctx)) return UntrappedFailure(ctx);
   ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
 
   PassOutput output(ctx);
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
-                ctx.hooks);
-  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
-  const TakerScope taking(ctx, engine);
+                &templates);
+  engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
+  templates.taker = &engine;
   switch (ReadLoop(ctx, engine)) {
     case LoopEnd::kRestart:
       return std::nullopt;
@@ -93,7 +98,7 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   WarnMissingQuoteStyle(ctx, !engine.QuoteHeaderSeen());
-  return FinishRun(ctx, engine);
+  return FinishRun(ctx, engine, templates);
 }
 
 void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing) {

@@ -7,7 +7,6 @@
 #include "postedit/post_edit_run.h"
 #include "postedit/quote_check.h"
 #include "postedit/traps.h"
-#include "templates/template_processor.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -39,11 +38,7 @@ RunEnd RunModes(RunContext& ctx) {
 
 RunEnd RunProgram(RunContext& ctx) {
   InitColours(ctx);
-  TemplateProcessor processor(ctx);
-  ctx.hooks = &processor;
-  RunEnd end = RunModes(ctx);
-  ctx.hooks = nullptr;
-  return end;
+  return RunModes(ctx);
 }
 
 }  // namespace velnor

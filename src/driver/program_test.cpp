@@ -113,15 +113,12 @@ TEST_F(Program, MissingReplyEndsBeforeAnyOutputExists) {
 
 TEST_F(Program, ProcessesEveryLineWithTheTemplatesInstalled) {
   fp.fs.Put("TM.MSG", kReply);
-  bool hooks_installed = true;
-  on_line = [&](int) {
-    hooks_installed &= ctx.hooks != nullptr;
-    return 0;
-  };
   EXPECT_EQ(Run("c:\\mail\\tm.msg"), kExitOk);
   EXPECT_EQ(line_queries, 13);  // one restart test after each line
-  EXPECT_TRUE(hooks_installed);
-  EXPECT_EQ(ctx.hooks, nullptr);
+  // The header line went to the template language: its subject is in the
+  // run context, and the author's initials quote the block.
+  EXPECT_NE(fp.fs.Get("VSIG.STT").find("Lunch"), std::string::npos);
+  EXPECT_NE(fp.fs.Get("TM.MSG").find("JQP> "), std::string::npos);
   EXPECT_EQ(Count("status open Processing file..."), 1);
   EXPECT_FALSE(fp.fs.Get("TM.NRJ").empty());
 }

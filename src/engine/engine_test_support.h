@@ -88,7 +88,7 @@ struct EngineRun {
   Engine& engine() {
     if (!engine_) {
       engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, post_edit, sink,
-                      events, ctx.hooks);
+                      events, hooks);
       if (quoting_) {
         engine_->State().QuoteInitials = *quoting_;
         engine_->State().InQuote = true;
@@ -123,8 +123,10 @@ struct EngineRun {
 
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};
-  /// The pass after the edit; set before the engine's first use.
+  /// The pass after the edit, and the template language; set before the
+  /// engine's first use.
   bool post_edit = false;
+  LineHooks* hooks = nullptr;
   FileSink sink{ctx};
   RecordedEvents events;
 

@@ -51,7 +51,7 @@ TEST_P(GoldenReply, MatchesTheHandWorkedOutputs) {
   fs::path dir = FixtureRoot() / GetParam();
   testing::EngineRun run;
   testing::FakeHeaderHooks hooks;
-  run.ctx.hooks = &hooks;
+  run.hooks = &hooks;
   if (fs::exists(dir / "options.txt"))
     ApplyOptions(run.ctx, platform::ReadHostFile(dir / "options.txt"));
 

@@ -26,7 +26,7 @@ TEST(InitialsOf, TakesWordStartsOrTheFirstTwoCharacters) {
 }
 
 struct HeaderTest : ::testing::Test {
-  HeaderTest() { run.ctx.hooks = &hooks; }
+  HeaderTest() { run.hooks = &hooks; }
   bool Check(const std::string& line) {
     return run.engine().CheckHeaderLine(line, LineOrigin::kReply);
   }
@@ -98,7 +98,7 @@ TEST_F(HeaderTest, HeaderFieldsAreNotReadInsideTheBlock) {
 TEST(HeaderLines, NoneIsReadInThePostEditPass) {
   testing::EngineRun run;
   testing::FakeHeaderHooks hooks;
-  run.ctx.hooks = &hooks;
+  run.hooks = &hooks;
   run.post_edit = true;
   for (const std::string& line :
        {std::string("~ORG Someone Else"), std::string("~TO Joe"), kHeader})

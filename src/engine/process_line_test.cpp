@@ -82,7 +82,7 @@ TEST(EngineTake, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
 
   EngineRun post;
   testing::FakeHeaderHooks hooks;
-  post.ctx.hooks = &hooks;
+  post.hooks = &hooks;
   post.post_edit = true;
   post.Lines({std::string(kQuoteHeaderLine), "~ORG John", "AB>>>> deep"});
   EXPECT_FALSE(post.State().InQuote);
@@ -92,7 +92,7 @@ TEST(EngineTake, NothingIsRejectedOutsideTheBlockOrInThePostEditPass) {
 TEST(EngineTake, HeaderLinesAreConsumedAndSwitchTheBlock) {
   EngineRun run;
   testing::FakeHeaderHooks hooks;
-  run.ctx.hooks = &hooks;
+  run.hooks = &hooks;
   const std::string header(kQuoteHeaderLine);
   run.Lines({"~ORG John Q Public", "Hi John,", "##IGNORE", header, "Hello there", header,
              "~TO Joe Bloggs ~FR Ann", "My reply"});
@@ -243,7 +243,7 @@ TEST(EngineTake, ShortDetcCarriesNoPrefixAcrossTheEdgesOfTheBlock) {
   const std::string header(kQuoteHeaderLine);
   EngineRun run;
   testing::FakeHeaderHooks hooks;
-  run.ctx.hooks = &hooks;
+  run.hooks = &hooks;
   run.ctx.options.ShortLineLimit = 30;
   run.Lines({"~ORG John Q Public", "Hello John, here is my answer to you.", header, "Hi all,",
              "the rest of the original message, long enough", "", header, "", "Regards,", "Ann"});

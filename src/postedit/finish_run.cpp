@@ -52,8 +52,9 @@ bool ClearArchive(RunContext& ctx, const std::string& name, std::string* err) {
 /// (both move with it when it takes the reply's name), the run context and a
 /// copy of the reply are written beside "VSIG.STT" and `OldFile`, and the new
 /// files reach the disk.
-std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& reply,
-                                          const std::string& complete, bool* backing_up) {
+std::optional<Failure> PrepareReplacement(RunContext& ctx, TemplateProcessor& templates,
+                                          const std::string& reply, const std::string& complete,
+                                          bool* backing_up) {
   auto& fs = ctx.fs();
   const std::string work = kWorkFileName;
   std::string err;
@@ -73,7 +74,7 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
     return Failure{"Unable to clear the archive attribute of " + work, err};
   const std::string staged_context = platform::StagingName(kRunContextFile);
   fs.HoldWorkFile(staged_context);
-  if (!WriteRunContext(ctx, staged_context, &err))
+  if (!WriteRunContext(templates, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
   // Nor the run context, which holds its subject and names.
   if (old.exists) fs.SetMode(staged_context, old.mode, nullptr);
@@ -141,7 +142,7 @@ std::optional<Failure> PutInPlace(RunContext& ctx, const std::string& reply,
 
 }  // namespace
 
-RunEnd FinishRun(RunContext& ctx, Engine& engine) {
+RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) {
   auto& kit = ctx.kit();
   auto& fs = ctx.fs();
   ShowProgress(ctx);
@@ -150,7 +151,7 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine) {
 
   bool in_place = ctx.flags.ToName.empty() || RequestTagline(ctx, ctx.flags.ToName);
   if (in_place)
-    AttachFile(ctx, engine, ctx.attach.AttachFileName, ctx.attach.AttachNote,
+    AttachFile(ctx, engine, templates, ctx.attach.AttachFileName, ctx.attach.AttachNote,
                ctx.attach.DeleteAfterAttach);
 
   // On the disk before they take their names, so a crash cannot leave an
@@ -179,7 +180,7 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine) {
   const std::string reply = fs.ExistingName(ctx.settings.TerMailFile);
   bool backing_up = false;
   std::vector<Late> late;
-  std::optional<Failure> failure = PrepareReplacement(ctx, reply, complete, &backing_up);
+  std::optional<Failure> failure = PrepareReplacement(ctx, templates, reply, complete, &backing_up);
   if (!failure) failure = PutInPlace(ctx, reply, complete, backing_up, &late);
   if (failure) {
     ReportUnreplaced(ctx, *failure);

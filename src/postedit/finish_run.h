@@ -2,6 +2,7 @@
 
 #include "core/run_context.h"
 #include "engine/engine.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -12,8 +13,8 @@ namespace velnor {
 /// rename, so a reply always stands under its name: `kExitOk` means that the
 /// new reply is in place, `kExitFailure` that the reply and the complete output
 /// are as they were, and the backup too unless that rename itself failed (a
-/// box says why, and what became of the backup). `engine` is the pass's,
-/// which writes the attachment.
-RunEnd FinishRun(RunContext& ctx, Engine& engine);
+/// box says why, and what became of the backup). `engine` and `templates`
+/// are the pass's: they write the attachment and hold the run context.
+RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates);
 
 }  // namespace velnor

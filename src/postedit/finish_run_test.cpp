@@ -24,7 +24,7 @@ struct FinishRunTest : ::testing::Test, testing::FinishingRun {
 TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
   fp.fs.Put("TM.BAK", "older backup\r\n");
   fp.fs.log.clear();
-  RunEnd end = FinishRun(ctx, engine());
+  RunEnd end = FinishRun(ctx, engine(), templates);
   EXPECT_EQ(end.code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
@@ -53,7 +53,7 @@ TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
 
 TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
   ctx.settings.NoBackup = true;
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_FALSE(fp.fs.Exists("TM.BAK"));
   std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
@@ -71,7 +71,7 @@ TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
 TEST_F(FinishRunTest, StepsRunInOrderAndEndTheRun) {
   ctx.flags.OrgWindowOpen = true;
   fp.kit.calls.clear();
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   EXPECT_FALSE(ctx.files.IsOpen(1) || ctx.files.IsOpen(2) || ctx.files.IsOpen(3));
   EXPECT_FALSE(fp.kit.status_open);
   ASSERT_FALSE(fp.kit.progress.empty());
@@ -94,7 +94,7 @@ TEST(FinishRunNullDeviceTest, CompleteOutputAndBackupOnTheNullDeviceAreNoFiles) 
   run.ctx.settings.NoRejectFile = "NUL";
   run.ctx.settings.OldFile = "nul";
   ASSERT_TRUE(run.ctx.files.OpenStaged(3, "NUL"));
-  EXPECT_EQ(FinishRun(run.ctx, run.engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
   EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_TRUE(run.fp.kit.reported.empty()) << run.fp.kit.reported.front();
   EXPECT_FALSE(run.fp.fs.Exists("TM.NRJ"));
@@ -103,7 +103,7 @@ TEST(FinishRunNullDeviceTest, CompleteOutputAndBackupOnTheNullDeviceAreNoFiles) 
 
 TEST_F(FinishRunTest, NewReplyKeepsThePermissionsOfTheOld) {
   fp.fs.SetMode("TM.MSG", 0600, nullptr);
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   EXPECT_EQ(fp.fs.Stat("TM.MSG").mode, 0600u);
   EXPECT_EQ(fp.fs.Stat("TM.NRJ").mode, 0600u);    // the reply's text in it
   EXPECT_EQ(fp.fs.Stat("VSIG.STT").mode, 0600u);  // its subject and names
@@ -141,7 +141,7 @@ TEST_P(FinishRunFailureTest, LeavesEverythingAsItWas) {
       *err = "Operation not supported";
       return 1;
     };
-  RunEnd end = FinishRun(ctx, engine());
+  RunEnd end = FinishRun(ctx, engine(), templates);
   EXPECT_EQ(end.code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "older backup\r\n");
@@ -186,7 +186,7 @@ TEST_F(FinishRunTest, RenameThatFailsAfterTheBackupLeavesTheReplyAndSaysSo) {
   // refuses to move.
   fp.fs.Put("TM.BAK", "older backup\r\n");
   fp.fs.Break("temp2");
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitFailure);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
   EXPECT_TRUE(Reported("TM.MSG is left as it was; TM.BAK holds a copy of it."));
@@ -205,7 +205,7 @@ TEST_F(FinishRunTest, FailureAfterTheReplacementIsReportedAndTheNewReplyStays) {
     SCOPED_TRACE(c.broken);
     testing::FinishingRun run;
     run.fp.fs.Break(c.broken, "Input/output error");
-    EXPECT_EQ(FinishRun(run.ctx, run.engine()).code, kExitOk);
+    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
     EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
     EXPECT_EQ(run.fp.fs.Get("TM.BAK"), "old reply\r\n");
     std::string all;
@@ -216,8 +216,8 @@ TEST_F(FinishRunTest, FailureAfterTheReplacementIsReportedAndTheNewReplyStays) {
 }
 
 TEST_F(FinishRunTest, StoresTheRunContext) {
-  ctx.templ.MacroValues[3] = "Lunch";
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  templates.state.MacroValues[3] = "Lunch";
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   std::string state = fp.fs.Get("VSIG.STT");
   EXPECT_EQ(std::count(state.begin(), state.end(), '\n'), 12);
   EXPECT_THAT(state, HasSubstr("\r\nLunch\r\n"));
@@ -231,7 +231,7 @@ TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames
   fp.fs.Put("/termail/temp2", "a stranger's file\r\n");
   ctx.settings.TerMailLocation = "C:\\TERMAIL";
   ctx.flags.ToName = "Jane Doe";
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("/mail/TM.BAK"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("/termail/TM.MSG"), "another reply\r\n");
@@ -246,7 +246,7 @@ TEST_F(FinishRunTest, RunThatCannotReturnToItsFolderRemovesItsWorkFilesThere) {
     fp.fs.Break("/mail", "Permission denied");
     return 0;
   };
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitFailure);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitFailure);
   EXPECT_TRUE(Reported("Unable to return to the folder of the reply"));
   EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("/mail/TM.NRJ"), "older complete output\r\n");
@@ -260,7 +260,7 @@ TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
     fp.fs.Put("TMAIL.MSG", "~TOJane Doe ~FJane ~LDoe\r\n\r\n.!. Bye Jane\r\n");
     return 0;
   };
-  EXPECT_EQ(FinishRun(ctx, engine()).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n.!. Bye Jane\r\n");
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), "new reply\r\n.!. Bye Jane\r\n");
   EXPECT_EQ(fp.fs.CurrentDir(), "/mail");

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "platform/fakes/fake_platform.h"
 #include "postedit/pass_output.h"
+#include "templates/template_processor.h"
 
 namespace velnor::testing {
 
@@ -56,10 +57,11 @@ struct FinishingRun {
   Engine& engine() {
     if (!engine_)
       engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output,
-                      output, ctx.hooks);
+                      output);
     return *engine_;
   }
   PassOutput output{ctx};
+  TemplateProcessor templates{ctx};
 
  private:
   std::optional<Engine> engine_;

@@ -31,16 +31,4 @@ class PassOutput final : public LineSink, public EngineEvents {
   std::int64_t next_progress_at_ = 0;
 };
 
-/// Lends the pass's engine to the template language while the scope lasts.
-class TakerScope {
- public:
-  TakerScope(RunContext& ctx, TextTaker& taker) : ctx_(ctx) { ctx_.taker = &taker; }
-  ~TakerScope() { ctx_.taker = nullptr; }
-  TakerScope(const TakerScope&) = delete;
-  TakerScope& operator=(const TakerScope&) = delete;
-
- private:
-  RunContext& ctx_;
-};
-
 }  // namespace velnor

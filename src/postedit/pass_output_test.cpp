@@ -14,14 +14,14 @@ const std::string kHeader(kQuoteHeaderLine);
 /// An engine writing through the pass's own output, as both passes do.
 struct PassOutputTest : ::testing::Test {
   PassOutputTest() {
-    run.ctx.hooks = &hooks;
+    run.hooks = &hooks;
     run.ctx.colours.WindowColour = 9;
     run.ctx.colours.WarningColour = 12;
   }
   Engine& engine() {
     if (!engine_)
       engine_.emplace(EngineSettingsOf(run.ctx.settings, run.ctx.rejects), run.ctx.options, false,
-                      output, output, run.ctx.hooks);
+                      output, output, run.hooks);
     return *engine_;
   }
   void Flush(std::string text, int margin) { engine().Writer().Flush(text, margin, "", false, 0); }

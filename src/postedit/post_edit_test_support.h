@@ -7,7 +7,6 @@
 #include "core/run_context.h"
 #include "platform/fakes/fake_platform.h"
 #include "postedit/post_edit_run.h"
-#include "templates/template_processor.h"
 
 namespace velnor::testing {
 
@@ -51,8 +50,6 @@ struct AfterProcessing {
     ctx.settings = settings;
     ctx.rejects = rejects;
     ctx.colours = kColourDisplay;
-    TemplateProcessor processor(ctx);
-    ctx.hooks = &processor;
     int code = PostEditRun(ctx).code;
     files_open = false;
     for (int n = 1; n <= 9; ++n) files_open = files_open || ctx.files.IsOpen(n);

@@ -26,8 +26,7 @@ void ProcessAll(RunContext& ctx, Engine& engine, int number, LineOrigin origin) 
 
 /// The postscript named in the processing run, read as the current input so
 /// that its directives work, while the reply's own lines are only text.
-void AppendPostscript(RunContext& ctx, Engine& engine) {
-  auto& t = ctx.templ;
+void AppendPostscript(RunContext& ctx, Engine& engine, TemplateStateData& t) {
   if (t.PostscriptFile.empty()) return;
   const int number = ctx.files.LowestFree();
   // The new reply itself would grow while it is read.
@@ -51,7 +50,8 @@ RunEnd PostScanPass(RunContext& ctx) {
     ctx.files.CloseAll();
     return ExitProgram(ctx, kExitFailure);
   }
-  PrepareRunContext(ctx, true);
+  TemplateProcessor templates(ctx);
+  PrepareRunContext(templates, true);
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   // The complete output of this pass is discarded: the processing run's
   // stays as it was.
@@ -70,14 +70,14 @@ RunEnd PostScanPass(RunContext& ctx) {
                 10, 35, ctx.colours.HighlightColour);
   PassOutput output(ctx);
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, true, output, output,
-                ctx.hooks);
-  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
-  const TakerScope taking(ctx, engine);
+                &templates);
+  engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
+  templates.taker = &engine;
   ProcessAll(ctx, engine, kReplyFile, LineOrigin::kReply);
-  if (!ctx.files.failure()) AppendPostscript(ctx, engine);
+  if (!ctx.files.failure()) AppendPostscript(ctx, engine, templates.state);
   if (!ctx.files.failure()) engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  return FinishRun(ctx, engine);
+  return FinishRun(ctx, engine, templates);
 }
 
 }  // namespace velnor

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
 /// Handles a line beginning "##": switches the template state, possibly under
 /// an "IFONLY" list of conditions. Unknown "##" lines change nothing.
-void ConditionDirective(RunContext& ctx, const std::string& line);
+void ConditionDirective(TemplateProcessor& tp, const std::string& line);
 
 }  // namespace velnor

@@ -94,13 +94,13 @@ std::string_view Mid(std::string_view s, size_t from, size_t count) {
 
 }  // namespace
 
-std::string FormatDateTime(RunContext& ctx, std::string_view& rest, int which) {
+std::string FormatDateTime(TemplateProcessor& tp, std::string_view& rest, int which) {
   char marker = rest.empty() ? '^' : rest.front();
   rest.remove_prefix(rest.empty() ? 0 : 1);
   for (const auto& [word, token] : kTokens) {
     if (!StartsWithKeyword(rest, word)) continue;
     rest.remove_prefix(word.size());
-    return TokenText(ctx.templ, token, which);
+    return TokenText(tp.state, token, which);
   }
   return std::string("#") + marker;
 }
@@ -129,8 +129,8 @@ int ReadNumber(std::string_view text) {
   return static_cast<int>(rounded);
 }
 
-void ParseDateTime(RunContext& ctx, int which) {
-  auto& t = ctx.templ;
+void ParseDateTime(TemplateProcessor& tp, int which) {
+  auto& t = tp.state;
   auto& f = t.DateFields;
   const bool current = which == kCurrent;
   std::string_view d = t.MacroValues[current ? kCDate : kODate];

@@ -9,18 +9,18 @@ namespace {
 class DateTimeTest : public TemplateTest {
  protected:
   void SetReply(const std::string& date, const std::string& time) {
-    ctx.templ.MacroValues[1] = date;
-    ctx.templ.MacroValues[2] = time;
-    ParseDateTime(ctx, kCurrent);
+    processor.state.MacroValues[1] = date;
+    processor.state.MacroValues[2] = time;
+    ParseDateTime(processor, kCurrent);
   }
   std::string Format(const std::string& token, int which = kCurrent) {
     std::string rest = (which == kCurrent ? "^" : "&") + token + "!";
     std::string_view view = rest;
-    std::string text = FormatDateTime(ctx, view, which);
+    std::string text = FormatDateTime(processor, view, which);
     EXPECT_EQ(view, "!") << token;  // the token and only the token was taken
     return text;
   }
-  int Field(int row, int which = kCurrent) { return ctx.templ.DateFields[row][which]; }
+  int Field(int row, int which = kCurrent) { return processor.state.DateFields[row][which]; }
 };
 
 TEST_F(DateTimeTest, EveryTokenOnOneDate) {
@@ -133,10 +133,10 @@ TEST_F(DateTimeTest, LanguageFileReplacesTheNames) {
   german += "vorm.\r\nnachm.\r\n";
   fp.fs.Put("VELNOR2/GERMAN.LNG", german);
   SetReply("5-Dec-96", "15:00:00");
-  LoadLanguage(ctx, "#LANGGERMAN.LNG");
-  EXPECT_EQ(ctx.templ.LanguageFile, "GERMAN.LNG");
+  LoadLanguage(processor, "#LANGGERMAN.LNG");
+  EXPECT_EQ(processor.state.LanguageFile, "GERMAN.LNG");
   std::string line = "#^WDAY, #^DAY. #^MONTH #^4YEAR (#^3WDAY #^3MONTH) #^12HR #^AMPM";
-  ExpandMacros(ctx, line);
+  ExpandMacros(processor, line);
   EXPECT_EQ(line, "Donnerstag, 5. Dezember 1996 (Do Dez) 3 nachm.");
   EXPECT_TRUE(fp.kit.reported.empty());
 }
@@ -146,7 +146,7 @@ TEST_F(DateTimeTest, UnreadableLanguageFileKeepsTheNamesAndIsReported) {
   SetReply("5-Dec-96", "");
   for (const char* line : {"#LANGSHORT.LNG", "#LANG GERMAN.LNG", "#LANG"}) {
     fp.kit.reported.clear();
-    LoadLanguage(ctx, line);
+    LoadLanguage(processor, line);
     EXPECT_EQ(Format("MONTH"), "December") << line;
     ASSERT_EQ(fp.kit.reported.size(), 6u) << line;
     EXPECT_EQ(fp.kit.reported[0], "Sorry!  I cannot access the file");

@@ -43,9 +43,10 @@ void ApplyField(TemplateStateData& t, std::string_view field, std::optional<std:
 
 }  // namespace
 
-bool ParseHeaderLine(RunContext& ctx, const std::string& line, std::optional<std::string>& author) {
+bool ParseHeaderLine(TemplateProcessor& tp, const std::string& line,
+                     std::optional<std::string>& author) {
   if (line.empty() || line.front() != '~') return false;
-  auto& t = ctx.templ;
+  auto& t = tp.state;
   std::string_view m = TrimRightView(line);
   bool result = false;
   // Fields run from one "~" to the next or to the end of the line.
@@ -61,8 +62,8 @@ bool ParseHeaderLine(RunContext& ctx, const std::string& line, std::optional<std
     }
     start = next + 1;
   }
-  ParseDateTime(ctx, kCurrent);
-  ParseDateTime(ctx, kAnswered);
+  ParseDateTime(tp, kCurrent);
+  ParseDateTime(tp, kAnswered);
   return result;
 }
 

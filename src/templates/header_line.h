@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -12,6 +12,7 @@ namespace velnor {
 /// with no listed field or not beginning with "~"). An "OF" or "ORG" field
 /// also puts the author's name into `author`, the last such field winning;
 /// without one `author` is left as it was.
-bool ParseHeaderLine(RunContext& ctx, const std::string& line, std::optional<std::string>& author);
+bool ParseHeaderLine(TemplateProcessor& tp, const std::string& line,
+                     std::optional<std::string>& author);
 
 }  // namespace velnor

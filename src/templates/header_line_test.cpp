@@ -13,11 +13,11 @@ class HeaderLineTest : public TemplateTest {
  protected:
   bool Parse(const std::string& line) {
     std::optional<std::string> author;
-    bool result = ParseHeaderLine(ctx, line, author);
+    bool result = ParseHeaderLine(processor, line, author);
     org = author.has_value();
     return result;
   }
-  const std::string& Value(int i) { return ctx.templ.MacroValues[i]; }
+  const std::string& Value(int i) { return processor.state.MacroValues[i]; }
   bool org = false;
 };
 
@@ -28,18 +28,18 @@ TEST_F(HeaderLineTest, FillsTheMacroValuesAndTheDates) {
   EXPECT_EQ(Value(3), "Hello");
   EXPECT_EQ(Value(4), "Jane Doe");
   EXPECT_EQ(Value(5), "Joe Bloggs");
-  EXPECT_TRUE(ctx.templ.IsReply);
+  EXPECT_TRUE(processor.state.IsReply);
   EXPECT_FALSE(org);
   std::string line = "#^4YEAR #^WDAY";
-  ExpandMacros(ctx, line);
+  ExpandMacros(processor, line);
   EXPECT_EQ(line, "1996 Friday");
 
   EXPECT_TRUE(Parse("~OD 21-Dec-95 ~OM 23:10:00 ~OS Lunch? ~OT Joe ~PS PS.TXT"));
-  EXPECT_EQ(ctx.templ.DateFields[kYear][kAnswered], 2095);
-  EXPECT_EQ(ctx.templ.DateFields[kHour][kAnswered], 23);
+  EXPECT_EQ(processor.state.DateFields[kYear][kAnswered], 2095);
+  EXPECT_EQ(processor.state.DateFields[kHour][kAnswered], 23);
   EXPECT_EQ(Value(8), "Lunch?");
   EXPECT_EQ(Value(9), "Joe");
-  EXPECT_EQ(ctx.templ.PostscriptFile, "PS.TXT");
+  EXPECT_EQ(processor.state.PostscriptFile, "PS.TXT");
 }
 
 TEST_F(HeaderLineTest, ResultFollowsTheLastListedField) {

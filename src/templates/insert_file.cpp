@@ -34,41 +34,41 @@ bool Caret(const std::string& s) {
 // lost, and a later list's must not make the answered message (and the
 // user's own text after it) entries, one of which would name a file to
 // insert.
-std::optional<std::vector<std::string>> ReadList(RunContext& ctx, int& count) {
-  const int input = ctx.templ.CurrentInput;
-  const std::int64_t start = ctx.files.Position(input);
+std::optional<std::vector<std::string>> ReadList(TemplateProcessor& tp, int& count) {
+  const int input = tp.state.CurrentInput;
+  const std::int64_t start = tp.ctx.files.Position(input);
   std::vector<std::string> entries(1);  // entry 0 unused
   count = 0;
   std::string line;
-  while (ctx.files.ReadLine(input, line)) {
+  while (tp.ctx.files.ReadLine(input, line)) {
     if (IsEndLine(line)) return entries;
     if (line == kQuoteHeaderLine) break;
     if (++count <= kMaxListEntries) entries.push_back(line);
   }
-  ctx.files.Seek(input, start);
-  ShowMessage(ctx,
+  tp.ctx.files.Seek(input, start);
+  ShowMessage(tp.ctx,
               {"Sorry!  This list of files to insert has no end line", "(#ENDINSERT or ENDINSERT).",
                "", "Its lines are kept as text; no file is inserted."},
-              8, 40, ctx.colours.WarningColour);
+              8, 40, tp.ctx.colours.WarningColour);
   return std::nullopt;
 }
 
-std::optional<std::string> PickAtRandom(RunContext& ctx, const std::vector<std::string>& entries,
-                                        int n) {
+std::optional<std::string> PickAtRandom(TemplateProcessor& tp,
+                                        const std::vector<std::string>& entries, int n) {
   bool any = false;
   for (int i = 1; i <= n; ++i) any = any || !Caret(entries[i]);
   if (!any) return std::nullopt;
   for (int draws = 0; draws < kMaxDraws; ++draws) {
-    const std::string& name = entries[platform::RandomPick(ctx.platform.random, n)];
+    const std::string& name = entries[platform::RandomPick(tp.ctx.platform.random, n)];
     if (!Caret(name)) return name;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> PickByHand(RunContext& ctx, const std::vector<std::string>& entries,
-                                      int n) {
+std::optional<std::string> PickByHand(TemplateProcessor& tp,
+                                      const std::vector<std::string>& entries, int n) {
   int count = n;
-  int k = ChooseFromMenu(ctx, entries, 7, 30, "Pick File to insert", "", count);
+  int k = ChooseFromMenu(tp.ctx, entries, 7, 30, "Pick File to insert", "", count);
   if (k < 1 || k > n) return std::nullopt;
   const std::string& name = entries[k];
   return Caret(name) ? name.substr(1) : name;
@@ -76,28 +76,28 @@ std::optional<std::string> PickByHand(RunContext& ctx, const std::vector<std::st
 
 // The file name an inline list stands for; empty when none can be chosen,
 // none at all when the list has no end line.
-std::optional<std::string> ChooseFromList(RunContext& ctx, const std::string& mode) {
+std::optional<std::string> ChooseFromList(TemplateProcessor& tp, const std::string& mode) {
   int n = 0;
-  std::optional<std::vector<std::string>> list = ReadList(ctx, n);
+  std::optional<std::vector<std::string>> list = ReadList(tp, n);
   if (!list) return std::nullopt;
   const std::vector<std::string>& entries = *list;
   if (n < 1 || n > kMaxListEntries) return std::string();
-  bool manual = ctx.templ.ManualChoice;
+  bool manual = tp.state.ManualChoice;
   std::optional<std::string> name;
   if (mode == "RANDOM" || (mode == "SWITCH" && !manual)) {
-    name = PickAtRandom(ctx, entries, n);
+    name = PickAtRandom(tp, entries, n);
   } else if (mode == "MANUAL" || mode == "MANUEL" || (mode == "SWITCH" && manual)) {
-    name = PickByHand(ctx, entries, n);
+    name = PickByHand(tp, entries, n);
   }
   return name.value_or(std::string());
 }
 
 }  // namespace
 
-void InsertFile(RunContext& ctx, const std::string& argument) {
-  auto& t = ctx.templ;
+void InsertFile(TemplateProcessor& tp, const std::string& argument) {
+  auto& t = tp.state;
   std::optional<std::string> chosen = !argument.empty() && argument.front() == '_'
-                                          ? ChooseFromList(ctx, argument.substr(1))
+                                          ? ChooseFromList(tp, argument.substr(1))
                                           : argument;
   if (!chosen) return;
   std::string name(TrimView(*chosen));
@@ -107,10 +107,10 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
     t.InsertLimitReported = false;
   }
   const bool within_limits = t.InsertDepth < kMaxInsertDepth && t.InsertedFiles < kMaxInsertedFiles;
-  int number = within_limits ? OpenSearchFile(ctx, name) : 0;
+  int number = within_limits ? OpenSearchFile(tp.ctx, name) : 0;
   if (number == 0) {
     // The limits are met at every dead end of a nesting: one box says it.
-    if (within_limits || !t.InsertLimitReported) ReportSkippedFile(ctx, name);
+    if (within_limits || !t.InsertLimitReported) ReportSkippedFile(tp.ctx, name);
     t.InsertLimitReported = t.InsertLimitReported || !within_limits;
     return;
   }
@@ -118,10 +118,10 @@ void InsertFile(RunContext& ctx, const std::string& argument) {
   ++t.InsertDepth;
   ++t.InsertedFiles;
   std::string line;
-  while (!ctx.files.failure() && ctx.files.ReadLine(number, line))
-    if (ctx.taker) ctx.taker->Take(line, LineOrigin::kInsertedFile);
+  while (!tp.ctx.files.failure() && tp.ctx.files.ReadLine(number, line))
+    if (tp.taker) tp.taker->Take(line, LineOrigin::kInsertedFile);
   --t.InsertDepth;
-  ctx.files.Close(number);
+  tp.ctx.files.Close(number);
   t.CurrentInput = outer;
 }
 

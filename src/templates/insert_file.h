@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -18,6 +18,6 @@ inline constexpr int kMaxListEntries = 150;
 /// Handles "#INCLUDE" and "#INSERT": `argument` (the text after the directive
 /// word) names a file, or with a leading "_" a mode for an inline list read
 /// from the current input. The file's lines go through the engine.
-void InsertFile(RunContext& ctx, const std::string& argument);
+void InsertFile(TemplateProcessor& tp, const std::string& argument);
 
 }  // namespace velnor

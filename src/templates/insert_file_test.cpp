@@ -26,10 +26,10 @@ TEST_F(InsertFileTest, InsertsNamedFilesTrimmed) {
 TEST_F(InsertFileTest, NestedInsertionsContinueInTheOuterFile) {
   fp.fs.Put("VELNOR2/OUTER.TXT", "outer 1\r\n#INCLUDE INNER.TXT\r\nouter 2\r\n");
   fp.fs.Put("VELNOR2/INNER.TXT", "inner #FROM\r\n");
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[5] = "Joe";
   Feed({"start", "#INCLUDE OUTER.TXT", "end"});
   EXPECT_EQ(Output(), (Lines{"start", "outer 1", "inner Joe", "outer 2", "end"}));
-  EXPECT_EQ(ctx.templ.CurrentInput, 1);
+  EXPECT_EQ(processor.state.CurrentInput, 1);
 }
 
 TEST_F(InsertFileTest, SelfInclusionStopsAtTheDepthLimit) {
@@ -39,7 +39,7 @@ TEST_F(InsertFileTest, SelfInclusionStopsAtTheDepthLimit) {
   expect.push_back("after");
   EXPECT_EQ(Output(), expect);
   EXPECT_EQ(fp.kit.reported, SkippedBox("LOOP.TXT"));
-  EXPECT_EQ(ctx.templ.InsertDepth, 0);
+  EXPECT_EQ(processor.state.InsertDepth, 0);
 }
 
 TEST_F(InsertFileTest, RepeatedSelfInclusionEndsAfterABoundedNumberOfFiles) {
@@ -55,7 +55,7 @@ TEST_F(InsertFileTest, RepeatedSelfInclusionEndsAfterABoundedNumberOfFiles) {
   Lines boxes = SkippedBox("BOMB.TXT"), one = boxes;
   boxes.insert(boxes.end(), one.begin(), one.end());
   EXPECT_EQ(fp.kit.reported, boxes);  // one for each directive, not one for each dead end
-  EXPECT_EQ(ctx.templ.InsertDepth, 0);
+  EXPECT_EQ(processor.state.InsertDepth, 0);
 }
 
 TEST_F(InsertFileTest, MissingFilesAreReportedAndSkipped) {
@@ -105,7 +105,7 @@ TEST_F(InsertFileTest, SwitchListsFollowManualChoice) {
   Feed(list);
   EXPECT_EQ(Output(), (Lines{"file B"}));
 
-  ctx.templ.ManualChoice = true;
+  processor.state.ManualChoice = true;
   fp.kit.keys = {13};  // Enter on the first entry
   Feed(list);
   EXPECT_EQ(Output(), (Lines{"file B", "file A"}));

@@ -21,20 +21,20 @@ void SetBuiltInNames(TemplateStateData& t) {
   t.PmText = "pm";
 }
 
-void LoadLanguage(RunContext& ctx, const std::string& line) {
-  auto& t = ctx.templ;
+void LoadLanguage(TemplateProcessor& tp, const std::string& line) {
+  auto& t = tp.state;
   t.LanguageFile = line.size() > 5 ? line.substr(5) : std::string();
-  int number = OpenSearchFile(ctx, t.LanguageFile);
+  int number = OpenSearchFile(tp.ctx, t.LanguageFile);
   std::vector<std::string> lines;
   if (number != 0) {
     std::string text;
-    while (static_cast<int>(lines.size()) < kLanguageLines && ctx.files.ReadLine(number, text))
+    while (static_cast<int>(lines.size()) < kLanguageLines && tp.ctx.files.ReadLine(number, text))
       lines.push_back(text);
-    ctx.files.Close(number);
+    tp.ctx.files.Close(number);
   }
   // Half a set of names would mix two languages: take all forty or none.
   if (static_cast<int>(lines.size()) < kLanguageLines) {
-    ReportSkippedFile(ctx, t.LanguageFile);
+    ReportSkippedFile(tp.ctx, t.LanguageFile);
     return;
   }
   auto next = lines.begin();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -12,6 +12,6 @@ void SetBuiltInNames(TemplateStateData& t);
 /// Handles a "#LANG" line: the name after the first five characters, kept as
 /// written, names a 40-line language file in `SearchDir`. A file that cannot
 /// be read whole keeps the names in force and is reported.
-void LoadLanguage(RunContext& ctx, const std::string& line);
+void LoadLanguage(TemplateProcessor& tp, const std::string& line);
 
 }  // namespace velnor

@@ -22,7 +22,7 @@ constexpr Macro kMacros[] = {
 
 }  // namespace
 
-void ExpandMacros(RunContext& ctx, std::string& line) {
+void ExpandMacros(TemplateProcessor& tp, std::string& line) {
   std::string out;
   out.reserve(line.size());
   std::string_view rest = line;
@@ -32,16 +32,16 @@ void ExpandMacros(RunContext& ctx, std::string& line) {
     bool matched = false;
     for (const Macro& macro : kMacros) {
       if (!StartsWithKeyword(rest, macro.keyword)) continue;
-      out += ctx.templ.MacroValues[macro.slot];
+      out += tp.state.MacroValues[macro.slot];
       rest.remove_prefix(macro.keyword.size());
       matched = true;
       break;
     }
     if (matched) continue;
     if (!rest.empty() && rest.front() == '^') {
-      out += FormatDateTime(ctx, rest, kCurrent);
+      out += FormatDateTime(tp, rest, kCurrent);
     } else if (!rest.empty() && rest.front() == '&') {
-      out += FormatDateTime(ctx, rest, kAnswered);
+      out += FormatDateTime(tp, rest, kAnswered);
     } else {
       out += '#';
     }

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
 /// Replaces every "#" followed by a macro keyword or a date token by its value.
 /// Inserted values are not scanned again.
-void ExpandMacros(RunContext& ctx, std::string& line);
+void ExpandMacros(TemplateProcessor& tp, std::string& line);
 
 }  // namespace velnor

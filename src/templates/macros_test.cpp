@@ -8,13 +8,13 @@ namespace {
 class MacrosTest : public TemplateTest {
  protected:
   std::string Expand(std::string line) {
-    ExpandMacros(ctx, line);
+    ExpandMacros(processor, line);
     return line;
   }
 };
 
 TEST_F(MacrosTest, KeywordsByFirstLettersWithoutRegardToCase) {
-  auto& v = ctx.templ.MacroValues;
+  auto& v = processor.state.MacroValues;
   v[1] = "5-Jan-96", v[3] = "Lunch", v[4] = "Jane Doe", v[5] = "Joe", v[9] = "Ann", v[10] = "Bob";
   struct Case {
     const char* in;
@@ -34,8 +34,8 @@ TEST_F(MacrosTest, KeywordsByFirstLettersWithoutRegardToCase) {
 }
 
 TEST_F(MacrosTest, InsertedValuesAreNotScannedAgain) {
-  ctx.templ.MacroValues[3] = "Re: #FROM #^DAY";
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[3] = "Re: #FROM #^DAY";
+  processor.state.MacroValues[5] = "Joe";
   EXPECT_EQ(Expand("#SUBJECT"), "Re: #FROM #^DAY");
 }
 
@@ -44,8 +44,8 @@ TEST_F(MacrosTest, EmptyValuesJustDisappear) {
 }
 
 TEST_F(MacrosTest, DateTokensFollowTheirMarker) {
-  ctx.templ.DateFields[kDay][kCurrent] = 5;
-  ctx.templ.DateFields[kMonth][kAnswered] = 12;
+  processor.state.DateFields[kDay][kCurrent] = 5;
+  processor.state.DateFields[kMonth][kAnswered] = 12;
   EXPECT_EQ(Expand("the #^DAYth, #&MONTH"), "the 5th, December");
   EXPECT_EQ(Expand("#^XYZ #&"), "#^XYZ #&");
 }

@@ -23,10 +23,10 @@ std::string* StateValue(TemplateStateData& t, int line) {
   return line == 11 ? &t.LanguageFile : &t.PostscriptFile;
 }
 
-void SetClockDefaults(RunContext& ctx) {
-  auto& t = ctx.templ;
-  platform::CalendarDate date = ctx.platform.clock.Date();
-  platform::TimeOfDay time = ctx.platform.clock.Time();
+void SetClockDefaults(TemplateProcessor& tp) {
+  auto& t = tp.state;
+  platform::CalendarDate date = tp.ctx.platform.clock.Date();
+  platform::TimeOfDay time = tp.ctx.platform.clock.Time();
   int year = date.year % 100;
   t.DateFields[kYear][kCurrent] = year;
   t.DateFields[kMonth][kCurrent] = date.month;
@@ -38,18 +38,18 @@ void SetClockDefaults(RunContext& ctx) {
 }
 
 // Lines missing at the end of a short file leave their values alone.
-void ReadState(RunContext& ctx) {
+void ReadState(TemplateProcessor& tp) {
   std::string err;
-  if (int number = OpenForInput(ctx, kRunContextFile, &err)) {
+  if (int number = OpenForInput(tp.ctx, kRunContextFile, &err)) {
     std::string line;
-    for (int i = 1; i <= kStateLines && ctx.files.ReadLine(number, line); ++i)
-      *StateValue(ctx.templ, i) = line;
-    ctx.files.Close(number);
-  } else if (const platform::FileInfo info = ctx.fs().Stat(kRunContextFile);
+    for (int i = 1; i <= kStateLines && tp.ctx.files.ReadLine(number, line); ++i)
+      *StateValue(tp.state, i) = line;
+    tp.ctx.files.Close(number);
+  } else if (const platform::FileInfo info = tp.ctx.fs().Stat(kRunContextFile);
              info.exists || !info.error.empty()) {
     // Only a missing file means no values: one that is there but cannot be
     // read would lose the postscript and the language without a word.
-    ctx.files.Fail(kRunContextFile, err);
+    tp.ctx.files.Fail(kRunContextFile, err);
   }
 }
 
@@ -57,61 +57,61 @@ void ReadState(RunContext& ctx) {
 // the lines before the first and after the last of them: a "~" line in a
 // received message must not name a postscript file or change the macros,
 // not even after a header line the message carries itself.
-void PreScan(RunContext& ctx, bool parse) {
+void PreScan(TemplateProcessor& tp, bool parse) {
   std::optional<std::string> author;
   std::string line;
   int headers = 0;
   std::int64_t after_last = 0;
-  while (ctx.files.ReadLine(kReplyFile, line)) {
+  while (tp.ctx.files.ReadLine(kReplyFile, line)) {
     if (line == kQuoteHeaderLine) {
       ++headers;
-      after_last = ctx.files.Position(kReplyFile);
+      after_last = tp.ctx.files.Position(kReplyFile);
     } else if (parse && headers == 0) {
-      ParseHeaderLine(ctx, line, author);
+      ParseHeaderLine(tp, line, author);
     }
   }
   // After an odd number the quoted block runs to the end of the reply.
   if (parse && headers > 0 && headers % 2 == 0) {
-    ctx.files.Seek(kReplyFile, after_last);
-    while (ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(ctx, line, author);
+    tp.ctx.files.Seek(kReplyFile, after_last);
+    while (tp.ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(tp, line, author);
   }
-  ctx.files.Rewind(kReplyFile);
-  ctx.templ.QuoteHeaderLines = headers;
+  tp.ctx.files.Rewind(kReplyFile);
+  tp.state.QuoteHeaderLines = headers;
 }
 
 }  // namespace
 
-void CheckShiftKeys(RunContext& ctx) {
-  if (ctx.platform.shift.Query() & (platform::kLeftShift | platform::kRightShift))
-    ctx.templ.ManualChoice = true;
+void CheckShiftKeys(TemplateProcessor& tp) {
+  if (tp.ctx.platform.shift.Query() & (platform::kLeftShift | platform::kRightShift))
+    tp.state.ManualChoice = true;
 }
 
-void PrepareRunContext(RunContext& ctx, bool read_state) {
-  auto& t = ctx.templ;
+void PrepareRunContext(TemplateProcessor& tp, bool read_state) {
+  auto& t = tp.state;
   SetBuiltInNames(t);
-  SetClockDefaults(ctx);
-  CheckShiftKeys(ctx);
+  SetClockDefaults(tp);
+  CheckShiftKeys(tp);
   t.TemplateState = kNormal;
   t.CurrentInput = kReplyFile;
   t.InsertDepth = 0;
-  if (read_state) ReadState(ctx);
+  if (read_state) ReadState(tp);
   // The date fields follow the date and time texts now in force, so dates are
   // complete without a header line and the post-edit run formats the dates
   // of the processing run.
-  ParseDateTime(ctx, kCurrent);
-  ParseDateTime(ctx, kAnswered);
-  if (!t.LanguageFile.empty()) LoadLanguage(ctx, "     " + t.LanguageFile);
+  ParseDateTime(tp, kCurrent);
+  ParseDateTime(tp, kAnswered);
+  if (!t.LanguageFile.empty()) LoadLanguage(tp, "     " + t.LanguageFile);
   // After the edit the header line is gone and its values come from the state
   // file; a "~" line then is text of the reply, perhaps a received subject
   // wrapped to the start of a line, and must not name a postscript file.
-  if (!read_state) PreScan(ctx, ctx.settings.PreScan);
+  if (!read_state) PreScan(tp, tp.ctx.settings.PreScan);
 }
 
-bool WriteRunContext(RunContext& ctx, std::string_view name, std::string* err) {
+bool WriteRunContext(TemplateProcessor& tp, std::string_view name, std::string* err) {
   std::string reason;
-  std::unique_ptr<platform::TextFile> file = ctx.fs().OpenNew(name, &reason);
+  std::unique_ptr<platform::TextFile> file = tp.ctx.fs().OpenNew(name, &reason);
   bool ok = file != nullptr;
-  for (int i = 1; ok && i <= kStateLines; ++i) ok = file->WriteLine(*StateValue(ctx.templ, i));
+  for (int i = 1; ok && i <= kStateLines; ++i) ok = file->WriteLine(*StateValue(tp.state, i));
   ok = ok && file->Sync();
   if (file && !ok) reason = file->Error();
   if (file && !file->Close() && ok) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -15,11 +15,11 @@ inline constexpr const char* kRunContextFile = "VSIG.STT";
 /// built-in names, clock defaults, the Shift keys, the state file when
 /// `read_state` (after the edit), the language file, and otherwise the
 /// pre-scan of the header lines.
-void PrepareRunContext(RunContext& ctx, bool read_state);
+void PrepareRunContext(TemplateProcessor& tp, bool read_state);
 /// Writes the twelve lines of "VSIG.STT" into `file`, created afresh and
 /// synced; false with the system's reason in `err`.
-bool WriteRunContext(RunContext& ctx, std::string_view file, std::string* err);
+bool WriteRunContext(TemplateProcessor& tp, std::string_view file, std::string* err);
 /// A Shift key held now makes template choices manual.
-void CheckShiftKeys(RunContext& ctx);
+void CheckShiftKeys(TemplateProcessor& tp);
 
 }  // namespace velnor

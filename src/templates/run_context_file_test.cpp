@@ -13,13 +13,13 @@ class RunContextFileTest : public TemplateTest {
   void Prepare(const std::string& message, bool read_state = false) {
     fp.fs.Put("TM.MSG", message);
     ASSERT_TRUE(ctx.files.OpenRead(1, "TM.MSG"));
-    PrepareRunContext(ctx, read_state);
+    PrepareRunContext(processor, read_state);
   }
   std::string Expand(std::string line) {
-    ExpandMacros(ctx, line);
+    ExpandMacros(processor, line);
     return line;
   }
-  const std::string& Value(int i) { return ctx.templ.MacroValues[i]; }
+  const std::string& Value(int i) { return processor.state.MacroValues[i]; }
 };
 
 TEST_F(RunContextFileTest, ClockDefaultsWithoutAHeader) {
@@ -29,11 +29,11 @@ TEST_F(RunContextFileTest, ClockDefaultsWithoutAHeader) {
   EXPECT_EQ(Value(1), "21-Dec-5");
   EXPECT_EQ(Value(2), "09:05:07");
   EXPECT_EQ(Expand("#^4YEAR #^WDAY #^24HR:#^MIN"), "2005 Wednesday 9:5");
-  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
+  EXPECT_EQ(processor.state.TemplateState, kNormal);
 }
 
 TEST_F(RunContextFileTest, EveryPassStartsAfresh) {
-  auto& t = ctx.templ;
+  auto& t = processor.state;
   t.TemplateState = kSkip;
   t.CurrentInput = 4;
   t.MonthNames[1] = "Januar";
@@ -67,8 +67,8 @@ TEST_F(RunContextFileTest, PreScanReadsHeaderLinesOutsideTheQuoteOnly) {
   EXPECT_EQ(Value(3), "Lunch");
   EXPECT_EQ(Value(5), "Joe");
   EXPECT_EQ(Value(10), "");
-  EXPECT_EQ(ctx.templ.PostscriptFile, "");
-  EXPECT_TRUE(ctx.templ.IsReply);
+  EXPECT_EQ(processor.state.PostscriptFile, "");
+  EXPECT_TRUE(processor.state.IsReply);
   std::string first;
   ASSERT_TRUE(ctx.files.ReadLine(1, first));  // back at the start
   EXPECT_EQ(first, "Hello #TO");
@@ -89,10 +89,10 @@ TEST_F(RunContextFileTest, ShiftKeysMakeChoicesManual) {
                {platform::kLeftShift, true},
                {platform::kRightShift, true}};
   for (const auto& c : cases) {
-    ctx.templ.ManualChoice = false;
+    processor.state.ManualChoice = false;
     fp.shift.steady = c.keys;
     Prepare("");
-    EXPECT_EQ(ctx.templ.ManualChoice, c.manual) << c.keys;
+    EXPECT_EQ(processor.state.ManualChoice, c.manual) << c.keys;
   }
 }
 
@@ -100,9 +100,9 @@ TEST_F(RunContextFileTest, StateFileRoundTrip) {
   Prepare(
       "~CD 3-Mar-97 ~CT 17:30:00 ~SU S ~MT T ~FR F ~OD 1-Feb-96 ~OM 08:00:00 ~OS OS "
       "~OT OT ~OF OF ~PS PS.TXT\r\n");
-  ctx.templ.LanguageFile = " GERMAN.LNG";
+  processor.state.LanguageFile = " GERMAN.LNG";
   std::string err;
-  ASSERT_TRUE(WriteRunContext(ctx, kRunContextFile, &err)) << err;
+  ASSERT_TRUE(WriteRunContext(processor, kRunContextFile, &err)) << err;
   EXPECT_EQ(fp.fs.Get("VSIG.STT"),
             "3-Mar-97\r\n17:30:00\r\nS\r\nT\r\nF\r\n1-Feb-96\r\n08:00:00\r\nOS\r\nOT\r\nOF\r\n"
             " GERMAN.LNG\r\nPS.TXT\r\n");
@@ -118,11 +118,12 @@ TEST_F(RunContextFileTest, StateFileRoundTrip) {
   for (int i = 1; i <= 40; ++i) lang += "L" + std::to_string(i) + "\r\n";
   fp2.fs.Put("VELNOR2/ GERMAN.LNG", lang);
   ASSERT_TRUE(post.files.OpenRead(1, "TM.MSG"));
-  PrepareRunContext(post, true);
-  for (int i = 1; i <= 10; ++i) EXPECT_EQ(post.templ.MacroValues[i], Value(i)) << i;
-  EXPECT_EQ(post.templ.PostscriptFile, "PS.TXT");
+  TemplateProcessor post_templates(post);
+  PrepareRunContext(post_templates, true);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(post_templates.state.MacroValues[i], Value(i)) << i;
+  EXPECT_EQ(post_templates.state.PostscriptFile, "PS.TXT");
   std::string line = "#^DAY #^MONTH #^4YEAR #^AMPM #&MONTH #&2YEAR #&24HR";
-  ExpandMacros(post, line);
+  ExpandMacros(post_templates, line);
   EXPECT_EQ(line, "3 L3 1997 L40 L2 96 8");
 }
 
@@ -132,8 +133,8 @@ TEST_F(RunContextFileTest, AfterTheEditHeaderValuesComeOnlyFromTheStateFile) {
   fp.fs.Put("VSIG.STT", "1-Jan-99\r\n\r\nLunch\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nPS.TXT\r\n");
   Prepare("text\r\n~PS ..\\SECRET.TXT ~SU stolen ~IR\r\n", true);
   EXPECT_EQ(Value(3), "Lunch");
-  EXPECT_EQ(ctx.templ.PostscriptFile, "PS.TXT");
-  EXPECT_FALSE(ctx.templ.IsReply);
+  EXPECT_EQ(processor.state.PostscriptFile, "PS.TXT");
+  EXPECT_FALSE(processor.state.IsReply);
   std::string first;
   ASSERT_TRUE(ctx.files.ReadLine(1, first));
   EXPECT_EQ(first, "text");
@@ -141,7 +142,7 @@ TEST_F(RunContextFileTest, AfterTheEditHeaderValuesComeOnlyFromTheStateFile) {
 
 TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
   fp.fs.Put("VSIG.STT", "1-Jan-99\r\n");
-  ctx.templ.MacroValues[3] = "kept";
+  processor.state.MacroValues[3] = "kept";
   Prepare("", true);
   EXPECT_EQ(Value(1), "1-Jan-99");
   EXPECT_EQ(Value(2), "09:05:07");  // from the clock
@@ -154,7 +155,7 @@ TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
 TEST_F(RunContextFileTest, StateFileThatCannotBeWritten) {
   fp.fs.Break("VSIG.STT", "Read-only file system");
   std::string err;
-  EXPECT_FALSE(WriteRunContext(ctx, kRunContextFile, &err));
+  EXPECT_FALSE(WriteRunContext(processor, kRunContextFile, &err));
   EXPECT_EQ(err, "Read-only file system");
 }
 

@@ -26,8 +26,8 @@ struct DrawPlan {
   std::optional<std::string> first_line;
 };
 
-DrawPlan PlanDraws(RunContext& ctx, const TaglineFile& file) {
-  auto& files = ctx.files;
+DrawPlan PlanDraws(TemplateProcessor& tp, const TaglineFile& file) {
+  auto& files = tp.ctx.files;
   files.Rewind(file.number);
   DrawPlan plan;
   std::string line;
@@ -43,11 +43,12 @@ DrawPlan PlanDraws(RunContext& ctx, const TaglineFile& file) {
 }
 
 // Draws one candidate line; false when the file has none to give.
-bool DrawOne(RunContext& ctx, const TaglineFile& file, const DrawPlan& plan, std::string& chosen) {
-  auto& files = ctx.files;
+bool DrawOne(TemplateProcessor& tp, const TaglineFile& file, const DrawPlan& plan,
+             std::string& chosen) {
+  auto& files = tp.ctx.files;
   // The byte position, counted from 0.
   std::int64_t p =
-      static_cast<std::int64_t>(ctx.platform.random.Next() * static_cast<double>(file.length));
+      static_cast<std::int64_t>(tp.ctx.platform.random.Next() * static_cast<double>(file.length));
   files.Seek(file.number, std::clamp<std::int64_t>(p, 0, file.length - 1));
   bool wrapped = false;
   // The first line passed over that is not empty.
@@ -81,38 +82,38 @@ bool DrawOne(RunContext& ctx, const TaglineFile& file, const DrawPlan& plan, std
 }
 
 // Writes the chosen tagline, one output line group per "@NL" piece.
-void WriteTagline(RunContext& ctx, const std::string& full) {
-  if (!ctx.taker) return;
-  ctx.taker->EndParagraph();
+void WriteTagline(TemplateProcessor& tp, const std::string& full) {
+  if (!tp.taker) return;
+  tp.taker->EndParagraph();
   std::string t = std::string(TrimRightView(full)) + "@NL";
   size_t from = 0;
   while (from < t.size()) {
     size_t nl = t.find("@NL", from);
     std::string piece = t.substr(from, nl - from);
-    ctx.taker->WriteNote(piece, ctx.settings.TagId, 1);
+    tp.taker->WriteNote(piece, tp.ctx.settings.TagId, 1);
     from = nl + 3;
   }
 }
 
 }  // namespace
 
-bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out) {
+bool PickRandomTaglines(TemplateProcessor& tp, const TaglineFile& file, TaglineCandidates& out) {
   if (file.length <= 0) return false;
-  const DrawPlan plan = PlanDraws(ctx, file);
+  const DrawPlan plan = PlanDraws(tp, file);
   if (!plan.wrap_finds_line && !plan.first_line) return false;
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
-    if (!DrawOne(ctx, file, plan, line)) return false;
-    std::string c = ExpandNameCodes(ctx, std::string(TrimRightView(line)));
+    if (!DrawOne(tp, file, plan, line)) return false;
+    std::string c = ExpandNameCodes(tp, std::string(TrimRightView(line)));
     out.shown[i] = c.substr(0, std::min(c.size(), kShownWidth));
     out.full[i] = std::move(c);
   }
   return true;
 }
 
-std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
+std::string ExpandNameCodes(TemplateProcessor& tp, const std::string& text) {
   if (text.find('@') == std::string::npos) return text;
-  const std::string& a = ctx.templ.MacroValues[kTo];
+  const std::string& a = tp.state.MacroValues[kTo];
   std::string first, last;
   if (a.empty()) {
     first = "NO_NAME_PASSED";
@@ -144,37 +145,37 @@ std::string ExpandNameCodes(RunContext& ctx, const std::string& text) {
   return out;
 }
 
-void TaglineDirective(RunContext& ctx, const std::string& line) {
+void TaglineDirective(TemplateProcessor& tp, const std::string& line) {
   // A name of blanks only means the default file, as no name does.
   std::string name(TrimView(line.size() > 8 ? std::string_view(line).substr(8) : ""));
-  if (name.empty()) name = std::string(TrimView(ctx.settings.DefaultTagFile));
-  int number = OpenSearchFile(ctx, name);
+  if (name.empty()) name = std::string(TrimView(tp.ctx.settings.DefaultTagFile));
+  int number = OpenSearchFile(tp.ctx, name);
   if (number == 0) {
-    ReportSkippedFile(ctx, name);
+    ReportSkippedFile(tp.ctx, name);
     return;
   }
-  TaglineFile file{number, ctx.files.Length(number)};
-  ctx.platform.random.SeedFromSeconds(ctx.platform.clock.SecondsSinceMidnight());
+  TaglineFile file{number, tp.ctx.files.Length(number)};
+  tp.ctx.platform.random.SeedFromSeconds(tp.ctx.platform.clock.SecondsSinceMidnight());
   TaglineCandidates candidates;
   std::vector<std::string> shown;
   int k = -1;
   while (k < 1) {
-    if (!PickRandomTaglines(ctx, file, candidates)) {
-      ctx.files.Close(number);
-      if (ctx.files.failure()) return;
-      ShowMessage(
-          ctx,
-          {"Sorry!  No tagline can be chosen from the file", name, "",
-           "(Searched in " + ctx.settings.SearchDir + name + ")", "", "No tagline will be added.."},
-          8, 40, ctx.colours.WarningColour);
+    if (!PickRandomTaglines(tp, file, candidates)) {
+      tp.ctx.files.Close(number);
+      if (tp.ctx.files.failure()) return;
+      ShowMessage(tp.ctx,
+                  {"Sorry!  No tagline can be chosen from the file", name, "",
+                   "(Searched in " + tp.ctx.settings.SearchDir + name + ")", "",
+                   "No tagline will be added.."},
+                  8, 40, tp.ctx.colours.WarningColour);
       return;
     }
     shown.assign(candidates.shown.begin(), candidates.shown.end());
     int count = 0;
-    k = ChooseFromMenu(ctx, shown, 5, 2, "Pick a tagline", "\t", count);
+    k = ChooseFromMenu(tp.ctx, shown, 5, 2, "Pick a tagline", "\t", count);
   }
-  ctx.files.Close(number);
-  WriteTagline(ctx, candidates.full[k]);
+  tp.ctx.files.Close(number);
+  WriteTagline(tp, candidates.full[k]);
 }
 
 }  // namespace velnor

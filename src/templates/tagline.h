@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_context.h"
+#include "templates/template_processor.h"
 
 namespace velnor {
 
@@ -26,16 +26,16 @@ struct TaglineCandidates {
 
 /// Handles a "#TAGLINE" line: the user picks one of ten random taglines of the
 /// named (or default) file, and it is written marked with `TagId`.
-void TaglineDirective(RunContext& ctx, const std::string& line);
+void TaglineDirective(TemplateProcessor& tp, const std::string& line);
 
 /// Draws ten candidates at random byte positions: each is the line after the
 /// one the position falls into. A draw that would come to the end of the file
 /// again after going back to its start takes the next line after its
 /// position that is not empty. False when the file has no line that can be
 /// drawn.
-bool PickRandomTaglines(RunContext& ctx, const TaglineFile& file, TaglineCandidates& out);
+bool PickRandomTaglines(TemplateProcessor& tp, const TaglineFile& file, TaglineCandidates& out);
 
 /// Replaces the name codes @F, @L and @TO with parts of the addressee's name.
-std::string ExpandNameCodes(RunContext& ctx, const std::string& text);
+std::string ExpandNameCodes(TemplateProcessor& tp, const std::string& text);
 
 }  // namespace velnor

@@ -12,14 +12,14 @@ using Lines = std::vector<std::string>;
 
 class TaglineTest : public TemplateTest {
  protected:
-  std::string Names(const std::string& text) { return ExpandNameCodes(ctx, text); }
+  std::string Names(const std::string& text) { return ExpandNameCodes(processor, text); }
   bool Opened(const std::string& call) {
     return std::find(fp.kit.calls.begin(), fp.kit.calls.end(), call) != fp.kit.calls.end();
   }
 };
 
 TEST_F(TaglineTest, NameCodes) {
-  ctx.templ.MacroValues[4] = "Jane Q Doe";
+  processor.state.MacroValues[4] = "Jane Q Doe";
   struct Case {
     const char* in;
     const char* out;
@@ -31,15 +31,15 @@ TEST_F(TaglineTest, NameCodes) {
       {"no codes", "no codes"},
   };
   for (const auto& c : with_name) EXPECT_EQ(Names(c.in), c.out) << c.in;
-  ctx.templ.MacroValues[4] = "Sysop";
+  processor.state.MacroValues[4] = "Sysop";
   EXPECT_EQ(Names("@F|@L|@TO"), "Sysop||Sysop");
-  ctx.templ.MacroValues[4] = "";
+  processor.state.MacroValues[4] = "";
   EXPECT_EQ(Names("Bye @F!@NL(from @TO)"), "Bye NO_NAME_PASSED!@NL(from )");
 }
 
 TEST_F(TaglineTest, ChosenTaglineIsWrittenWithTheTagId) {
   fp.fs.Put("VELNOR2/TAGLINES", "My taglines\r\nBye @F!@NL(from @TO)@NL\r\n");
-  ctx.templ.MacroValues[4] = "Jane Q Doe";
+  processor.state.MacroValues[4] = "Jane Q Doe";
   fp.clock.seconds = 1234.56;
   Feed({"Regards", "#TAGLINE", "after"});
   EXPECT_EQ(Output(), (Lines{"Regards", "VN2 Bye Jane!", "VN2 (from Jane Q Doe)", "after"}));
@@ -87,7 +87,7 @@ TEST_F(TaglineTest, PositionsWrapAndSkipEmptyLines) {
     fp.random.values = {c.position / static_cast<double>(text.size())};
     fp.random.next = 0;
     TaglineCandidates out;
-    ASSERT_TRUE(PickRandomTaglines(ctx, file, out)) << name << " " << c.position;
+    ASSERT_TRUE(PickRandomTaglines(processor, file, out)) << name << " " << c.position;
     EXPECT_EQ(out.full[1], c.chosen) << name << " " << c.position;
     EXPECT_EQ(out.full[10], c.chosen) << name << " " << c.position;
     ctx.files.Close(7);

@@ -13,15 +13,15 @@ namespace velnor {
 namespace {
 
 // Carries out a directive that opens a file; false when the line is none.
-bool FileDirective(RunContext& ctx, const std::string& line) {
+bool FileDirective(TemplateProcessor& tp, const std::string& line) {
   if (line.starts_with("#INCLUDE")) {
-    InsertFile(ctx, line.substr(8));
+    InsertFile(tp, line.substr(8));
   } else if (line.starts_with("#INSERT")) {
-    InsertFile(ctx, line.substr(7));
+    InsertFile(tp, line.substr(7));
   } else if (line.starts_with("#LANG")) {
-    LoadLanguage(ctx, line);
+    LoadLanguage(tp, line);
   } else if (line.starts_with("#TAGLINE")) {
-    TaglineDirective(ctx, line);
+    TaglineDirective(tp, line);
   } else {
     return false;
   }
@@ -30,8 +30,8 @@ bool FileDirective(RunContext& ctx, const std::string& line) {
 
 }  // namespace
 
-bool TemplateStep(RunContext& ctx, std::string& line, const LineFacts& facts) {
-  auto& t = ctx.templ;
+bool TemplateStep(TemplateProcessor& tp, std::string& line, const LineFacts& facts) {
+  auto& t = tp.state;
   // Uuencoded data (an attached or inserted file) has "#", "^", "&" and "$"
   // among its code characters: it is no template text, or "#TO" in it would
   // become a name and a line "##..." would vanish.
@@ -42,7 +42,7 @@ bool TemplateStep(RunContext& ctx, std::string& line, const LineFacts& facts) {
   // only its macros are expanded. The user's own files read after it (a
   // postscript read as the current input, files it inserts) keep theirs.
   if (facts.post_edit_pass && t.CurrentInput == kReplyFile) {
-    if (line.find('#') != std::string::npos) ExpandMacros(ctx, line);
+    if (line.find('#') != std::string::npos) ExpandMacros(tp, line);
     return false;
   }
   // The quoted block was written by someone else: a line there must neither
@@ -52,7 +52,7 @@ bool TemplateStep(RunContext& ctx, std::string& line, const LineFacts& facts) {
   // for an attached message, which may be one received from anyone.
   const bool quoted = facts.received || t.AttachedMessage;
   if (!quoted && StartsWithKeyword(line, "##")) {
-    ConditionDirective(ctx, line);
+    ConditionDirective(tp, line);
     return true;
   }
   if (t.TemplateState == kIgnore) {
@@ -60,19 +60,19 @@ bool TemplateStep(RunContext& ctx, std::string& line, const LineFacts& facts) {
     return false;
   }
   if (t.TemplateState == kSkip) return true;
-  if (!quoted && FileDirective(ctx, line)) return true;
+  if (!quoted && FileDirective(tp, line)) return true;
   if (line.find('#') == std::string::npos) return false;
-  ExpandMacros(ctx, line);
+  ExpandMacros(tp, line);
   return false;
 }
 
 bool TemplateProcessor::TemplateStep(std::string& line, const LineFacts& facts) {
-  return velnor::TemplateStep(ctx_, line, facts);
+  return velnor::TemplateStep(*this, line, facts);
 }
 
 bool TemplateProcessor::ParseHeaderLine(const std::string& line,
                                         std::optional<std::string>& author) {
-  return velnor::ParseHeaderLine(ctx_, line, author);
+  return velnor::ParseHeaderLine(*this, line, author);
 }
 
 }  // namespace velnor

@@ -12,14 +12,14 @@ class TemplateStepTest : public TemplateTest {
   std::vector<std::string> Step(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (std::string line : lines)
-      if (!TemplateStep(ctx, line, Facts())) out.push_back(line);
+      if (!TemplateStep(processor, line, Facts())) out.push_back(line);
     return out;
   }
   using Lines = std::vector<std::string>;
 };
 
 TEST_F(TemplateStepTest, IgnoreStateAndTheDollar) {
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[5] = "Joe";
   EXPECT_EQ(Step({"##IGNORE", "#FROM", "$##NORMAL", "$$x", "##NORMAL", "#FROM", "$#FROM"}),
             (Lines{"#FROM", "##NORMAL", "$x", "Joe", "$Joe"}));
 }
@@ -34,7 +34,7 @@ TEST_F(TemplateStepTest, SkipStateDropsEverythingButConditionLines) {
 
 TEST_F(TemplateStepTest, ReplyAndNewOnly) {
   for (bool reply : {false, true}) {
-    ctx.templ.IsReply = reply;
+    processor.state.IsReply = reply;
     Lines expect = reply ? Lines{"in a reply", "always"} : Lines{"in a new message", "always"};
     EXPECT_EQ(Step({"##REPLYONLY", "in a reply", "##NEWONLY", "in a new message", "##NORMAL",
                     "always", "## just a comment"}),
@@ -44,7 +44,7 @@ TEST_F(TemplateStepTest, ReplyAndNewOnly) {
 }
 
 TEST_F(TemplateStepTest, IfOnlyLists) {
-  auto& t = ctx.templ;
+  auto& t = processor.state;
   t.MacroValues[5] = "Joe Bloggs";
   t.MacroValues[4] = "Jane";
   struct Case {
@@ -76,9 +76,9 @@ TEST_F(TemplateStepTest, IfOnlyLists) {
 }
 
 TEST_F(TemplateStepTest, UnknownConditionIsReportedAndCountsAsTrue) {
-  ctx.templ.TemplateState = kIgnore;
+  processor.state.TemplateState = kIgnore;
   Step({"##IFONLY SOMETHING & isreply"});
-  EXPECT_EQ(ctx.templ.TemplateState, kIgnore);
+  EXPECT_EQ(processor.state.TemplateState, kIgnore);
   // One box a line, for its first condition not understood: a received line
   // of thousands of them must not ask for thousands of keys.
   EXPECT_EQ(fp.kit.reported, (Lines{"Urgle!  Cannot understand", "SOMETHING", "in",
@@ -87,18 +87,18 @@ TEST_F(TemplateStepTest, UnknownConditionIsReportedAndCountsAsTrue) {
   Step({"##IFONLY x = x" + std::string(5000, '&') + " & ISREPLY"});
   EXPECT_EQ(fp.kit.reported.size(), 4u);
   EXPECT_EQ(fp.kit.reported[1], "");
-  EXPECT_EQ(ctx.templ.TemplateState, kSkip);
+  EXPECT_EQ(processor.state.TemplateState, kSkip);
 }
 
 TEST_F(TemplateStepTest, ComparisonSidesAreNeverDirectives) {
   fp.fs.Put("VELNOR2/X.TXT", "secret\r\n");
   Step({"##IFONLY #INCLUDE X.TXT = #INCLUDE X.TXT", "##IFONLY ##TRASH = ##TRASH"});
-  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
+  EXPECT_EQ(processor.state.TemplateState, kNormal);
   EXPECT_EQ(fp.fs.Get("temp2"), "");
 }
 
 TEST_F(TemplateStepTest, DirectiveWordsAreCaseSensitive) {
-  ctx.templ.MacroValues[4] = "Jane";
+  processor.state.MacroValues[4] = "Jane";
   EXPECT_EQ(Step({"#include x", "#tagline", "#lang x", "#TOm"}),
             (Lines{"#include x", "#tagline", "#lang x", "Janem"}));
   EXPECT_TRUE(fp.kit.reported.empty());
@@ -110,7 +110,7 @@ TEST_F(TemplateStepTest, QuotedLinesAreNeverDirectives) {
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
   fp.fs.Put("VELNOR2/GERMAN.LNG", std::string(40 * 3, 'x'));
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[5] = "Joe";
   State().InQuote = true;
   EXPECT_EQ(Step({"#INCLUDE SECRET.TXT #FROM", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
                   "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "kept", "##IGNORE", "##NEWONLY",
@@ -118,14 +118,14 @@ TEST_F(TemplateStepTest, QuotedLinesAreNeverDirectives) {
             (Lines{"#INCLUDE SECRET.TXT Joe", "#INSERT_RANDOM", "SECRET.TXT", "#ENDINSERT",
                    "#LANGGERMAN.LNG", "#TAGLINE", "##TRASH", "kept", "##IGNORE", "##NEWONLY",
                    "##IFONLY Joe = X"}));
-  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
+  EXPECT_EQ(processor.state.TemplateState, kNormal);
   EXPECT_EQ(fp.fs.Get("temp2"), "");
-  EXPECT_EQ(ctx.templ.LanguageFile, "");
+  EXPECT_EQ(processor.state.LanguageFile, "");
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
 TEST_F(TemplateStepTest, AStateSetBeforeTheQuoteHoldsInsideIt) {
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[5] = "Joe";
   auto quoted = [&](const Lines& lines) {
     State().InQuote = true;
     Lines out = Step(lines);
@@ -235,9 +235,9 @@ TEST_F(TemplateStepTest, UuencodedDataIsNoTemplateText) {
     ResetEngine();
     post_edit = c.post_edit;
     State().QuoteInitials = "JQP";
-    ctx.templ.TemplateState = c.state;
-    ctx.templ.MacroValues[4] = "Jane";
-    ctx.templ.MacroValues[10] = "John";
+    processor.state.TemplateState = c.state;
+    processor.state.MacroValues[4] = "Jane";
+    processor.state.MacroValues[10] = "John";
     ctx.files.OpenWrite(2, "temp2");
     Feed(c.in);
     EXPECT_EQ(Output(), c.out) << c.name;
@@ -251,7 +251,7 @@ TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   // such lines stay text; only macros are expanded.
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
   fp.fs.Put("VELNOR2/TAGLINES", "head\r\ntag\r\n");
-  ctx.templ.MacroValues[5] = "Joe";
+  processor.state.MacroValues[5] = "Joe";
   post_edit = true;
   Lines lines = {"Hello,"};
   for (const char* text :
@@ -264,21 +264,21 @@ TEST_F(TemplateStepTest, AfterTheEditNoLineIsADirective) {
   Lines expect = lines;
   expect.back() = "Joe";
   EXPECT_EQ(Output(), expect);
-  EXPECT_EQ(ctx.templ.TemplateState, kNormal);
-  EXPECT_EQ(ctx.templ.LanguageFile, "");
+  EXPECT_EQ(processor.state.TemplateState, kNormal);
+  EXPECT_EQ(processor.state.LanguageFile, "");
   EXPECT_TRUE(fp.kit.reported.empty());
 
   // A postscript file, read as the current input, is the user's own.
   fp.fs.Put("VELNOR2/SIG.TXT", "Joe's signature\r\n");
   fp.fs.Put("PS.TXT", "#INCLUDE SIG.TXT\r\n##TRASH\r\n");
   ASSERT_TRUE(ctx.files.OpenRead(6, "PS.TXT"));
-  ctx.templ.CurrentInput = 6;
+  processor.state.CurrentInput = 6;
   std::string line;
   while (ctx.files.ReadLine(6, line)) engine().Take(line, LineOrigin::kInsertedFile);
   engine().WriteNote("", "", 0);
   expect.push_back("Joe's signature");
   EXPECT_EQ(Output(), expect);
-  EXPECT_EQ(ctx.templ.TemplateState, kSkip);
+  EXPECT_EQ(processor.state.TemplateState, kSkip);
 }
 
 }  // namespace

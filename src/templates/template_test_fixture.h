@@ -23,11 +23,10 @@ class TemplateTest : public ::testing::Test {
   TemplateTest() {
     ApplyFirstRunDefaults(ctx.settings, kTerMail3);
     LoadDefaultRejects(ctx.rejects);
-    ctx.hooks = &processor;
     fp.fs.MakeDir("VELNOR2");
     ctx.files.OpenWrite(kWorkFile, kWorkFileName);
     ctx.files.OpenWrite(kCompleteFile, ctx.settings.NoRejectFile);
-    SetBuiltInNames(ctx.templ);
+    SetBuiltInNames(processor.state);
   }
 
   /// Runs the lines through the engine as the driver does with file 1.
@@ -46,8 +45,8 @@ class TemplateTest : public ::testing::Test {
   Engine& engine() {
     if (!engine_) {
       engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, post_edit, sink,
-                      events, ctx.hooks);
-      ctx.taker = &*engine_;
+                      events, &processor);
+      processor.taker = &*engine_;
     }
     return *engine_;
   }
@@ -55,7 +54,7 @@ class TemplateTest : public ::testing::Test {
   /// A fresh engine at the next use.
   void ResetEngine() {
     engine_.reset();
-    ctx.taker = nullptr;
+    processor.taker = nullptr;
   }
   /// What the engine would tell the template language of a line now.
   LineFacts Facts() {

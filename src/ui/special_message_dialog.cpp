@@ -117,9 +117,8 @@ void Draw(RunContext& ctx, const std::array<bool*, kOptions>& options, int selec
 
 }  // namespace
 
-void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode) {
-  if (!BothKeysHeld(ctx)) return;
-  ctx.templ.ManualChoice = true;
+bool SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode) {
+  if (!BothKeysHeld(ctx)) return false;
   bool attach = false, short_detc = false;
   EngineOptions& o = ctx.options;
   const std::array<bool*, kOptions> options = {
@@ -147,6 +146,7 @@ void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode
   if (attach && attachment_mode) attachment_mode(ctx);
   ctx.options.ShortLineLimit = short_detc ? kShortLine : 0;
   DrawTitleScreen(ctx);
+  return true;
 }
 
 }  // namespace velnor

@@ -12,7 +12,8 @@ using AttachmentStep = std::function<void(RunContext&)>;
 
 /// The options dialog, shown only while Ctrl and right Shift are held: it
 /// switches the clean-up options and the short-line threshold for this run
-/// and may run attachment mode. Otherwise nothing changes.
-void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode);
+/// and may run attachment mode. Otherwise nothing changes. True when it was
+/// shown: the user is at the keyboard to choose list entries by hand too.
+bool SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode);
 
 }  // namespace velnor

@@ -31,8 +31,10 @@ struct Dialog {
   }
   /// Runs the dialog; the attachment step counts its calls.
   void Run() {
-    SpecialMessageDialog(*f.ctx, [this](RunContext&) { ++attachment_runs; });
+    shown = SpecialMessageDialog(*f.ctx, [this](RunContext&) { ++attachment_runs; });
   }
+  bool shown = false;
+
   /// Option rows 10 to 16 and help rows 10 to 17 at the n-th key wait.
   std::string Option(std::size_t n, int k) const { return f.TextAtKey(n, 9 + k, 22, 35); }
   std::string Help(std::size_t n, int line) const { return f.TextAtKey(n, 9 + line, 48, 77); }
@@ -63,7 +65,7 @@ TEST(SpecialMessageDialog, ShowsOnlyWhileCtrlAndRightShiftAreHeld) {
     d.f.ctx->options.ShortLineLimit = 30;
     d.Run();
     EXPECT_EQ(d.f.log.key_waits, c.shown ? 1 : 0) << c.held;
-    EXPECT_EQ(d.f.ctx->templ.ManualChoice, c.shown) << c.held;
+    EXPECT_EQ(d.shown, c.shown) << c.held;
     // Enter at once switches ShortDetc off; unshown, the threshold stays.
     EXPECT_EQ(d.f.ctx->options.ShortLineLimit, c.shown ? 0 : 30) << c.held;
     EXPECT_EQ(d.attachment_runs, 0) << c.held;

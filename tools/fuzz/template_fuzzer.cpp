@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       fp.clock, random,   fp.kit};
   velnor::RunContext ctx(platform);
   velnor::TemplateProcessor processor(ctx);
-  ctx.hooks = &processor;
   velnor::ApplyFirstRunDefaults(ctx.settings, velnor::kTerMail3);
   velnor::LoadDefaultRejects(ctx.rejects);
   ctx.settings.Margin = in.ConsumeIntegralInRange(-5, 100);
@@ -51,21 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fp.fs.Put("TM.MSG", reply);
 
   if (!ctx.files.OpenRead(velnor::kReplyFile, "TM.MSG")) std::abort();
-  velnor::PrepareRunContext(ctx, false);
+  velnor::PrepareRunContext(processor, false);
   ctx.files.OpenWrite(velnor::kWorkFile, velnor::kWorkFileName);
   ctx.files.OpenWrite(velnor::kCompleteFile, ctx.settings.NoRejectFile);
   velnor::testing::FileSink sink(ctx);
   velnor::EngineEvents events;
   velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false,
-                        sink, events, ctx.hooks);
-  engine.ExpectQuoteHeaders(ctx.templ.QuoteHeaderLines);
-  ctx.taker = &engine;
+                        sink, events, &processor);
+  engine.ExpectQuoteHeaders(processor.state.QuoteHeaderLines);
+  processor.taker = &engine;
   std::string line;
   while (ctx.files.ReadLine(velnor::kReplyFile, line)) engine.Take(line);
   engine.WriteNote("", "", 0);
-  ctx.taker = nullptr;
+  processor.taker = nullptr;
 
-  const auto& t = ctx.templ;
+  const auto& t = processor.state;
   bool settled = t.CurrentInput == velnor::kReplyFile && t.InsertDepth == 0 &&
                  t.TemplateState >= velnor::kNormal && t.TemplateState <= velnor::kSkip &&
                  ctx.files.LowestFree() == velnor::kCompleteFile + 1 && !ctx.files.failure();
