@@ -60,15 +60,22 @@ void ReadState(TemplateProcessor& tp) {
 void PreScan(TemplateProcessor& tp, bool parse) {
   std::optional<std::string> author;
   std::string line;
+  std::string_view view;
   int headers = 0;
   std::int64_t after_last = 0;
-  while (tp.ctx.files.ReadLine(kReplyFile, line)) {
-    if (line == kQuoteHeaderLine) {
+  // The lines before the first header line are parsed; after it, only the
+  // header lines count, found by a search rather than line by line.
+  while (parse && tp.ctx.files.ReadLineView(kReplyFile, view, line)) {
+    if (view == kQuoteHeaderLine) {
       ++headers;
       after_last = tp.ctx.files.Position(kReplyFile);
-    } else if (parse && headers == 0) {
-      ParseHeaderLine(tp, line, author);
+      break;
     }
+    ParseHeaderLine(tp, std::string(view), author);
+  }
+  while (tp.ctx.files.SkipPastLine(kReplyFile, kQuoteHeaderLine)) {
+    ++headers;
+    after_last = tp.ctx.files.Position(kReplyFile);
   }
   // After an odd number the quoted block runs to the end of the reply.
   if (parse && headers > 0 && headers % 2 == 0) {
