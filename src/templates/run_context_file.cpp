@@ -72,8 +72,8 @@ void PreScan(RunContext& ctx, bool parse) {
       ParseHeaderLine(ctx, line, author);
     }
   }
-  // After an odd number the quoted block runs to the end of the reply.
-  if (parse && headers > 0 && headers % 2 == 0) {
+  // After a single one the quoted block runs to the end of the reply.
+  if (parse && headers > 1) {
     ctx.files.Seek(kReplyFile, after_last);
     while (ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(ctx, line, author);
   }
