@@ -189,6 +189,28 @@ TEST_F(Program, AMessageCarryingQuoteHeaderLinesIsQuotedUpToTheLastOfThem) {
   }
 }
 
+TEST_F(Program, PostscriptNamesFromStrangersAreRefusedOnceInARun) {
+  // The mail reader copies the subject and the names into the header line:
+  // "~PS" in them is not the user's. Each refused name is said once, though
+  // the pre-scan, the pass and its restart all read the line; the user's own
+  // field at the end of the line still counts.
+  fp.fs.Put("TM.MSG",
+            "~SU Re: Hi ~PS /home/u/private.txt ~FR Eve ~PS TM.MSG ~OF John Q Public "
+            "~PS SIG.TXT\r\n"
+            "~ORG Mallory ~PS ..\\private.txt\r\n" +
+                std::string(kReply).substr(std::string(kReply).find('\n') + 1));
+  on_line = [](int n) { return n == 3 ? static_cast<int>(platform::kCtrl) : 0; };
+  EXPECT_EQ(Run(), kExitOk);
+  EXPECT_GT(line_queries, 13);  // the pass did start over
+  const std::vector<std::string> refused = {"/home/u/private.txt", "TM.MSG", "..\\private.txt"};
+  for (const std::string& name : refused)
+    EXPECT_EQ(std::count(fp.kit.reported.begin(), fp.kit.reported.end(), name), 1) << name;
+  EXPECT_EQ(std::count(fp.kit.reported.begin(), fp.kit.reported.end(),
+                       std::string("This postscript file is not used:")),
+            3);
+  EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\nSIG.TXT\r\n"));
+}
+
 TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   platform::FakePlatform plain_fp;
   plain_fp.fs.Put("VELNOR.CFG", kConfig);
