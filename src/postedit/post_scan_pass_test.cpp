@@ -131,6 +131,39 @@ TEST(PostScanPass, APostscriptNameOutsideTheReplysMaterialIsRefusedAndSaidOnce) 
   }
 }
 
+TEST(PostScanPass, ARunContextSomeoneElseMayHaveWrittenIsNotUsed) {
+  const struct Case {
+    bool foreign;
+    std::uint32_t mode;
+    const char* why;
+  } cases[] = {
+      {true, 0644, "The run-context file VSIG.STT belongs to another user,"},
+      {false, 0664, "The run-context file VSIG.STT may be written by group or others,"},
+      {false, 0602, "The run-context file VSIG.STT may be written by group or others,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    AfterProcessing run;
+    run.state[11] = "PS.TXT";
+    run.fp.fs.Put("PS.TXT", "appended\r\n");
+    run.Edit("About #SUBJECT.\r\n");
+    std::string lines;
+    for (const std::string& value : run.state) lines += value + "\r\n";
+    run.fp.fs.Put("VSIG.STT", lines);
+    run.fp.fs.SetMode("VSIG.STT", c.mode, nullptr);
+    if (c.foreign) run.fp.fs.GiveToAnotherUser("VSIG.STT");
+    // The reply is still processed, with no value from the file.
+    EXPECT_EQ(run.PostEdit(), kExitOk);
+    EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "About .\r\n");
+    EXPECT_EQ(run.fp.kit.reported,
+              (std::vector<std::string>{
+                  c.why, "so this run takes no postscript, language or header values from it."}));
+    // Written afresh, it is the user's own again.
+    EXPECT_FALSE(run.fp.fs.Stat("VSIG.STT").foreign);
+    EXPECT_EQ(run.fp.fs.Stat("VSIG.STT").mode & 022, 0u);
+  }
+}
+
 TEST(PostScanPass, RepliesLargerThan64000BytesAreWarnedOf) {
   const std::string line = std::string(78, 'x') + "\r\n";
   for (size_t extra : {0, 1}) {
