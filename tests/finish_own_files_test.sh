@@ -26,14 +26,6 @@ as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 can_switch=no
 [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
 
-# Sets a setting of VELNOR.CFG; the value is taken as it stands, backslashes
-# and all.
-setting() {
-  K=$1 V=$2 awk 'BEGIN { k = ENVIRON["K"]; v = ENVIRON["V"] }
-    index($0, k ": ") == 1 { print k ": " v "\r"; next } { print }' VELNOR.CFG >VELNOR.CFG.new
-  mv VELNOR.CFG.new VELNOR.CFG
-}
-
 # A scratch copy of the sample with older files of every kind beside the reply;
 # without its tagline line, which picks one at random, every run gives the
 # same new reply.

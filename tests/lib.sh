@@ -48,6 +48,14 @@ wait_for_all() {
   for text; do grep -qF -- "$text" <<<"$screen" || fail "never showed '$text'"; done
 }
 
+# setting KEY VALUE: sets a setting of VELNOR.CFG in the current folder; the
+# value is taken as it stands, backslashes and all.
+setting() {
+  K=$1 V=$2 awk 'BEGIN { k = ENVIRON["K"]; v = ENVIRON["V"] }
+    index($0, k ": ") == 1 { print k ": " v "\r"; next } { print }' VELNOR.CFG >VELNOR.CFG.new
+  mv VELNOR.CFG.new VELNOR.CFG
+}
+
 # finish NAME: the last line of a script.
 finish() {
   if [ "$fails" -ne 0 ]; then
