@@ -59,8 +59,11 @@ void ReportRefusedPostscript(RunContext& ctx, const std::string& name, const std
 }
 
 void TakePostscriptName(RunContext& ctx, const std::string& name) {
-  if (name.empty()) return;
-  if (std::string why = PostscriptRefusal(ctx, name); !why.empty())
+  // An empty field names no file, but lets a template that ends its header
+  // line with one send no postscript, whatever a subject before it named.
+  if (name.empty())
+    ctx.templ.PostscriptFile.clear();
+  else if (std::string why = PostscriptRefusal(ctx, name); !why.empty())
     ReportRefusedPostscript(ctx, name, why);
   else
     ctx.templ.PostscriptFile = name;

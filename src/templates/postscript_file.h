@@ -21,7 +21,7 @@ std::string PostscriptPath(RunContext& ctx, const std::string& name);
 void ReportRefusedPostscript(RunContext& ctx, const std::string& name, const std::string& why);
 
 /// The postscript named by a "PS" field: a name that is refused is reported
-/// and leaves the one before; an empty one changes nothing.
+/// and leaves the one before; an empty one names none.
 void TakePostscriptName(RunContext& ctx, const std::string& name);
 
 }  // namespace velnor
