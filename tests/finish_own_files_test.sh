@@ -22,9 +22,6 @@ strace -f -qq -o /dev/null true 2>/dev/null && can_strace=yes
 # The leak checker of a sanitized build cannot work under a tracer.
 # shellcheck disable=SC2034  # used by the runners below
 traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o /dev/null)
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-can_switch=no
-[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
 
 # A scratch copy of the sample with older files of every kind beside the reply;
 # without its tagline line, which picks one at random, every run gives the

@@ -2,6 +2,7 @@
 # check is told and counted and the script goes on, so that one run shows every
 # failure; `finish` ends the script, with status 1 after any failure.
 
+# shellcheck disable=SC2034  # the values set here are for the scripts that source it
 fails=0
 
 # fail MESSAGE: a check that failed.
@@ -47,6 +48,12 @@ wait_for_all() {
   done
   for text; do grep -qF -- "$text" <<<"$screen" || fail "never showed '$text'"; done
 }
+
+# as_nobody: the words that run a program as the unprivileged user 65534,
+# where can_switch is yes (as root, with setpriv).
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+can_switch=no
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
 
 # setting KEY VALUE: sets a setting of VELNOR.CFG in the current folder; the
 # value is taken as it stands, backslashes and all.

@@ -15,9 +15,6 @@ chmod 755 "$work"
 
 quote=-----------------------------------------------------------------------QUOTE-
 printf 'PRIVATE CONTENT\r\n' >"$work/private.txt"
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-can_switch=no
-[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
 
 # prepare NAME: a folder with the sample's settings and search files, no quote
 # check and no TmNice run, and a private file of the user's.
@@ -140,6 +137,13 @@ context_lines() {
 context_reply() {
   reply "~SU Re: Hi ~FR Ann Other ~OF Eve ~IR" "Hello Eve," "$quote" "Hi Ann," "$quote" "My answer."
 }
+# not_used NAME WHY: the run after the edit said why VSIG.STT is not used,
+# ended well and appended nothing.
+not_used() {
+  check "$1: exit codes" "0 0" "$pre_rc $fin_rc"
+  grep -q "VSIG.STT $2" fin.err || fail "$1: not said: $(cat fin.err)"
+  ! grep -q PRIVATE TM.MSG || fail "$1: its postscript is appended"
+}
 
 # One the user's own that group or others may write: the run after the edit
 # says so, processes the reply without it and writes it anew, private.
@@ -155,10 +159,7 @@ check "writable VSIG.STT: --check exit code" 1 "$rc"
 grep -q 'VSIG.STT may be written by group or others' check.out ||
   fail "writable VSIG.STT: --check does not name it: $(cat check.out)"
 after
-check "writable VSIG.STT: exit codes" "0 0" "$pre_rc $fin_rc"
-grep -q 'VSIG.STT may be written by group or others' fin.err ||
-  fail "writable VSIG.STT: not said: $(cat fin.err)"
-! grep -q PRIVATE TM.MSG || fail "writable VSIG.STT: its postscript is appended"
+not_used "writable VSIG.STT" "may be written by group or others"
 check "writable VSIG.STT: written anew" 644 "$(stat -c %a VSIG.STT)"
 cd "$work"
 
@@ -173,10 +174,7 @@ if [ "$can_switch" = yes ]; then
   context_lines >VSIG.STT
   edit
   after "${as_nobody[@]}"
-  check "another user's VSIG.STT: exit codes" "0 0" "$pre_rc $fin_rc"
-  grep -q 'VSIG.STT belongs to another user' fin.err ||
-    fail "another user's VSIG.STT: not said: $(cat fin.err)"
-  ! grep -q PRIVATE TM.MSG || fail "another user's VSIG.STT: its postscript is appended"
+  not_used "another user's VSIG.STT" "belongs to another user"
   check "another user's VSIG.STT: the user's own now" 65534 "$(stat -c %u VSIG.STT)"
   cd "$work"
 
