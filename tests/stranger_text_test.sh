@@ -88,6 +88,19 @@ check "own ~PS: the last line" "-- Ann" "$(tail -n 1 TM.MSG | tr -d '\r')"
 check "own ~PS: said" 'The postscript file VELNOR2\SIG.TXT is appended to TM.MSG.' "$(cat fin.err)"
 cd "$work"
 
+# A postscript file that is a FIFO is not waited for: it is not a regular
+# file, so it is shown and left out.
+prepare ps-fifo
+mkfifo VELNOR2/SIG.TXT
+reply "~SU Re: Hi ~FR Ann Other ~OF Eve ~IR ~PS SIG.TXT" "Hello Eve," "$quote" "Hi Ann," "$quote" \
+  "My answer."
+before
+edit
+after timeout 20
+check "FIFO postscript: exit codes" "0 0" "$pre_rc $fin_rc"
+grep -qxF "Unable to access the postscript file" fin.err || fail "FIFO postscript: not said: $(cat fin.err)"
+cd "$work"
+
 # An answered message that carries quote header lines of its own, each
 # followed by a stranger's "~TO" lines and a directive: all of it is quoted,
 # in both outputs, and the template after the reply's last header line works.
