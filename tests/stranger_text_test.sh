@@ -191,8 +191,10 @@ if [ "$can_switch" = yes ]; then
   check "another user's VSIG.STT: the user's own now" 65534 "$(stat -c %u VSIG.STT)"
   cd "$work"
 
-  # Another user's in a sticky folder, which the user cannot replace: both
-  # runs refuse before they write anything, and --check says why.
+  # Another user's in a sticky folder, which the user cannot replace: the
+  # processing run refuses before it writes anything, the run after the edit
+  # still processes the edited reply and says that VSIG.STT stays as it was,
+  # and --check says why.
   prepare context-sticky
   context_reply
   chown -R 65534:65534 .
@@ -210,9 +212,10 @@ if [ "$can_switch" = yes ]; then
     grep -q 'VSIG.STT belongs to another user' check.out ||
     fail "sticky VSIG.STT: --check does not name it: $(cat check.out)"
   after "${as_nobody[@]}"
-  check "sticky VSIG.STT: exit codes" "0 1" "$pre_rc $fin_rc"
-  grep -q 'cannot be replaced in its folder' fin.err || fail "sticky VSIG.STT: not said: $(cat fin.err)"
-  cmp -s TM.MSG "$work/edited" || fail "sticky VSIG.STT: the edited reply changed"
+  not_used "sticky VSIG.STT" "belongs to another user"
+  grep -q 'VSIG.STT could not be replaced' fin.err || fail "sticky VSIG.STT: not said: $(cat fin.err)"
+  check "sticky VSIG.STT: still the other user's" 0 "$(stat -c %u VSIG.STT)"
+  cp TM.MSG "$work/edited"
   before "${as_nobody[@]}"
   check "sticky VSIG.STT: the next processing run" 1 "$pre_rc"
   cmp -s TM.MSG "$work/edited" || fail "sticky VSIG.STT: the processing run changed the reply"
