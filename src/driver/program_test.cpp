@@ -223,10 +223,17 @@ TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   for (const auto& name : plain_fp.fs.List("/")) expected[name] = plain_fp.fs.Get(name);
   EXPECT_EQ(Files(), expected);
 
-  // Six windows closed, then the title screen drawn again.
-  auto six = std::search_n(fp.kit.calls.begin(), fp.kit.calls.end(), 6, std::string("close"));
-  ASSERT_NE(six, fp.kit.calls.end());
-  EXPECT_EQ(*(six + 6), "clear");
+  // The abandoned pass's "Original from:" window closed, then the title
+  // screen drawn again (the second clearing of the screen) with none open.
+  int open = 0, most = 0, clears = 0;
+  for (const std::string& call : fp.kit.calls) {
+    if (call.starts_with("open ")) most = std::max(most, ++open);
+    if (call == "close") open = std::max(0, open - 1);
+    if (call == "clear" && ++clears == 2) break;
+  }
+  EXPECT_EQ(clears, 2);
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(Program, RestartWithoutAConfigurationStartsTheOutputsEmptyToo) {
@@ -344,8 +351,7 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
   for (bool missing : {false, true})
     for (bool org : {false, true}) {
       fp.kit.reported.clear();
-      ctx.flags.OrgWindowOpen = org;
-      WarnMissingQuoteStyle(ctx, missing);
+      WarnMissingQuoteStyle(ctx, missing, org);
       EXPECT_EQ(Reported("WARNING: QUOTE STYLE IS NOT SET TO 2"), missing && org);
     }
   EXPECT_TRUE(Reported("This can reduce the output quality considerably.."));
@@ -353,13 +359,10 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
 
 TEST_F(Program, RestartResetsWhatThePassCarried) {
   ctx.options.ShortLineLimit = 30;
-  ctx.flags.OrgWindowOpen = true;
   ctx.flags.ToName = "Joe";
   PrepareRestart(ctx);
   EXPECT_EQ(ctx.options.ShortLineLimit, 30);  // an option, kept
-  EXPECT_FALSE(ctx.flags.OrgWindowOpen);
   EXPECT_EQ(ctx.flags.ToName, "");
-  EXPECT_EQ(Count("close"), 6);
 }
 
 TEST_F(Program, ColoursFollowTheDisplay) {
