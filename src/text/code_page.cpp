@@ -55,35 +55,26 @@ CodePage::CodePage(Charset set) : charset_(set) {
     if (available_) ch = ConvertByte(cd, byte);
     if (!ch && b < 0x80 && !available_) ch = byte;
     decode_[b] = ch.value_or(kEscapeBase + byte);
+    if (b < 0x80 && decode_[b] != byte) ascii_is_itself_ = false;
   }
   if (available_) iconv_close(cd);
 
-  ascii_.fill(-1);
   for (int b = 0; b < 256; ++b) {
     std::string form;
     AppendUtf8(form, decode_[b]);
     utf8_[b].length = form.size();
     std::copy(form.begin(), form.end(), utf8_[b].bytes.begin());
     const char32_t ch = decode_[b];
-    if (IsEscapedByte(ch)) continue;
-    if (ch < 0x80) {
-      if (ascii_[ch] < 0) ascii_[ch] = static_cast<std::int16_t>(b);
-    } else {
-      sorted_[sorted_size_++] = {ch, static_cast<unsigned char>(b)};
+    if (IsEscapedByte(ch) || ch >= 0x10000) continue;
+    std::uint8_t& block = block_of_[ch >> 8];
+    if (block == 0) {
+      blocks_.emplace_back().fill(-1);
+      block = static_cast<std::uint8_t>(blocks_.size());
     }
+    // The first byte of a character stays its byte should a set have two.
+    std::int16_t& byte = blocks_[block - 1][ch & 0xFF];
+    if (byte < 0) byte = static_cast<std::int16_t>(b);
   }
-  // The first byte of a character stays its byte should a set have two.
-  std::stable_sort(sorted_.begin(), sorted_.begin() + sorted_size_,
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-int CodePage::Encode(char32_t ch) const {
-  if (ch < 0x80) return ascii_[ch];
-  if (IsEscapedByte(ch)) return static_cast<int>(ch - kEscapeBase);
-  const auto end = sorted_.begin() + sorted_size_;
-  const auto it = std::lower_bound(sorted_.begin(), end, ch,
-                                   [](const auto& entry, char32_t c) { return entry.first < c; });
-  return it != end && it->first == ch ? it->second : -1;
 }
 
 const CodePage* CodePageOf(Charset set) {

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 #include "text/charset.h"
+#include "text/utf8.h"
 
 namespace velnor::text {
 
@@ -30,29 +32,48 @@ class CodePage {
   Charset charset() const { return charset_; }
   /// Whether iconv gave the table; without it only ASCII is known.
   bool available() const { return available_; }
+  /// Whether each ASCII byte is that ASCII character (as in all five sets).
+  bool ascii_is_itself() const { return ascii_is_itself_; }
 
   char32_t Decode(unsigned char byte) const { return decode_[byte]; }
   /// The UTF-8 form of the byte's character.
   std::string_view DecodeUtf8(unsigned char byte) const {
     return {utf8_[byte].bytes.data(), utf8_[byte].length};
   }
+  /// Writes the UTF-8 form of the byte's character at `out`, which has room
+  /// for four bytes; gives its length.
+  std::size_t PutUtf8(unsigned char byte, char* out) const {
+    std::memcpy(out, utf8_[byte].bytes.data(), 4);
+    return utf8_[byte].length;
+  }
   /// The byte of `ch`, or -1 when the set lacks it; an escaped byte is
   /// that byte.
-  int Encode(char32_t ch) const;
+  int Encode(char32_t ch) const {
+    if (ch >= 0x10000) return -1;
+    if (IsEscapedByte(ch)) return static_cast<int>(ch - kEscapeBase);
+    const std::uint8_t block = block_of_[ch >> 8];
+    return block == 0 ? -1 : blocks_[block - 1][ch & 0xFF];
+  }
 
  private:
   struct Utf8Form {
-    std::array<char, 4> bytes{};
+    std::array<char, 4> bytes{};  ///< all four copied at once, `length` of them used
     std::size_t length = 0;
   };
 
+  /// The bytes of the 256 characters that share all but their last 8 bits.
+  using Block = std::array<std::int16_t, 256>;
+
   Charset charset_;
   bool available_ = false;
+  bool ascii_is_itself_ = true;
   std::array<char32_t, 256> decode_{};
   std::array<Utf8Form, 256> utf8_{};
-  std::array<std::int16_t, 128> ascii_{};  ///< the byte of each ASCII character, or -1
-  std::array<std::pair<char32_t, unsigned char>, 256> sorted_{};  ///< by character
-  std::size_t sorted_size_ = 0;
+  // The byte of a character of the Basic Multilingual Plane (which holds
+  // every character of the five sets) in two look-ups: its block's number
+  // from 1 (0 for a block without any), then the byte in the block (or -1).
+  std::array<std::uint8_t, 256> block_of_{};
+  std::vector<Block> blocks_;
 };
 
 /// The table of an 8-bit set (built once, at the first call for it); null

@@ -1,45 +1,21 @@
 #include "text/display_width.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "text/cluster_scan.h"
 
 namespace velnor::text {
 
 namespace {
 
+using detail::Decoded;
+using detail::WidthOf;
+
 constexpr char32_t kEmojiPresentation = 0xFE0F;
 
 constexpr bool IsRegionalIndicator(char32_t ch) {
   return ch >= 0x1F1E6 && ch <= 0x1F1FF;
-}
-
-/// Unassigned code points East Asian Width makes Wide by default.
-constexpr bool InWideByDefaultBlock(char32_t ch) {
-  return (ch >= 0x3400 && ch <= 0x4DBF) || (ch >= 0x4E00 && ch <= 0x9FFF) ||
-         (ch >= 0xF900 && ch <= 0xFAFF) || (ch >= 0x20000 && ch <= 0x2FFFD) ||
-         (ch >= 0x30000 && ch <= 0x3FFFD);
-}
-
-int WidthOf(char32_t ch, const utf8proc_property_t* p) {
-  if (p == nullptr) return 1;  // an escaped byte
-  switch (p->category) {
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-      return 1;
-    case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_MC:
-    case UTF8PROC_CATEGORY_ME:
-      return 0;
-    case UTF8PROC_CATEGORY_CF:
-      return ch == 0x00AD ? 1 : 0;
-    case UTF8PROC_CATEGORY_CN:
-      if (InWideByDefaultBlock(ch)) return 2;
-      break;
-    default:
-      break;
-  }
-  return p->charwidth;
 }
 
 /// What decides a cluster's width, gathered character by character.
@@ -48,11 +24,10 @@ struct ClusterColumns {
   int regional_indicators = 0;
   bool emoji_presentation = false;
 
-  void Add(char32_t ch, const utf8proc_property_t* p) {
-    const int w = WidthOf(ch, p);
-    if (w > widest) widest = w;
-    if (IsRegionalIndicator(ch)) ++regional_indicators;
-    if (ch == kEmojiPresentation) emoji_presentation = true;
+  void Add(const Decoded& d) {
+    widest = std::max(widest, WidthOf(d.ch, d.p));
+    if (IsRegionalIndicator(d.ch)) ++regional_indicators;
+    if (d.ch == kEmojiPresentation) emoji_presentation = true;
   }
   int Width() const {
     if (widest == 1 && (emoji_presentation || regional_indicators == 2)) return 2;
@@ -60,60 +35,109 @@ struct ClusterColumns {
   }
 };
 
-/// The cluster at `start` of a text: its end and its width.
-struct Measured {
-  std::size_t end;
-  int width;
-};
+/// The columns of bytes that `PlainAsciiEnd` found: one each, CR LF one.
+std::size_t AsciiColumns(std::string_view ascii) {
+  std::size_t columns = ascii.size();
+  for (const char* cr = ascii.data();
+       (cr = static_cast<const char*>(std::memchr(cr, '\r', ascii.data() + ascii.size() - cr))) !=
+       nullptr;
+       ++cr)
+    if (cr + 1 < ascii.data() + ascii.size() && cr[1] == '\n') --columns;
+  return columns;
+}
 
-Measured MeasureCluster(std::string_view text, std::size_t start) {
-  if (std::size_t end = detail::AsciiClusterEnd(text, start)) return {end, 1};
-  ClusterColumns columns;
-  std::size_t end = detail::ScanCluster(
-      text, start, [&](char32_t ch, const utf8proc_property_t* p) { columns.Add(ch, p); });
-  return {end, columns.Width()};
+/// Walks a text's clusters, handing `fits` each run of plain ASCII (its start
+/// and end, at most `fits.RunBytes()` of them) and each other cluster
+/// (`fits.Cluster(end, width)`) until it answers false: ASCII costs a look at
+/// each byte and no more.
+template <typename Fits>
+void WalkColumns(std::string_view text, Fits&& fits) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t plain = detail::PlainAsciiEnd(text, i, fits.RunBytes());
+    if (plain > i) {
+      if (!fits(i, plain)) return;
+      i = plain;
+      continue;
+    }
+    // Cluster by cluster, until plain ASCII comes again.
+    detail::ClusterStepper stepper(text, i);
+    do {
+      const detail::ClusterStep step = stepper.Next();
+      const int width = step.single ? step.width : ClusterWidth(text.substr(i, step.end - i));
+      if (!fits.Cluster(step.end, width)) return;
+      i = step.end;
+    } while (i < text.size() && detail::AsciiClusterEnd(text, i) == 0);
+  }
 }
 
 }  // namespace
 
 int CharWidth(char32_t ch) {
-  if (IsEscapedByte(ch)) return 1;
-  if (ch > 0x10FFFF) return 1;
+  if (IsEscapedByte(ch) || ch > 0x10FFFF) return 1;
   return WidthOf(ch, utf8proc_get_property(static_cast<utf8proc_int32_t>(ch)));
 }
 
 int ClusterWidth(std::string_view cluster) {
-  if (cluster.empty()) return 0;
   ClusterColumns columns;
   for (std::size_t i = 0; i < cluster.size();) {
-    Utf8Char c = DecodeUtf8(cluster, i);
-    columns.Add(c.ch, IsEscapedByte(c.ch)
-                          ? nullptr
-                          : utf8proc_get_property(static_cast<utf8proc_int32_t>(c.ch)));
-    i += c.length;
+    Decoded d = detail::DecodeAt(cluster, i);
+    columns.Add(d);
+    i += d.length;
   }
   return columns.Width();
 }
 
 std::size_t TextWidth(std::string_view text) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    Measured m = MeasureCluster(text, i);
-    width += static_cast<std::size_t>(m.width);
-    i = m.end;
-  }
-  return width;
+  struct {
+    std::string_view text;
+    std::size_t width = 0;
+    std::size_t RunBytes() const { return std::string_view::npos; }
+    bool operator()(std::size_t from, std::size_t to) {
+      width += AsciiColumns(text.substr(from, to - from));
+      return true;
+    }
+    bool Cluster(std::size_t, int columns) {
+      width += static_cast<std::size_t>(columns);
+      return true;
+    }
+  } sum{text};
+  WalkColumns(text, sum);
+  return sum.width;
 }
 
 Fit FitColumns(std::string_view text, std::size_t columns) {
-  Fit fit;
-  while (fit.bytes < text.size()) {
-    Measured m = MeasureCluster(text, fit.bytes);
-    if (fit.width + static_cast<std::size_t>(m.width) > columns) break;
-    fit.width += static_cast<std::size_t>(m.width);
-    fit.bytes = m.end;
-  }
-  return fit;
+  struct {
+    std::string_view text;
+    std::size_t columns;
+    Fit fit;
+    // No more than can fit, so that a long line is not read to its end for
+    // every piece cut from it (CR LF takes one column for two bytes).
+    std::size_t RunBytes() const { return 2 * (columns - fit.width) + 2; }
+    bool operator()(std::size_t from, std::size_t to) {
+      const std::string_view run = text.substr(from, to - from);
+      if (std::memchr(run.data(), '\r', run.size()) == nullptr) {
+        const std::size_t taken = std::min(run.size(), columns - fit.width);
+        fit.bytes = from + taken;
+        fit.width += taken;
+        return taken == run.size();
+      }
+      for (std::size_t i = from; i < to;) {
+        const std::size_t end = detail::AsciiClusterEnd(text, i);
+        if (!Cluster(end, 1)) return false;
+        i = end;
+      }
+      return true;
+    }
+    bool Cluster(std::size_t end, int width) {
+      if (fit.width + static_cast<std::size_t>(width) > columns) return false;
+      fit.width += static_cast<std::size_t>(width);
+      fit.bytes = end;
+      return true;
+    }
+  } fitting{text, columns, {}};
+  WalkColumns(text, fitting);
+  return fitting.fit;
 }
 
 }  // namespace velnor::text

@@ -10,7 +10,7 @@ std::string_view UnicodeVersion() {
 
 std::size_t ClusterEnd(std::string_view text, std::size_t start) {
   if (std::size_t end = detail::AsciiClusterEnd(text, start)) return end;
-  return detail::ScanCluster(text, start, [](char32_t, const utf8proc_property_t*) {});
+  return detail::ClusterStepper(text, start).Next().end;
 }
 
 }  // namespace velnor::text

@@ -34,7 +34,7 @@ std::size_t WellFormedLength(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-Utf8Char DecodeUtf8(std::string_view text, std::size_t pos) {
+Utf8Char DecodeUtf8Slowly(std::string_view text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
   switch (WellFormedLength(text, pos)) {
     case 1:
@@ -75,17 +75,14 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-bool IsAscii(std::string_view text) {
-  // Eight bytes at a time: the common case is a line with no high bit at all.
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    unsigned long long word;
-    std::memcpy(&word, text.data() + i, 8);
-    if ((word & 0x8080808080808080ULL) != 0) return false;
+std::size_t AsciiEnd(std::string_view text, std::size_t start) {
+  std::size_t end = start;
+  for (unsigned long long word; end + 8 <= text.size(); end += 8) {
+    std::memcpy(&word, text.data() + end, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
   }
-  for (; i < text.size(); ++i)
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
-  return true;
+  while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+  return end;
 }
 
 bool IsValidUtf8(std::string_view text) {

@@ -26,13 +26,28 @@ struct Utf8Char {
   std::size_t length = 1;
 };
 
+Utf8Char DecodeUtf8Slowly(std::string_view text, std::size_t pos);
+
 /// The character that begins at `pos` (which must lie inside the text).
-Utf8Char DecodeUtf8(std::string_view text, std::size_t pos);
+inline Utf8Char DecodeUtf8(std::string_view text, std::size_t pos) {
+  // ASCII and the two-byte forms (Latin, Greek, Cyrillic) without a call.
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  if (b0 < 0x80) return {b0, 1};
+  if (b0 >= 0xC2 && b0 < 0xE0 && pos + 1 < text.size()) {
+    const auto b1 = static_cast<unsigned char>(text[pos + 1]);
+    if ((b1 & 0xC0) == 0x80) return {static_cast<char32_t>((b0 & 0x1F) << 6 | (b1 & 0x3F)), 2};
+  }
+  return DecodeUtf8Slowly(text, pos);
+}
 
 /// Appends the UTF-8 form of `ch`; an escaped byte appends that byte.
 void AppendUtf8(std::string& out, char32_t ch);
 
-bool IsAscii(std::string_view text);
+/// The end of the ASCII bytes from `start` on (a look at eight at a time).
+std::size_t AsciiEnd(std::string_view text, std::size_t start = 0);
+inline bool IsAscii(std::string_view text) {
+  return AsciiEnd(text) == text.size();
+}
 /// Whether every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(std::string_view text);
 
