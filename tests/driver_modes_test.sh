@@ -15,8 +15,13 @@ reply=$'Hello there,\r\n\r\nthis is a short reply.\r\n'
 
 # --help and --version print to standard output, end with 0 and change nothing.
 mkdir "$work/info" && cd "$work/info"
-out=$("$VELNOR_BIN" --version </dev/null)
+out=$(LC_ALL=C.UTF-8 "$VELNOR_BIN" --version </dev/null)
 [ "$out" = "Velnor 2, Version 1.11 α" ] || fail "--version printed '$out'"
+# A locale without UTF-8 (or one not installed that names none) gets ASCII.
+for locale in C xx_YY.ISO-8859-1; do
+  out=$(LC_ALL=$locale "$VELNOR_BIN" --version </dev/null)
+  [ "$out" = "Velnor 2, Version 1.11 alpha" ] || fail "--version in $locale printed '$out'"
+done
 "$VELNOR_BIN" --help </dev/null >help.txt || fail "--help exit code $?"
 grep -q '^Usage: velnor2' help.txt || fail "--help shows no usage"
 rm help.txt

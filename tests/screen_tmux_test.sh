@@ -2,8 +2,9 @@
 # The real velnor2 on a real terminal (tmux at 80 x 25): the title screen, the
 # backdrop and the box of a missing reply held until a key, then a clean end;
 # the terminal put back after a key, after SIGTERM and after SIGINT (also on a
-# terminal without an alternate screen); the notice on a small terminal; a run
-# whose output is not a terminal waits for nothing.
+# terminal without an alternate screen); the notice on a small terminal; the
+# screen in ASCII in a locale without UTF-8; a run whose output is not a
+# terminal waits for nothing.
 set -euo pipefail
 : "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
 if ! command -v tmux >/dev/null 2>&1; then
@@ -27,16 +28,23 @@ start() {
   rm -rf "$work/run" && mkdir "$work/run"
   cp "$VELNOR_SOURCE/examples/VELNOR.CFG" "$work/run/"
   [ -z "$reply" ] || printf '%b' "$reply" >"$work/run/TM.MSG"
+  # With `capture`, the run waits until the pane's output is recorded.
   cat >"$work/run.sh" <<EOF
 cd "$work/run"
 ulimit -c 0
+${capture:+while [ ! -e "$work/go" ]; do sleep 0.05; done}
 sh -c 'echo \$\$ >"$work/pid"; exec "$VELNOR_BIN" $redirect'
 echo \$? >"$work/exit"
 stty -a >"$work/stty"
 sleep 600
 EOF
-  rm -f "$work/pid" "$work/exit" "$work/stty"
-  new_session "$columns" "$rows" "TERM=${run_term:-$term} LANG=C.UTF-8 bash $work/run.sh"
+  rm -f "$work/pid" "$work/exit" "$work/stty" "$work/go" "$work/raw"
+  new_session "$columns" "$rows" \
+    "TERM=${run_term:-$term} LANG=C.UTF-8 ${run_locale:+LC_ALL=$run_locale }bash $work/run.sh"
+  if [ -n "${capture:-}" ]; then
+    tmux_ pipe-pane -t t -o "cat >>'$work/raw'"
+    touch "$work/go"
+  fi
 }
 wait_for_exit() {
   for _ in $(seq 100); do
@@ -48,10 +56,21 @@ wait_for_exit() {
 terminal_restored() {
   grep -qw -- '-icanon' "$work/stty" && stop "$1: canonical input left off"
   grep -qw -- '-echo' "$work/stty" && stop "$1: echo left off"
-  if pane | grep -qF '▒▒▒▒'; then stop "$1: the program's screen is still shown"; fi
+  if drawn_pane | grep -qF '▒▒▒▒'; then stop "$1: the program's screen is still shown"; fi
   return 0
 }
 line() { pane | sed -n "${1}p"; }
+# tmux's plain capture shows a line-drawing cell by its VT100 letter ("q" for
+# "─"); with -e it marks those cells by shift-out and shift-in, so that they
+# can be read back as what they draw.
+drawn_pane() {
+  tmux_ capture-pane -e -p -t t | perl -0777 -CO -pe '
+    BEGIN { %line = (q => 0x2500, x => 0x2502, l => 0x250C, k => 0x2510, m => 0x2514,
+                     j => 0x2518, t => 0x251C, u => 0x2524, w => 0x252C, v => 0x2534,
+                     n => 0x253C, a => 0x2592, 0 => 0x2588) }
+    s/\e\[[0-9;]*m//g;
+    s{\x0e([^\x0f]*)\x0f?}{join "", map { exists $line{$_} ? chr $line{$_} : $_ } split //, $1}ge'
+}
 
 # --- The missing-reply box, held until a key.
 start 80 25
@@ -132,6 +151,21 @@ line 30 | grep -qF "Terminal smaller" || stop "narrow terminal: the notice is no
 tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "narrow terminal"
+
+# --- A locale without UTF-8: the same screen in ASCII and the terminal's own
+# line drawing, the alpha of the title as an "a".
+run_locale=C capture=1 start 80 25
+wait_for_text "Unable to locate file TM.MSG"
+[ "$(line 1)" = "Velnor 2, Version 1.11 a" ] || stop "C locale: title line is '$(line 1)'"
+row=$(drawn_pane | sed -n 2p)
+[ "$row" = "$rule" ] || fail "C locale: row 2 is not the rule: '$row'"
+row=$(drawn_pane | sed -n 3p)
+[ "$row" = "$backdrop" ] || fail "C locale: row 3 is not the backdrop: '$row'"
+drawn_pane | grep -qF "│ Unable to locate file TM.MSG │" || fail "C locale: the box has no frame"
+[ "$(LC_ALL=C tr -d '\000-\177' <"$work/raw" | wc -c)" = 0 ] || fail "C locale: bytes beyond ASCII sent"
+tmux_ send-keys -t t x
+wait_for_exit
+terminal_restored "C locale"
 
 # --- Output not a terminal: headless, nothing waits, the box goes to stderr.
 start 80 25 '>out.txt 2>err.txt'

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "driver/program_info.h"
 
 namespace velnor {
@@ -43,14 +45,22 @@ TEST(ClassifyCommandLine, ArgumentsJoinedByBlanks) {
 }
 
 TEST(ProgramInfo, OnlyAnExactHelpOrVersion) {
-  EXPECT_EQ(ProgramInfo({"--version"}), "Velnor 2, Version 1.11 \xCE\xB1\n");
-  auto help = ProgramInfo({"--help"});
+  EXPECT_EQ(ProgramInfo({"--version"}, true), "Velnor 2, Version 1.11 \xCE\xB1\n");
+  auto help = ProgramInfo({"--help"}, true);
   ASSERT_TRUE(help);
   EXPECT_NE(help->find("Usage: velnor2"), std::string::npos);
-  EXPECT_FALSE(ProgramInfo({}));
-  EXPECT_FALSE(ProgramInfo({"--help", "x"}));
-  EXPECT_FALSE(ProgramInfo({"--HELP"}));
-  EXPECT_FALSE(ProgramInfo({"/FIN"}));
+  EXPECT_FALSE(ProgramInfo({}, true));
+  EXPECT_FALSE(ProgramInfo({"--help", "x"}, true));
+  EXPECT_FALSE(ProgramInfo({"--HELP"}, true));
+  EXPECT_FALSE(ProgramInfo({"/FIN"}, true));
+}
+
+TEST(ProgramInfo, InASCIIWhereTheLocaleIsNotUtf8) {
+  EXPECT_EQ(ProgramInfo({"--version"}, false), "Velnor 2, Version 1.11 alpha\n");
+  auto help = ProgramInfo({"--help"}, false);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(std::all_of(help->begin(), help->end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/signal_guard.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
+#include "platform/terminal_locale.h"
 #include "postedit/run_files.h"
 
 namespace {
@@ -44,7 +45,7 @@ int CheckSettingsMode() {
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   // Answered before any screen set-up, so nothing on disk or screen changes.
-  if (auto info = velnor::ProgramInfo(arguments)) {
+  if (auto info = velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())) {
     std::fputs(info->c_str(), stdout);
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }

@@ -26,10 +26,11 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-std::optional<std::string> ProgramInfo(const std::vector<std::string>& arguments) {
+std::optional<std::string> ProgramInfo(const std::vector<std::string>& arguments, bool utf8) {
   if (arguments.size() != 1) return std::nullopt;
-  if (arguments[0] == "--version") return std::string(kVersionText) + "\n";
-  if (arguments[0] == "--help") return std::string(kVersionText) + "\n\n" + kUsage;
+  const std::string version = utf8 ? kVersionText : kAsciiVersionText;
+  if (arguments[0] == "--version") return version + "\n";
+  if (arguments[0] == "--help") return version + "\n\n" + kUsage;
   return std::nullopt;
 }
 
