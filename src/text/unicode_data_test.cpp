@@ -1,10 +1,18 @@
 // The cluster and width rules, checked against the Unicode Character
 // Database's own files (Debian's unicode-data package) through the functions
-// the engine measures with.
+// the engine measures and cuts lines with.
+//
+// The files and utf8proc come in separate packages, which may follow
+// different Unicode versions. Where they match, every line must agree. Where
+// they differ, a line with a code point the library's version has not
+// assigned is left out and the rest must still agree: a rule that moved
+// between the two versions then shows as a failure that names the lines.
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,32 +26,32 @@ namespace {
 
 constexpr const char* kUnicodeData = "/usr/share/unicode/";
 
-/// The version a data file's first line names ("# EastAsianWidth-15.0.0.txt").
-std::string FileVersion(std::ifstream& file, const std::string& name) {
+/// A data file open after its first line, which names its version
+/// ("# EastAsianWidth-15.0.0.txt").
+struct DataFile {
+  std::ifstream in;
+  std::string version;
+  bool same_version = false;
+};
+
+/// Opens a data file; false when it is missing.
+bool OpenDataFile(DataFile& file, const std::string& path, const std::string& name) {
+  file.in.open(kUnicodeData + path);
+  if (!file.in) return false;
   std::string first;
-  std::getline(file, first);
+  std::getline(file.in, first);
   const std::string head = "# " + name + "-";
-  if (first.rfind(head, 0) != 0) return "";
-  const std::size_t end = first.find(".txt");
-  return first.substr(head.size(), end - head.size());
+  if (first.rfind(head, 0) == 0)
+    file.version = first.substr(head.size(), first.find(".txt") - head.size());
+  file.same_version = file.version == UnicodeVersion();
+  std::cout << "[          ] " << name << " of Unicode " << file.version << ", utf8proc of "
+            << UnicodeVersion()
+            << (file.same_version ? "" : ": code points new to the file are left out") << "\n";
+  return true;
 }
 
-/// Opens a data file, failing the test when it is missing or of another
-/// Unicode version than the library's rules.
-bool OpenDataFile(std::ifstream& file, const std::string& path, const std::string& name) {
-  file.open(kUnicodeData + path);
-  if (!file) {
-    ADD_FAILURE() << kUnicodeData << path << " is missing: install unicode-data (scripts/deps.sh)";
-    return false;
-  }
-  const std::string version = FileVersion(file, name);
-  if (version != UnicodeVersion()) {
-    ADD_FAILURE() << name << " is of Unicode " << version << ", utf8proc follows "
-                  << UnicodeVersion() << ": the two packages disagree";
-    return false;
-  }
-  std::cout << "[          ] " << name << " of Unicode " << version << "\n";
-  return true;
+bool AssignedInLibrary(char32_t ch) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(ch)) != UTF8PROC_CATEGORY_CN;
 }
 
 std::string Utf8Of(char32_t ch) {
@@ -52,11 +60,19 @@ std::string Utf8Of(char32_t ch) {
   return out;
 }
 
+std::string Hex(char32_t ch) {
+  std::ostringstream out;
+  out << "U+" << std::hex << std::uppercase << static_cast<unsigned>(ch);
+  return out.str();
+}
+
 TEST(UnicodeDataTest, GraphemeClustersBreakAsEveryLineOfGraphemeBreakTestSays) {
-  std::ifstream file;
-  if (!OpenDataFile(file, "auxiliary/GraphemeBreakTest.txt", "GraphemeBreakTest")) return;
-  int lines = 0;
-  for (std::string line; std::getline(file, line);) {
+  DataFile file;
+  if (!OpenDataFile(file, "auxiliary/GraphemeBreakTest.txt", "GraphemeBreakTest"))
+    GTEST_SKIP() << kUnicodeData << "auxiliary/GraphemeBreakTest.txt is missing: install "
+                 << "unicode-data (scripts/deps.sh does)";
+  int checked = 0, left_out = 0, disagreeing = 0;
+  for (std::string line; std::getline(file.in, line);) {
     line = line.substr(0, line.find('#'));
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     // "÷ 0020 × 0308 ÷": the text and, after each code point, whether a
@@ -65,6 +81,7 @@ TEST(UnicodeDataTest, GraphemeClustersBreakAsEveryLineOfGraphemeBreakTestSays) {
     std::istringstream fields(line);
     std::string text, token;
     std::vector<std::size_t> expected;
+    bool known = true;
     fields >> token;  // the "÷" before the first code point
     while (fields >> token) {
       const auto ch = static_cast<char32_t>(std::stoul(token, nullptr, 16));
@@ -72,23 +89,42 @@ TEST(UnicodeDataTest, GraphemeClustersBreakAsEveryLineOfGraphemeBreakTestSays) {
         text += '\x80';
       else
         AppendUtf8(text, ch);
+      known = known && (AssignedInLibrary(ch) || (ch >= 0xD800 && ch <= 0xDFFF));
       fields >> token;
       if (token == "÷") expected.push_back(text.size());
     }
+    if (!file.same_version && !known) {
+      ++left_out;
+      continue;
+    }
+    ++checked;
     std::vector<std::size_t> ends;
-    for (auto it = Clusters(text).begin(); it != Clusters(text).end(); ++it)
-      ends.push_back(it.offset() + (*it).size());
-    EXPECT_EQ(ends, expected) << line;
-    ++lines;
+    for (std::size_t start = 0; start < text.size(); start = ends.back())
+      ends.push_back(ClusterEnd(text, start));
+    // Cutting to any width ends at a cluster's end, never inside one.
+    bool cuts_at_ends = true;
+    for (std::size_t columns = 0; columns <= TextWidth(text); ++columns) {
+      const std::size_t cut = FitColumns(text, columns).bytes;
+      cuts_at_ends = cuts_at_ends && (cut == 0 || std::find(expected.begin(), expected.end(),
+                                                            cut) != expected.end());
+    }
+    if (ends == expected && cuts_at_ends) continue;
+    if (++disagreeing <= 10) {
+      std::cout << "[          ] disagrees: " << line << (cuts_at_ends ? "" : " (cut)") << "\n";
+    }
   }
-  EXPECT_GT(lines, 500);
+  EXPECT_GT(checked, 500);
+  EXPECT_EQ(disagreeing, 0) << "of " << checked << " lines";
+  if (left_out > 0) std::cout << "[          ] " << left_out << " lines left out\n";
 }
 
 TEST(UnicodeDataTest, WidthsFollowEastAsianWidth) {
-  std::ifstream file;
-  if (!OpenDataFile(file, "EastAsianWidth.txt", "EastAsianWidth")) return;
-  int wide = 0, narrow = 0;
-  for (std::string line; std::getline(file, line);) {
+  DataFile file;
+  if (!OpenDataFile(file, "EastAsianWidth.txt", "EastAsianWidth"))
+    GTEST_SKIP() << kUnicodeData << "EastAsianWidth.txt is missing: install unicode-data "
+                 << "(scripts/deps.sh does)";
+  int wide = 0, narrow = 0, left_out = 0, disagreeing = 0;
+  for (std::string line; std::getline(file.in, line);) {
     line = line.substr(0, line.find('#'));
     const std::size_t semicolon = line.find(';');
     if (semicolon == std::string::npos) continue;
@@ -102,34 +138,31 @@ TEST(UnicodeDataTest, WidthsFollowEastAsianWidth) {
                           : static_cast<char32_t>(std::stoul(range.substr(dots + 2), nullptr, 16));
     for (char32_t ch = first; ch <= last; ++ch) {
       const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(ch));
-      // Marks and format characters take no column in any class; controls
-      // and separators one, as a byte does; surrogates are not text.
-      int expected = kind == "W" || kind == "F" ? 2 : 1;
-      switch (category) {
-        case UTF8PROC_CATEGORY_MN:
-        case UTF8PROC_CATEGORY_MC:
-        case UTF8PROC_CATEGORY_ME:
-          expected = 0;
-          break;
-        case UTF8PROC_CATEGORY_CF:
-          expected = ch == 0x00AD ? 1 : 0;
-          break;
-        case UTF8PROC_CATEGORY_CS:
-          continue;
-        default:
-          break;
+      if (category == UTF8PROC_CATEGORY_CS) continue;  // surrogates are not text
+      if (!file.same_version && category == UTF8PROC_CATEGORY_CN) {
+        ++left_out;
+        continue;
       }
-      ASSERT_EQ(CharWidth(ch), expected) << kind << " U+" << std::hex << unsigned(ch);
+      // Marks and format characters take no column in any class; controls
+      // and separators one, as a byte does.
+      int expected = kind == "W" || kind == "F" ? 2 : 1;
+      if (category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+          category == UTF8PROC_CATEGORY_ME || (category == UTF8PROC_CATEGORY_CF && ch != 0x00AD))
+        expected = 0;
       const std::string text = Utf8Of(ch);
-      ASSERT_EQ(TextWidth(text), static_cast<std::size_t>(expected))
-          << kind << " U+" << std::hex << unsigned(ch);
-      ASSERT_EQ(FitColumns(text, 1).bytes, expected <= 1 ? text.size() : 0u)
-          << kind << " U+" << std::hex << unsigned(ch);
+      const bool agrees = CharWidth(ch) == expected &&
+                          TextWidth(text) == static_cast<std::size_t>(expected) &&
+                          FitColumns(text, 1).bytes == (expected <= 1 ? text.size() : 0u);
+      if (!agrees && ++disagreeing <= 10)
+        std::cout << "[          ] disagrees: " << Hex(ch) << " " << kind << ", " << CharWidth(ch)
+                  << " columns\n";
       (expected == 2 ? wide : narrow)++;
     }
   }
   EXPECT_GT(wide, 100000);  // planes 2 and 3 alone are wide
   EXPECT_GT(narrow, 10000);
+  EXPECT_EQ(disagreeing, 0) << "of " << wide + narrow << " code points";
+  if (left_out > 0) std::cout << "[          ] " << left_out << " code points left out\n";
 }
 
 }  // namespace
