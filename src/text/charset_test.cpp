@@ -99,6 +99,11 @@ TEST(ChrsKludgeTest, ReadsTheKludgeAsFidoNetSoftwareWritesIt) {
        false, "", std::nullopt},
       {"JQP> CHRS: UTF-8 4", false, "", std::nullopt},
       {" CHRS: UTF-8 4", false, "", std::nullopt},
+      {"  @CHRS: UTF-8 4", true, "UTF-8", Charset::kUtf8},
+      {"\t\x01"
+       "CHRS: IBMPC 2",
+       true, "IBMPC", Charset::kCp437},
+      {"@ CHRS: UTF-8 4", false, "", std::nullopt},
       {"CHRSX: UTF-8", false, "", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -109,6 +114,25 @@ TEST(ChrsKludgeTest, ReadsTheKludgeAsFidoNetSoftwareWritesIt) {
     EXPECT_EQ(kludge->name, c.name);
     EXPECT_EQ(kludge->charset, c.set);
   }
+}
+
+TEST(ChrsKludgeTest, TheReplysSetFromTheSettingAndTheKludge) {
+  const CharsetSetting automatic{true, Charset::kCp437};
+  const CharsetSetting koi8{false, Charset::kKoi8R};
+  const ChrsKludge cp866{"+7_FIDO", Charset::kCp866};
+  const ChrsKludge unknown{"CP1251", std::nullopt};
+  struct Case {
+    CharsetSetting setting;
+    std::optional<ChrsKludge> kludge;
+    Charset set;
+  } cases[] = {
+      {automatic, cp866, Charset::kCp866},        {automatic, unknown, Charset::kCp437},
+      {automatic, std::nullopt, Charset::kCp437}, {koi8, cp866, Charset::kKoi8R},
+      {koi8, std::nullopt, Charset::kKoi8R},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReplyCharset(c.setting, c.kludge), c.set)
+        << (c.kludge ? c.kludge->name : "no kludge") << (c.setting.automatic ? " AUTO" : "");
 }
 
 }  // namespace

@@ -23,7 +23,11 @@ bool TakeKeyword(std::string_view& text, std::string_view keyword) {
 }  // namespace
 
 std::optional<ChrsKludge> ReadChrsKludge(std::string_view line) {
-  if (!line.empty() && (line.front() == '\x01' || line.front() == '@')) line.remove_prefix(1);
+  // A kludge line is known by its first non-blank character, as where the
+  // reject list leaves kludges out of the reply.
+  const std::size_t mark = line.find_first_not_of(" \t");
+  if (mark != std::string_view::npos && (line[mark] == '\x01' || line[mark] == '@'))
+    line.remove_prefix(mark + 1);
   if (!TakeKeyword(line, "CHRS:") && !TakeKeyword(line, "CHARSET:")) return std::nullopt;
   while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
   std::size_t end = 0;
@@ -31,6 +35,11 @@ std::optional<ChrsKludge> ReadChrsKludge(std::string_view line) {
   ChrsKludge kludge{line.substr(0, end), std::nullopt};
   if (!kludge.name.empty()) kludge.charset = CharsetByName(kludge.name);
   return kludge;
+}
+
+Charset ReplyCharset(const CharsetSetting& setting, const std::optional<ChrsKludge>& kludge) {
+  if (!setting.automatic) return setting.charset;
+  return kludge && kludge->charset ? *kludge->charset : Charset::kCp437;
 }
 
 }  // namespace velnor::text
