@@ -1,6 +1,7 @@
 // The cost of the text library on about 1 MB of lines in each of the scripts
 // the replies come in: decoding, measuring and fitting lines, beside a plain
-// byte loop over the same bytes (English in ASCII is the yardstick).
+// byte loop over the same bytes (English in ASCII is the yardstick); and a
+// whole reply in code page 437 beside one in UTF-8.
 //
 //   text_bench [--benchmark_filter=Width]
 
@@ -139,6 +140,38 @@ void BM_Fit(benchmark::State& state, const Sample* sample) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * paragraph.size()));
 }
 
+/// A reply's way through the library, line by line: decoded where it comes
+/// in, each paragraph cut to the margin, encoded where it goes out. The same
+/// 1 MB of mixed lines, once as code page 437 can hold them (German and
+/// English) and once in UTF-8 with Russian, Chinese and emoji besides: the
+/// UTF-8 reply should cost at most 1.5 times the code page 437 one.
+void BM_Reply(benchmark::State& state, Charset set) {
+  std::vector<std::string> lines;
+  std::size_t total = 0;
+  for (std::size_t i = 0; total < kBytes; ++i) {
+    const Sample& sample = kSamples[set == Charset::kUtf8 ? i % std::size(kSamples) : i % 2];
+    std::string line(sample.sentences[i / std::size(kSamples) % sample.sentences.size()]);
+    if (set != Charset::kUtf8) line = velnor::text::EncodeText(line, set).bytes;
+    total += line.size();
+    lines.push_back(std::move(line));
+  }
+  for (auto _ : state) {
+    std::size_t out = 0;
+    for (const std::string& line : lines) {
+      const std::string text = velnor::text::DecodeText(line, set);
+      for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t bytes = velnor::text::FitColumns(rest, kMargin).bytes;
+        const std::string_view piece = rest.substr(0, bytes > 0 ? bytes : rest.size());
+        out += set == Charset::kUtf8 ? piece.size()
+                                     : velnor::text::EncodeText(piece, set).bytes.size();
+        rest.remove_prefix(piece.size());
+      }
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * total));
+}
+
 int Register() {
   for (const Sample& sample : kSamples) {
     const std::string name = sample.name;
@@ -149,6 +182,8 @@ int Register() {
     benchmark::RegisterBenchmark(("Width/" + name).c_str(), BM_Width, &sample);
     benchmark::RegisterBenchmark(("Fit/" + name).c_str(), BM_Fit, &sample);
   }
+  benchmark::RegisterBenchmark("Reply/CP437", BM_Reply, Charset::kCp437);
+  benchmark::RegisterBenchmark("Reply/UTF-8", BM_Reply, Charset::kUtf8);
   return 0;
 }
 
