@@ -553,4 +553,17 @@ void PosixFileSystem::HoldInterrupts(bool hold) {
   HoldEndingSignals(hold);
 }
 
+FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                const std::function<void()>& on_wait) {
+  std::vector<std::string> folders;
+  for (const std::string& name : names) {
+    if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
+    // The folder of the name itself: a link is replaced there, not where it
+    // leads. In full, so that a message can name it.
+    const std::string folder = DirectoryOf(HostPath(name, &index_));
+    folders.push_back(folder == "." ? CurrentFolder().value_or(".") : FullPath(folder));
+  }
+  return locks_.Hold(folders, on_wait);
+}
+
 }  // namespace velnor::platform

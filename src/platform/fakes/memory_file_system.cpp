@@ -153,6 +153,31 @@ void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
   files_[Resolve(alias)] = files_.at(Resolve(name));
 }
 
+void MemoryFileSystem::LockElsewhere(std::string_view folder, std::function<bool()> still_held) {
+  locked_elsewhere_[Resolve(folder)] = std::move(still_held);
+}
+
+FolderLockResult MemoryFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                 const std::function<void()>& on_wait) {
+  constexpr int kTries = 10;
+  bool waiting = false;
+  for (const std::string& name : names) {
+    if (name.empty() || IsNullDevice(name)) continue;
+    const std::string folder = Parent(Resolve(name));
+    if (!dirs_.count(folder) || locked_.count(folder)) continue;
+    if (auto other = locked_elsewhere_.find(folder); other != locked_elsewhere_.end()) {
+      if (!waiting && on_wait) on_wait();
+      waiting = true;
+      int tries = 0;
+      while (tries < kTries && other->second()) ++tries;
+      if (tries == kTries) return {false, folder};
+      locked_elsewhere_.erase(other);
+    }
+    locked_.insert(folder);
+  }
+  return {};
+}
+
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
   if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
