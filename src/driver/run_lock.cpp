@@ -29,11 +29,13 @@ std::optional<RunEnd> HoldRunFolders(RunContext& ctx, bool reply) {
   bool noted = false;
   const platform::FolderLockResult result =
       ctx.fs().LockFoldersOf(RunFolderNames(ctx.settings, reply), [&] {
-        noted = true;
-        if (kit.Headless())
+        if (!noted && kit.Headless())
           kit.ReportLine(kWaitNote);
-        else
+        else if (!noted)
           OpenCaptionWindow(ctx, 12, 40, kWaitNote, ctx.colours.WindowColour);
+        noted = true;
+        // Nothing else brings the note to the terminal while the run waits.
+        kit.Pause(0);
       });
   if (noted && !kit.Headless()) kit.CloseWindow(20);
   if (result.held) return std::nullopt;

@@ -171,8 +171,9 @@ class FileSystem {
   /// One run at a time: takes an exclusive lock on each folder holding one
   /// of `names`, besides those held already, and keeps them all until the
   /// program ends (a lock dies with its process). A folder another run holds
-  /// is waited for a few seconds; `on_wait` is called once when the wait
-  /// begins. Empty names and the null device have no folder.
+  /// is waited for a few seconds; `on_wait` is called again and again while
+  /// it waits, the first time when the wait begins. Empty names and the null
+  /// device have no folder.
   virtual FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
                                          const std::function<void()>& on_wait) = 0;
 };

@@ -80,13 +80,11 @@ FolderLockResult FolderLocks::Hold(const std::vector<std::string>& folders,
   }
 
   const auto deadline = std::chrono::steady_clock::now() + wait_;
-  bool waiting = false;
   for (Lock& lock : locks_) {
     while (lock.state == State::kFree && !TryTake(lock)) {
       const auto now = std::chrono::steady_clock::now();
       if (now >= deadline) return {false, lock.path};
-      if (!waiting && on_wait) on_wait();
-      waiting = true;
+      if (on_wait) on_wait();
       std::this_thread::sleep_for(
           std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
     }

@@ -31,7 +31,7 @@ class FolderLocks {
 
   /// Holds each of `folders` (host paths) as well as those held already,
   /// until this object ends. A lock that another run holds is waited for up
-  /// to the wait in all; `on_wait` is called once when waiting begins. To
+  /// to the wait in all; `on_wait` is called before each pause of the wait. To
   /// keep to the order, the locks held may be let go while this waits. A
   /// folder that is not there, cannot be opened, or whose file system gives
   /// no locks is left out.

@@ -40,16 +40,17 @@ bool Free(const std::string& folder) {
 
 TEST(FolderLocks, WaitsForAFolderAnotherHolderLetsGoAndGivesUpAfterTheWait) {
   ScratchDir dir;
+  int notes = 0;
   auto other = std::make_unique<FolderLocks>();
-  ASSERT_TRUE(other->Hold({dir.path()}, nullptr).held);
+  ASSERT_TRUE(other->Hold({dir.path()}, [&] { ++notes; }).held);
+  EXPECT_EQ(notes, 0);  // free: no wait
   EXPECT_FALSE(Free(dir.path()));
 
-  int notes = 0;
   FolderLocks gives_up(milliseconds(100));
   FolderLockResult result = gives_up.Hold({dir.path()}, [&] { ++notes; });
   EXPECT_FALSE(result.held);
   EXPECT_EQ(result.busy_folder, dir.path());
-  EXPECT_EQ(notes, 1);
+  EXPECT_GE(notes, 1);
 
   notes = 0;
   std::thread ends([&] {
@@ -59,7 +60,7 @@ TEST(FolderLocks, WaitsForAFolderAnotherHolderLetsGoAndGivesUpAfterTheWait) {
   FolderLocks waits(milliseconds(5000));
   EXPECT_TRUE(waits.Hold({dir.path()}, [&] { ++notes; }).held);
   ends.join();
-  EXPECT_EQ(notes, 1);
+  EXPECT_GE(notes, 1);
   EXPECT_FALSE(Free(dir.path()));
 }
 

@@ -160,16 +160,14 @@ void MemoryFileSystem::LockElsewhere(std::string_view folder, std::function<bool
 FolderLockResult MemoryFileSystem::LockFoldersOf(const std::vector<std::string>& names,
                                                  const std::function<void()>& on_wait) {
   constexpr int kTries = 10;
-  bool waiting = false;
   for (const std::string& name : names) {
     if (name.empty() || IsNullDevice(name)) continue;
     const std::string folder = Parent(Resolve(name));
     if (!dirs_.count(folder) || locked_.count(folder)) continue;
     if (auto other = locked_elsewhere_.find(folder); other != locked_elsewhere_.end()) {
-      if (!waiting && on_wait) on_wait();
-      waiting = true;
       int tries = 0;
-      while (tries < kTries && other->second()) ++tries;
+      for (; tries < kTries && other->second(); ++tries)
+        if (on_wait) on_wait();
       if (tries == kTries) return {false, folder};
       locked_elsewhere_.erase(other);
     }
