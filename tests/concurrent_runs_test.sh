@@ -116,6 +116,31 @@ grep -qxF "$note" "$work/err.2" || fail "killed: no note while it waited"
 is_state 1 || fail "killed: the files are not those of one run"
 no_work_files "killed"
 
+# Crossed: each run's reply lies in the other's folder. Holding its own
+# folder, each needs the other's; taking them in one order, both end well.
+sample_reply 1 >"$work/small"
+for round in 1 2 3; do
+  rm -rf "$work/crossed"
+  for me in A B; do
+    other=$([ "$me" = A ] && echo B || echo A)
+    dir="$work/crossed/$me"
+    mkdir -p "$dir"
+    cp -r "$VELNOR_SOURCE/examples/." "$dir"
+    cp "$work/small" "$dir/TM.MSG"
+    sed -i "s/^NoRunTmNice: No/NoRunTmNice: Yes/; s/^TerMailFile: .*/TerMailFile: ..\\\\$other\\\\TM.MSG\r/" \
+      "$dir/VELNOR.CFG"
+  done
+  dir="$work/crossed/A" && start 1
+  dir="$work/crossed/B" && start 2
+  for i in 1 2; do
+    ended "$i"
+    check "crossed, round $round, run $i" 0 "$rc"
+  done
+  for me in A B; do
+    cmp -s "$work/crossed/$me/TM.BAK" "$work/small" || fail "crossed, round $round: $me/TM.MSG not processed"
+  done
+done
+
 # Random offsets within the time of one run; now and then one run is stopped
 # and killed at a random moment.
 prepare timing
