@@ -176,6 +176,10 @@ FolderLockResult MemoryFileSystem::LockFoldersOf(const std::vector<std::string>&
   return {};
 }
 
+void MemoryFileSystem::GiveToAnotherUser(std::string_view name) {
+  files_.at(Resolve(name))->foreign = true;
+}
+
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
   if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
@@ -355,6 +359,7 @@ FileInfo MemoryFileSystem::Stat(std::string_view name) {
   info.size = static_cast<std::int64_t>(it->second->bytes.size());
   info.mode = it->second->mode;
   info.read_only = (it->second->mode & 0200) == 0;
+  info.foreign = it->second->foreign;
   return info;
 }
 

@@ -34,6 +34,8 @@ class MemoryFileSystem final : public FileSystem {
   /// `still_held` before each of its tries (a few), and takes it once that
   /// says false.
   void LockElsewhere(std::string_view folder, std::function<bool()> still_held);
+  /// Makes the existing file another user's, as chown does.
+  void GiveToAnotherUser(std::string_view name);
 
   std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
@@ -78,6 +80,7 @@ class MemoryFileSystem final : public FileSystem {
     std::string bytes;
     bool archive = true;
     std::uint32_t mode = 0644;
+    bool foreign = false;
   };
 
  private:
