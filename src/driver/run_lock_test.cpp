@@ -11,15 +11,9 @@
 namespace velnor {
 namespace {
 
+// Only what the lock depends on: the reply's files.
 constexpr const char* kConfig =
-    "Margin: 72\r\n"
-    "TemplateMargin: 72\r\n"
-    "Phazer: 4\r\n"
-    "LookLevel: 5\r\n"
-    "TerMailFile: TM.MSG\r\n"
-    "OldFile: TM.BAK\r\n"
-    "NoRejectFile: TM.NRJ\r\n"
-    "PostScan: Yes\r\n";
+    "Margin: 72\r\nTerMailFile: TM.MSG\r\nOldFile: TM.BAK\r\nNoRejectFile: TM.NRJ\r\n";
 
 constexpr const char* kReply =
     "~OF John Q Public ~IR ~SU Lunch\r\n"
