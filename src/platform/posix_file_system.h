@@ -8,6 +8,7 @@
 
 #include "platform/archive_record.h"
 #include "platform/file_system.h"
+#include "platform/folder_locks.h"
 #include "platform/host_path.h"
 
 namespace velnor::platform {
@@ -61,6 +62,8 @@ class PosixFileSystem final : public FileSystem {
   void RemoveWorkFiles() override;
   void KeepWorkFiles() override;
   void HoldInterrupts(bool hold) override;
+  FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
+                                 const std::function<void()>& on_wait) override;
 
  private:
   /// Removes a prepared copy that nothing took.
@@ -69,6 +72,7 @@ class PosixFileSystem final : public FileSystem {
   ArchiveStore store_;
   std::optional<PreparedCopy> prepared_;
   FolderIndex index_;
+  FolderLocks locks_;
 };
 
 }  // namespace velnor::platform
