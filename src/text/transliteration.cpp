@@ -89,6 +89,9 @@ bool AppendStandIn(std::string& out, char32_t ch, const CodePage& page) {
 }  // namespace
 
 std::optional<std::string> Transliterate(std::string_view cluster, const CodePage& page) {
+  // utf8proc takes no broken bytes: without this they would map to nothing
+  // and vanish as an empty stand-in.
+  if (cluster.empty() || !IsValidUtf8(cluster)) return std::nullopt;
   std::string out;
   const auto stable = static_cast<int>(UTF8PROC_STABLE);
   if (AppendAll(out, Normalised(cluster, static_cast<utf8proc_option_t>(stable | UTF8PROC_COMPOSE)),

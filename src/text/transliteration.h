@@ -29,7 +29,7 @@ namespace velnor::text {
 ///      as "s"), where the page has all of that.
 /// A cluster with a character none of these give (a Cyrillic letter in
 /// code page 437, a Chinese character or an emoji in any 8-bit set) has no
-/// stand-in.
+/// stand-in; nor has a broken byte, which is written as itself.
 std::optional<std::string> Transliterate(std::string_view cluster, const CodePage& page);
 
 }  // namespace velnor::text

@@ -39,6 +39,8 @@ TEST(TransliterationTest, StandInsForWhatASetLacks) {
       {"Ukrainian in KOI8-R", "\xD1\x97", Charset::kKoi8R, std::nullopt},
       {"Chinese", "\xE4\xB8\xAD", Charset::kLatin1, std::nullopt},
       {"emoji", "\xF0\x9F\x98\x80", Charset::kCp866, std::nullopt},
+      {"a broken byte", "\x80", Charset::kCp437, std::nullopt},
+      {"a cut sequence", "\xC3", Charset::kLatin1, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Transliterate(c.cluster, *CodePageOf(c.set)), c.stand_in) << c.what;
