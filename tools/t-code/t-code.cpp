@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "attach/attachment_mode.h"
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -29,8 +30,10 @@ standard form that uudecode reads: a line "begin 644 " and the name without
 its folder, lines of 45 bytes each, a line "`" and a line "end". An old code
 file of that name is replaced.
 
-Names may use "\" as separator and begin with a drive letter; a name that
-does not exist as written is looked for without regard to case.
+Names may use "\" as separator and begin with a drive letter: one that
+VELNOR2_DOSDRIVES maps ("C=~/.dosemu/drive_c;D=/mnt/d", as velnor2 hands it
+on) stands for its folder, another is dropped. A name that does not exist as
+written is looked for without regard to case.
 
 Exit status: 0 done, 1 the file could not be read or the code file not
 written, 2 wrong usage.
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[2];
-  const std::string path = velnor::platform::HostPath(name);
+  const std::string path = velnor::platform::CompanionHostPath(name);
   std::ifstream in(path, std::ios::binary);
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(name, std::strerror(EISDIR));
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
   const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
   std::cout << "T-CODE: encoding " << name << " into " << code << "\n";
   std::string reason;
-  if (!WriteReplacing(velnor::platform::HostPath(code), Uuencode(base, data), reason))
+  if (!WriteReplacing(velnor::platform::CompanionHostPath(code), Uuencode(base, data), reason))
     return Fail(code, reason);
   std::cout << name << ": " << data.size() << " bytes in "
             << (data.size() + kLineBytes - 1) / kLineBytes << " lines\n";

@@ -56,6 +56,11 @@ class MemoryFileSystem final : public FileSystem {
   void HoldInterrupts(bool hold) override {
     log.push_back(hold ? "hold signals" : "release signals");
   }
+  void MapDrives(const DosDrives& drives) override;
+  const DosDrives& Drives() const override { return drives_; }
+
+  /// The home folder that "~" in a drive mapping stands for.
+  static constexpr const char* kHome = "/home/user";
 
   /// The work files held, by their absolute paths.
   const std::set<std::string>& held() const { return held_; }
@@ -87,6 +92,7 @@ class MemoryFileSystem final : public FileSystem {
   std::set<std::string> dirs_;
   std::map<std::string, std::string> broken_;
   std::set<std::string> held_;
+  DosDrives drives_;
 };
 
 }  // namespace velnor::platform
