@@ -2,15 +2,19 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "driver/command_line.h"
 
 namespace velnor {
 
 /// The version line, as the title screen shows it (α in UTF-8).
 inline constexpr const char* kVersionText = "Velnor 2, Version 1.11 \xCE\xB1";
 
-/// The text to print for a command line of exactly "--help" or "--version";
-/// nothing for every other command line, which the mail reader may pass.
-std::optional<std::string> ProgramInfo(const std::vector<std::string>& arguments);
+/// The usage text, its options from the table of known options.
+std::string UsageText();
+
+/// The text to print for --help or --version (-h, -V); nothing when the
+/// arguments ask for neither.
+std::optional<std::string> ProgramInfo(const ParsedArguments& arguments);
 
 }  // namespace velnor
