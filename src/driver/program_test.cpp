@@ -193,16 +193,18 @@ TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
 TEST_F(Program, RestartWithoutAConfigurationStartsTheOutputsEmptyToo) {
   // No configuration file to read, so nothing closes the work files for us.
   platform::FakePlatform plain_fp;
-  // "Save Config?" answered No, so the restart finds no file either.
+  // "Save Config?" answered No, so the restart finds no file either; the
+  // box that names the default folders missing here takes a key each time.
   plain_fp.fs.Put("TM.EXE", std::string(100001, 'x'));
-  plain_fp.kit.keys = {platform::kDown, platform::kEnter};
+  plain_fp.kit.keys = {platform::kDown, platform::kEnter, platform::kEnter};
   plain_fp.fs.Put("TM.MSG", kReply);
   RunContext plain(plain_fp.platform);
   ASSERT_EQ(RunProgram(plain).code, kExitOk);
 
   fp.fs.Delete("VELNOR.CFG", nullptr);
   fp.fs.Put("TM.EXE", std::string(100001, 'x'));
-  fp.kit.keys = {platform::kDown, platform::kEnter, platform::kDown, platform::kEnter};
+  fp.kit.keys = {platform::kDown, platform::kEnter, platform::kEnter,
+                 platform::kDown, platform::kEnter, platform::kEnter};
   fp.fs.Put("TM.MSG", kReply);
   on_line = [](int n) { return n == 5 ? static_cast<int>(platform::kRightShift) : 0; };
   EXPECT_EQ(Run(), kExitOk);
