@@ -251,8 +251,12 @@ TEST_F(ConfigurationFile, WritesTheFirstRunFileAndReadsItBack) {
 }
 
 TEST_F(ConfigurationFile, EveryFieldSurvivesWritingAndReading) {
-  Settings all{11, 12, 13,   "TN", "TL", "TF", "NF", "OF", "NR", "ID", "DT", "SD\\",
-               14, 15, true, true, true, true, true, true, true, true, true, true};
+  // The drive folders are the host's, so they keep their case.
+  Settings all{11,   12,     13,   "TN", "TL",
+               "TF", "NF",   "OF", "NR", "ID",
+               "DT", "SD\\", 14,   15,   true,
+               true, true,   true, true, true,
+               true, true,   true, true, "C=~/Dos C;d=/mnt/D"};
   ctx.settings = all;
   ASSERT_TRUE(WriteConfiguration(ctx, nullptr));
   ctx.settings = Settings{};

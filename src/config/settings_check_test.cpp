@@ -20,6 +20,7 @@ class SettingsCheckTest : public ::testing::Test {
     LoadDefaultRejects(first.rejects);
     for (const std::string& line : ConfigurationLines(first)) good += line + "\r\n";
     for (const char* folder : {"/TERMINAT/TERMAIL/TMNICE", "VELNOR2"}) fp.fs.MakeDir(folder);
+    fp.fs.Put("VELNOR2\\TAGLINES", "The file's first line is never offered\r\nA tagline\r\n");
   }
 
   /// The report on `cfg`, which the check must leave as it is.
