@@ -194,8 +194,9 @@ std::string HostName(RunContext& ctx, const std::string& name) {
   std::string path = ctx.fs().ExistingName(name);
   if (!path.empty() && path[0] == '/') return path;
   std::string full = ctx.fs().CurrentDir();
+  if (path.empty() || path == "." || path == "./") return full;
   if (full.empty() || full.back() != '/') full.push_back('/');
-  return path.empty() || path == "." ? full : full + path;
+  return full + path;
 }
 
 /// The drive letters in force and where they come from; a word on every

@@ -112,9 +112,12 @@ void PrepareRunContext(RunContext& ctx, bool read_state) {
 }
 
 void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words) {
+  // Without a state file the run after the edit loads neither.
+  ctx.templ.LanguageFile.clear();
+  ctx.templ.PostscriptFile.clear();
   ReadState(ctx);
   const std::string file(kRunContextFile);
-  if (const auto& failure = ctx.files.failure()) {
+  if (const auto& failure = ctx.files.failure(); failure && failure->file == file) {
     words.push_back(file +
                     " cannot be read, which ends the run after the edit: " + failure->reason);
     return;
