@@ -3,7 +3,8 @@
 # backdrop and the box of a missing reply held until a key, then a clean end;
 # the terminal put back after a key, after SIGTERM and after SIGINT (also on a
 # terminal without an alternate screen); the notice on a small terminal; a run
-# whose output is not a terminal waits for nothing.
+# whose output is not a terminal waits for nothing; a run that finds another
+# at work in its folder shows a note while it waits, then a box.
 set -euo pipefail
 : "${VELNOR_BIN:?VELNOR_BIN must name the built velnor2}"
 if ! command -v tmux >/dev/null 2>&1; then
@@ -19,14 +20,21 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-screen.XXXXXX")
 trap end_sessions EXIT
 
 # Starts velnor2 in a fresh session of the given size, in an empty folder or
-# one holding the given reply. The wrapper writes velnor2's pid (exec keeps
-# it), then, once it has ended, its exit code and the terminal modes it left
-# behind.
+# one holding the given reply; with `held` set, another holder keeps the
+# folder's lock (as another run does) until `holder` is killed. The wrapper
+# writes velnor2's pid (exec keeps it), then, once it has ended, its exit
+# code and the terminal modes it left behind.
 start() {
   local columns=$1 rows=$2 redirect=${3:-} reply=${4:-}
   rm -rf "$work/run" && mkdir "$work/run"
   cp "$VELNOR_SOURCE/examples/VELNOR.CFG" "$work/run/"
   [ -z "$reply" ] || printf '%b' "$reply" >"$work/run/TM.MSG"
+  if [ -n "${held:-}" ]; then
+    # One process that holds the lock itself, gone with its kill.
+    (exec 9<"$work/run" && flock 9 && exec sleep 60) >/dev/null 2>&1 &
+    holder=$!
+    while flock -n "$work/run" true; do sleep 0.01; done
+  fi
   cat >"$work/run.sh" <<EOF
 cd "$work/run"
 ulimit -c 0
@@ -132,6 +140,19 @@ line 30 | grep -qF "Terminal smaller" || stop "narrow terminal: the notice is no
 tmux_ send-keys -t t x
 wait_for_exit
 terminal_restored "narrow terminal"
+
+# --- Another run keeps the folder: a note while this one waits, then the box
+# until a key, exit 1, nothing made.
+held=yes start 80 25 '' 'Hello there,\r\n'
+wait_for_text "Another run of Velnor 2 is working on the reply: waiting..."
+wait_for_text "Nothing was changed. Start this run again once that one has ended."
+pane | grep -qF "waiting..." && stop "the note stayed behind the box"
+tmux_ send-keys -t t x
+wait_for_exit
+kill "$holder"
+[ "$(cat "$work/exit")" = 1 ] || stop "held folder: exit $(cat "$work/exit")"
+terminal_restored "after the held folder"
+check "held folder: the files" "TM.MSG VELNOR.CFG" "$(ls "$work/run" | xargs)"
 
 # --- Output not a terminal: headless, nothing waits, the box goes to stderr.
 start 80 25 '>out.txt 2>err.txt'

@@ -31,9 +31,9 @@ struct EngineState {
   int ShortLineLimit = 0;  ///< 30 with the ShortDetc option, else 0
   bool PostEditPass = false;
   /// The quote header lines of the reply, counted before the pass, and those
-  /// met in it so far. The received message runs from the first to the last:
-  /// one that carries such a line itself leaves the quoting there, but what
-  /// follows is still its text, never the template's.
+  /// met in it so far. The received message runs from the first to the last
+  /// (to the end of the reply after a single one): a message that carries
+  /// such a line itself is quoted on past it.
   int QuoteHeaderLines = 0;
   int QuoteHeadersMet = 0;
   /// Scratch for building one output line; kept so that its capacity is reused.

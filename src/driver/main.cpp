@@ -42,7 +42,11 @@ int CheckSettingsMode(const velnor::StartOptions& options) {
         if (auto problem = velnor::FindSharedFiles(c))
           words.push_back(problem->label + " " + problem->why +
                           ": a run refuses it and leaves the reply as it was");
-        velnor::NoteCarriedFiles(c, words);
+        if (std::string why = velnor::UntrustedRunContext(c); !why.empty())
+          words.push_back(std::string("The run-context file ") + velnor::kRunContextFile + " " +
+                          why + ": the run after the edit takes nothing from it");
+        else
+          velnor::NoteCarriedFiles(c, words);
       });
   std::string text;
   for (const std::string& line : check.lines) text += velnor::platform::Cp437ToUtf8(line) + "\n";

@@ -33,6 +33,29 @@ std::string ToNameOf(std::string_view line) {
   return std::string(name);
 }
 
+/// Moves into or out of the quoted block at a quote header line; false when
+/// the line is text. The reply's first one enters the block and its last one
+/// (counted before the pass) leaves it; those between belong to the message.
+/// Elsewhere (an inserted file or attached message, or a reply not counted)
+/// each one switches.
+bool QuoteHeaderStep(RunContext& ctx, bool& in_quote) {
+  EngineState& e = ctx.engine;
+  if (ctx.templ.CurrentInput != kReplyFile || ctx.templ.AttachedMessage) {
+    in_quote = !in_quote;
+    return true;
+  }
+  const int met = ++e.QuoteHeadersMet;
+  if (met > e.QuoteHeaderLines)
+    in_quote = !in_quote;
+  else if (met == 1)
+    in_quote = true;
+  else if (met == e.QuoteHeaderLines)
+    in_quote = false;
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 std::string InitialsOf(std::string_view name) {
@@ -52,10 +75,13 @@ std::string InitialsOf(std::string_view name) {
 bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& initials,
                      bool& in_quote) {
   if (ctx.engine.PostEditPass) return false;
+  // Everything from the reply's first quote header line to its last was
+  // written by someone else: no line there is a header field or names the
+  // addressee, and a header line the message carries itself is its text.
+  const bool received = in_quote || InReceivedMessage(ctx.engine);
   bool result = false;
   std::optional<std::string> author;
-  if (!in_quote && !InReceivedMessage(ctx.engine) && ctx.hooks &&
-      line.find('~') != std::string::npos)
+  if (!received && ctx.hooks && line.find('~') != std::string::npos)
     result = ctx.hooks->ParseHeaderLine(line, author);
 
   if (author) {
@@ -63,16 +89,15 @@ bool CheckHeaderLine(RunContext& ctx, const std::string& line, std::string& init
     ShowOriginalFrom(ctx, *author, initials);
     ctx.flags.OrgWindowOpen = true;
     result = true;
-  } else if (line.starts_with("~TO")) {
+  } else if (line.starts_with("~TO") && !received) {
     ctx.flags.ToName = ToNameOf(line);
     result = true;
   } else if (line == kQuoteHeaderLine) {
+    if (!QuoteHeaderStep(ctx, in_quote)) return false;
     if (initials.empty()) {
       WarnNoInitials(ctx);
       initials = "##";
     }
-    in_quote = !in_quote;
-    if (ctx.templ.CurrentInput == kReplyFile) ++ctx.engine.QuoteHeadersMet;
     ctx.flags.QuoteHeaderMissing = false;
     result = true;
   }

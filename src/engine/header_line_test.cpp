@@ -88,7 +88,7 @@ TEST_F(HeaderTest, QuoteHeaderWithoutInitialsWarnsAndUsesHashes) {
   EXPECT_EQ(run.fp.kit.reported.size(), 4u);
 }
 
-TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
+TEST_F(HeaderTest, ToLineNamesTheRecipientOutsideTheReceivedText) {
   const std::pair<std::string, std::string> cases[] = {
       {"~TO Joe Bloggs ~FR Ann Other", "Joe Bloggs"},
       {"~TO   Jane Doe  ", "Jane Doe"},
@@ -99,9 +99,42 @@ TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
     EXPECT_TRUE(Check(line));
     EXPECT_EQ(run.ctx.flags.ToName, name) << line;
   }
+  // In the quoted block, or between the reply's quote header lines, it is a
+  // line of the received message.
   run.ctx.engine.InQuote = true;
-  EXPECT_TRUE(Check("~TO Inside Block"));
-  EXPECT_EQ(run.ctx.flags.ToName, "Inside Block");
+  EXPECT_FALSE(Check("~TO Inside Block"));
+  run.ctx.engine.InQuote = false;
+  run.ctx.engine.QuoteHeaderLines = 3;
+  run.ctx.engine.QuoteHeadersMet = 2;
+  EXPECT_FALSE(Check("~TOTAL cost: 8.70"));
+  EXPECT_EQ(run.ctx.flags.ToName, "Joe");
+}
+
+TEST_F(HeaderTest, TheReplysFirstAndLastQuoteHeaderLinesBoundTheBlock) {
+  // How many header lines the reply holds, and what each one does in turn:
+  // enters (1), leaves (0) or is text (-1).
+  const std::pair<int, std::vector<int>> cases[] = {
+      {1, {1}},       {2, {1, 0}}, {3, {1, -1, 0}}, {5, {1, -1, -1, -1, 0}},
+      {0, {1, 0, 1}},  // not counted: each one switches
+  };
+  for (const auto& [count, steps] : cases) {
+    SCOPED_TRACE(count);
+    run.ctx.engine = EngineState{};
+    run.ctx.engine.QuoteInitials = "JQP";
+    run.ctx.engine.QuoteHeaderLines = count;
+    for (int step : steps) {
+      const bool before = run.ctx.engine.InQuote;
+      EXPECT_EQ(Check(kHeader), step >= 0);
+      EXPECT_EQ(run.ctx.engine.InQuote, step < 0 ? before : step == 1);
+    }
+  }
+  // A header line of an inserted file switches, and counts for nothing.
+  run.ctx.engine = EngineState{};
+  run.ctx.engine.QuoteHeaderLines = 2;
+  run.ctx.templ.CurrentInput = 4;
+  EXPECT_TRUE(Check(kHeader));
+  EXPECT_TRUE(run.ctx.engine.InQuote);
+  EXPECT_EQ(run.ctx.engine.QuoteHeadersMet, 0);
 }
 
 TEST_F(HeaderTest, HeaderFieldsAreNotReadInsideTheBlockNorInThePostEditPass) {

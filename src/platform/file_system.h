@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,20 @@ struct FileInfo {
   bool special = false;
   std::int64_t size = 0;
   std::uint32_t mode = 0;  ///< permission bits
+  /// Another user's, not the one the program runs as.
+  bool foreign = false;
+  /// The name itself is a symbolic link; the rest tells what it leads to.
+  bool link = false;
   /// Why the file could not be looked at, when it may still be there (a
   /// disk error, say); empty when it was looked at or is plainly missing.
   std::string error;
+};
+
+/// How taking the locks of a run's folders ended.
+struct FolderLockResult {
+  bool held = true;
+  /// The folder another run kept past the wait (a full host path), when not held.
+  std::string busy_folder;
 };
 
 /// The DOS file services. Every name is a DOS name: "\" separators, an optional
@@ -169,6 +181,15 @@ class FileSystem {
   virtual void MapDrives(const DosDrives& drives) = 0;
   /// The mapping in force, its folders full paths.
   virtual const DosDrives& Drives() const = 0;
+
+  /// One run at a time: takes an exclusive lock on each folder holding one
+  /// of `names`, besides those held already, and keeps them all until the
+  /// program ends (a lock dies with its process). A folder another run holds
+  /// is waited for a few seconds; `on_wait` is called again and again while
+  /// it waits, the first time when the wait begins. Empty names and the null
+  /// device have no folder.
+  virtual FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
+                                         const std::function<void()>& on_wait) = 0;
 };
 
 /// -1 when `bit` of `value` is set, else 0.

@@ -474,11 +474,18 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
   }
   std::string path = Host(name);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
+  // The name itself first: a link is followed only when it is one.
+  int looked = lstat(path.c_str(), &st);
+  if (looked == 0 && S_ISLNK(st.st_mode)) {
+    info.link = true;
+    looked = stat(path.c_str(), &st);
+  }
+  if (looked != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
     return info;
   }
   info.exists = true;
+  info.foreign = st.st_uid != geteuid();
   info.directory = S_ISDIR(st.st_mode);
   info.special = !info.directory && !S_ISREG(st.st_mode);
   info.read_only = access(path.c_str(), W_OK) != 0;
@@ -555,6 +562,19 @@ void PosixFileSystem::MapDrives(const DosDrives& drives) {
 
 void PosixFileSystem::HoldInterrupts(bool hold) {
   HoldEndingSignals(hold);
+}
+
+FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                const std::function<void()>& on_wait) {
+  std::vector<std::string> folders;
+  for (const std::string& name : names) {
+    if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
+    // The folder of the name itself: a link is replaced there, not where it
+    // leads. In full, so that a message can name it.
+    const std::string folder = DirectoryOf(Host(name));
+    folders.push_back(folder == "." ? CurrentFolder().value_or(".") : FullPath(folder));
+  }
+  return locks_.Hold(folders, on_wait);
 }
 
 }  // namespace velnor::platform

@@ -9,6 +9,7 @@
 #include "platform/fakes/memory_file_system.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/file_table.h"
+#include "platform/folder_locks.h"
 #include "platform/host_path.h"
 
 namespace velnor::platform {
@@ -93,6 +94,10 @@ TEST(PosixFileSystem, MapsDriveLettersToTheirFolders) {
     EXPECT_EQ(ReadAll(*f), std::vector<std::string>{"mapped"}) << name;
   }
   EXPECT_EQ(fs.ExistingName("C:\\TERMINAT\\TERMAIL"), dir.path() + "/dosc/Terminat/TERMAIL");
+  // The run's lock is on the folder the mapped name lies in.
+  ASSERT_TRUE(fs.LockFoldersOf({"C:\\TERMINAT\\TERMAIL\\TM.MSG"}, nullptr).held);
+  FolderLocks probe(std::chrono::milliseconds(0));
+  EXPECT_FALSE(probe.Hold({dir.path() + "/dosc/Terminat/TERMAIL"}, nullptr).held);
   ASSERT_TRUE(fs.ChangeDir("..", &err)) << err;
   auto f = fs.OpenRead("D:\\TERMINAT\\TERMAIL\\TM.MSG", &err);
   EXPECT_FALSE(f) << "D: is not mapped, so the name is /TERMINAT/...";

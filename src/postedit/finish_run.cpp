@@ -75,8 +75,9 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, const std::string& re
   fs.HoldWorkFile(staged_context);
   if (!WriteRunContext(ctx, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
-  // Nor the run context, which holds its subject and names.
-  if (old.exists) fs.SetMode(staged_context, old.mode, nullptr);
+  // Nor the run context, which holds its subject and names; and no one else
+  // may write it, or the run after the edit would not trust it.
+  fs.SetMode(staged_context, (old.exists ? old.mode : 0600) & ~0022u, nullptr);
   // Their way to the disk was started when they were closed, so the sync of
   // the run context took them along and these cost little.
   if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};

@@ -13,6 +13,7 @@
 #include "templates/date_time.h"
 #include "templates/header_line.h"
 #include "templates/language.h"
+#include "ui/dialogs.h"
 
 namespace velnor {
 
@@ -41,6 +42,13 @@ void SetClockDefaults(RunContext& ctx) {
 
 // Lines missing at the end of a short file leave their values alone.
 void ReadState(RunContext& ctx) {
+  if (std::string why = UntrustedRunContext(ctx); !why.empty()) {
+    ShowMessage(ctx,
+                {std::string("The run-context file ") + kRunContextFile + " " + why + ",",
+                 "so this run takes no postscript, language or header values from it."},
+                10, 40, ctx.colours.WarningColour);
+    return;
+  }
   ctx.flags.ErrorFlag = 0;
   std::string err;
   if (int number = OpenForInput(ctx, kRunContextFile, &err)) {
@@ -74,8 +82,8 @@ void PreScan(RunContext& ctx, bool parse) {
       ParseHeaderLine(ctx, line, author);
     }
   }
-  // After an odd number the quoted block runs to the end of the reply.
-  if (parse && headers > 0 && headers % 2 == 0) {
+  // After a single one the quoted block runs to the end of the reply.
+  if (parse && headers > 1) {
     ctx.files.Seek(kReplyFile, after_last);
     while (ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(ctx, line, author);
   }
@@ -84,6 +92,15 @@ void PreScan(RunContext& ctx, bool parse) {
 }
 
 }  // namespace
+
+std::string UntrustedRunContext(RunContext& ctx) {
+  const platform::FileInfo info = ctx.fs().Stat(kRunContextFile);
+  if (!info.exists) return {};
+  if (info.link) return "is a symbolic link, not a regular file";
+  if (info.foreign) return "belongs to another user";
+  if ((info.mode & 022) != 0) return "may be written by group or others";
+  return {};
+}
 
 void CheckShiftKeys(RunContext& ctx) {
   if (ctx.platform.shift.Query() & (platform::kLeftShift | platform::kRightShift))

@@ -25,6 +25,11 @@ bool WriteRunContext(RunContext& ctx, std::string_view file, std::string* err);
 /// not hold, a postscript file that is not there, a state file that cannot
 /// be read.
 void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words);
+/// Why "VSIG.STT" may hold what someone else put there, so that the run
+/// after the edit takes nothing from it: a symbolic link, another user's
+/// file, or one that group or others may write. Empty when it is the user's
+/// own or missing.
+std::string UntrustedRunContext(RunContext& ctx);
 /// A Shift key held now makes template choices manual.
 void CheckShiftKeys(RunContext& ctx);
 

@@ -155,6 +155,33 @@ void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
   files_[Resolve(alias)] = files_.at(Resolve(name));
 }
 
+void MemoryFileSystem::LockElsewhere(std::string_view folder, std::function<bool()> still_held) {
+  locked_elsewhere_[Resolve(folder)] = std::move(still_held);
+}
+
+FolderLockResult MemoryFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                 const std::function<void()>& on_wait) {
+  constexpr int kTries = 10;
+  for (const std::string& name : names) {
+    if (name.empty() || IsNullDevice(name)) continue;
+    const std::string folder = Parent(Resolve(name));
+    if (!dirs_.count(folder) || locked_.count(folder)) continue;
+    if (auto other = locked_elsewhere_.find(folder); other != locked_elsewhere_.end()) {
+      int tries = 0;
+      for (; tries < kTries && other->second(); ++tries)
+        if (on_wait) on_wait();
+      if (tries == kTries) return {false, folder};
+      locked_elsewhere_.erase(other);
+    }
+    locked_.insert(folder);
+  }
+  return {};
+}
+
+void MemoryFileSystem::GiveToAnotherUser(std::string_view name) {
+  files_.at(Resolve(name))->foreign = true;
+}
+
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
   if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
@@ -334,6 +361,7 @@ FileInfo MemoryFileSystem::Stat(std::string_view name) {
   info.size = static_cast<std::int64_t>(it->second->bytes.size());
   info.mode = it->second->mode;
   info.read_only = (it->second->mode & 0200) == 0;
+  info.foreign = it->second->foreign;
   return info;
 }
 
