@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The companions t-code and pkzip on their own: help, the error for a
 # missing file, what they refuse, DOS names and wildcards without regard to
-# case, and output that the standard tools read back byte for byte.
+# case, drive letters as VELNOR2_DOSDRIVES maps them, and output that the
+# standard tools read back byte for byte.
 set -euo pipefail
 : "${VELNOR_BIN_DIR:?VELNOR_BIN_DIR must name the build folder}"
 tcode=$VELNOR_BIN_DIR/t-code
@@ -85,6 +86,19 @@ mkdir out
 cmp -s out/pack.zip sub/PACK.ZIP || fail "the decoded archive differs"
 (cd out && unzip -q pack.zip) || fail "unzip failed"
 for f in one.txt Two.TXT data.bin; do cmp -s "out/$f" "docs/$f" || fail "$f differs"; done
+# A drive letter stands for the folder VELNOR2_DOSDRIVES gives it, as velnor2
+# hands the mapping on; another letter is dropped.
+mkdir -p dosc/Mail && printf 'on C:\n' >dosc/Mail/note.txt
+VELNOR2_DOSDRIVES="C=$work/dosc" "$tcode" E 'C:\MAIL\NOTE.TXT' >/dev/null ||
+  fail "t-code on a mapped drive failed"
+check "t-code, mapped drive" "begin 644 NOTE.TXT" "$(head -n 1 dosc/Mail/NOTE.UUE 2>/dev/null)"
+(cd sub && VELNOR2_DOSDRIVES="D=../dosc" "$pkzip" 'D:\MAIL\NOTES' 'd:mail\*.txt' >/dev/null) ||
+  fail "pkzip on a mapped drive failed"
+check "pkzip, mapped drive" "note.txt" "$(unzip -Z1 dosc/Mail/NOTES.ZIP 2>/dev/null)"
+status=0
+"$tcode" E 'C:\MAIL\NOTE.TXT' 2>err.txt >/dev/null || status=$?
+check "t-code, unmapped drive" "1 t-code: C:\MAIL\NOTE.TXT: No such file or directory" \
+  "$status $(cat err.txt)"
 # Empty and odd-length files round-trip too.
 for size in 0 1 44 45 46; do
   head -c "$size" /dev/urandom >"F$size"

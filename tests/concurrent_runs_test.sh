@@ -18,8 +18,9 @@ trap cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 files=(TM.MSG TM.BAK TM.NRJ VSIG.STT)
-refusal="Another run of Velnor 2 is working on the reply in"
-note="Another run of Velnor 2 is working on the reply: waiting..."
+refusal="velnor2: Another run of Velnor 2 is working on the reply in"
+refusal_end="Nothing was changed. Start this run again once that one has ended."
+note="velnor2: Another run of Velnor 2 is working on the reply: waiting..."
 
 sample_reply 1200 >"$work/reply"
 
@@ -45,7 +46,7 @@ ended() {  # ended N: waits for run N; its exit code in rc
   unset "pids[$1]"
 }
 refused() {  # refused N: run N gave up on the lock, and said so
-  [ "$rc" = 1 ] && grep -qxF "$refusal $(cd "$dir" && pwd -P)" "$work/err.$1"
+  [ "$rc" = 1 ] && grep -qxF "$refusal $(cd "$dir" && pwd -P) $refusal_end" "$work/err.$1"
 }
 # The files after K whole runs, one after the other, in $work/state.K.
 prepare reference

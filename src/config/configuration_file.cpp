@@ -24,7 +24,8 @@ void ReportFullRejectList(RunContext& ctx, int highest) {
 
 struct Line {
   std::string key;
-  std::string value;  ///< in capitals
+  std::string value;               ///< in capitals
+  std::string_view written_value;  ///< as written, without its outer blanks
   NumberReading number;
   ConfigNotes* notes = nullptr;
   int line_number = 0;
@@ -41,8 +42,12 @@ void StoreReject(RunContext& ctx, const Line& l, int& fill) {
     return;
   }
   std::string value = l.value;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
+  const bool opens = !value.empty() && value.front() == '"';
+  const bool closes = value.size() >= 2 && value.back() == '"';
+  if (opens && closes) value = value.substr(1, value.size() - 2);
+  // Stored with its quote: the blanks it was to keep are gone already.
+  else if (l.notes && (opens || (!value.empty() && value.back() == '"')))
+    Note(l.notes->one_quote, l);
   ctx.rejects[fill] = std::move(value);
   ++fill;
   if (fill > ctx.rejects.highest()) {
@@ -104,18 +109,31 @@ bool SetField(Settings& s, const KeyField<Field> (&keys)[N], std::string_view ke
   return false;
 }
 
+template <typename Field, size_t N>
+bool IsOneOf(const KeyField<Field> (&keys)[N], std::string_view key) {
+  for (const auto& k : keys)
+    if (k.key == key) return true;
+  return false;
+}
+
+/// A key as the reader matches it: in capitals, without a colon at its end.
+std::string KeyOf(std::string_view key) {
+  if (!key.empty() && key.back() == ':') key.remove_suffix(1);
+  return InCapitals(key);
+}
+
+bool IsKey(const std::string& key) {
+  return IsOneOf(kNumberKeys, key) || IsOneOf(kTextKeys, key) || IsOneOf(kFlagKeys, key) ||
+         key == "REJECTSPACE" || key == "SEARCHDIR" || key == "REJECT" || key == "DOSDRIVES";
+}
+
 /// Tells the notes what became of a line's value; false for a key that is
 /// none.
 bool NoteValue(const Line& l) {
   ConfigNotes& n = *l.notes;
-  auto is = [&l](const auto& keys) {
-    for (const auto& k : keys)
-      if (k.key == l.key) return true;
-    return false;
-  };
-  const bool number = is(kNumberKeys) || l.key == "REJECTSPACE";
-  const bool flag = is(kFlagKeys);
-  if (!number && !flag && !is(kTextKeys) && l.key != "SEARCHDIR" && l.key != "REJECT") {
+  const bool number = IsOneOf(kNumberKeys, l.key) || l.key == "REJECTSPACE";
+  const bool flag = IsOneOf(kFlagKeys, l.key);
+  if (!IsKey(l.key)) {
     // The writer's own comment lines begin with a single quote.
     if (!l.key.starts_with("'")) Note(n.unknown_keys, l);
     return false;
@@ -140,6 +158,8 @@ void Apply(RunContext& ctx, const Line& l, int& fill) {
     return;
   if (l.key == "SEARCHDIR") {
     s.SearchDir = WithFinalBackslash(l.value);
+  } else if (l.key == "DOSDRIVES") {
+    s.DosDrives = std::string(l.written_value);
   } else if (l.key == "REJECTSPACE") {
     const int stored = fill < 0 ? ctx.rejects.highest() + 1 : fill;
     if (l.notes && stored > 0)
@@ -179,19 +199,24 @@ std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
       "SearchDir: " + s.SearchDir,
       "LookLevel: " + NumberText(s.LookLevel),
       "MaxQuote: " + NumberText(s.MaxQuote),
-      "' Below are YES/NO settings",
-      "SingleArrow: " + YesNoText(s.SingleArrow),
-      "ForceLeft: " + YesNoText(s.ForceLeft),
-      "ForceBlank: " + YesNoText(s.ForceBlank),
-      "ChompLong: " + YesNoText(s.ChompLong),
-      "NoTmNice: " + YesNoText(s.NoTmNice),
-      "NoRunTmNice: " + YesNoText(s.NoRunTmNice),
-      "NoStuff: " + YesNoText(s.NoStuff),
-      "NoBackup: " + YesNoText(s.NoBackup),
-      "PreScan: " + YesNoText(s.PreScan),
-      "PostScan: " + YesNoText(s.PostScan),
-      "' And here begin the Reject Lines",
   };
+  // Only a file that maps drive letters has the line, so that one written by
+  // a first run is as it always was.
+  if (!s.DosDrives.empty()) lines.push_back("DosDrives: " + s.DosDrives);
+  lines.insert(lines.end(), {
+                                "' Below are YES/NO settings",
+                                "SingleArrow: " + YesNoText(s.SingleArrow),
+                                "ForceLeft: " + YesNoText(s.ForceLeft),
+                                "ForceBlank: " + YesNoText(s.ForceBlank),
+                                "ChompLong: " + YesNoText(s.ChompLong),
+                                "NoTmNice: " + YesNoText(s.NoTmNice),
+                                "NoRunTmNice: " + YesNoText(s.NoRunTmNice),
+                                "NoStuff: " + YesNoText(s.NoStuff),
+                                "NoBackup: " + YesNoText(s.NoBackup),
+                                "PreScan: " + YesNoText(s.PreScan),
+                                "PostScan: " + YesNoText(s.PostScan),
+                                "' And here begin the Reject Lines",
+                            });
   for (const std::string& pattern : ctx.rejects.entries())
     if (!pattern.empty()) lines.push_back("Reject: " + RejectValueText(pattern));
   return lines;
@@ -201,15 +226,19 @@ void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill, ConfigNo
                      int number) {
   size_t blank = line.find(' ');
   std::string_view key = line.substr(0, blank);
+  // Only a blank ends the key: with a tab after it the line is no setting.
+  if (notes && key.find('\t') != std::string_view::npos &&
+      IsKey(KeyOf(key.substr(0, key.find('\t'))))) {
+    notes->tab_after_key.push_back({number, std::string(line)});
+    return;
+  }
   if (blank == std::string_view::npos || key.empty()) {
     if (notes && !TrimView(line).empty() && !line.starts_with("'"))
       notes->ignored_lines.push_back({number, std::string(line)});
     return;
   }
-  if (key.back() == ':') key.remove_suffix(1);
-
   std::string_view value = TrimView(line.substr(blank));
-  Line parsed{InCapitals(key), InCapitals(value), ReadConfigNumber(value), notes, number, line};
+  Line parsed{KeyOf(key), InCapitals(value), value, ReadConfigNumber(value), notes, number, line};
   Apply(ctx, parsed, fill);
 }
 
@@ -221,7 +250,16 @@ bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes) {
   for (int count = 1; ctx.files.ReadLine(number, line); ++count)
     ApplyConfigLine(ctx, line, fill, notes, count);
   ctx.files.CloseAll();
+  MapDosDrives(ctx);
   return true;
+}
+
+std::string DosDrivesInForce(const RunContext& ctx) {
+  return ctx.dos_drives_variable.empty() ? ctx.settings.DosDrives : ctx.dos_drives_variable;
+}
+
+void MapDosDrives(RunContext& ctx) {
+  ctx.fs().MapDrives(platform::DosDrives::Parse(DosDrivesInForce(ctx)));
 }
 
 std::optional<std::string> UnreadableConfiguration(RunContext& ctx) {

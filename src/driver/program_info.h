@@ -2,7 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "driver/command_line.h"
 
 namespace velnor {
 
@@ -11,9 +12,11 @@ namespace velnor {
 inline constexpr const char* kVersionText = "Velnor 2, Version 1.11 \xCE\xB1";
 inline constexpr const char* kAsciiVersionText = "Velnor 2, Version 1.11 alpha";
 
-/// The text to print for a command line of exactly "--help" or "--version";
-/// nothing for every other command line, which the mail reader may pass.
-/// `utf8` says the terminal's locale is UTF-8.
-std::optional<std::string> ProgramInfo(const std::vector<std::string>& arguments, bool utf8);
+/// The usage text, its options from the table of known options.
+std::string UsageText();
+
+/// The text to print for --help or --version (-h, -V); nothing when the
+/// arguments ask for neither. `utf8` says the terminal's locale is UTF-8.
+std::optional<std::string> ProgramInfo(const ParsedArguments& arguments, bool utf8);
 
 }  // namespace velnor

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_drives.h"
+
 namespace velnor::platform {
 
 /// An open text file. Reading ends a line at CR LF, at a lone CR and at a lone
@@ -72,8 +74,9 @@ struct FolderLockResult {
 };
 
 /// The DOS file services. Every name is a DOS name: "\" separators, an optional
-/// drive letter that is dropped, components found without regard to case when
-/// the exact spelling is missing, and "NUL" as the null device.
+/// drive letter that stands for its mapped folder or is dropped, components
+/// found without regard to case when the exact spelling is missing, and "NUL"
+/// as the null device.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -171,6 +174,13 @@ class FileSystem {
   /// While true, the signals that would end the program wait, so that files
   /// put in place one after another are all replaced or none is.
   virtual void HoldInterrupts(bool hold) = 0;
+
+  /// From now on a name that begins with a mapped letter and a colon lies in
+  /// that letter's folder, resolved now: "~" is the home folder, a relative
+  /// folder lies in the current one.
+  virtual void MapDrives(const DosDrives& drives) = 0;
+  /// The mapping in force, its folders full paths.
+  virtual const DosDrives& Drives() const = 0;
 
   /// One run at a time: takes an exclusive lock on each folder holding one
   /// of `names`, besides those held already, and keeps them all until the

@@ -57,6 +57,7 @@ class NcursesTerminal final : public Terminal {
   void Present(const Screen& screen) override;
   int ReadKey(const Screen& screen) override;
   bool KeyPressed() override;
+  bool TakeKey(int key) override;
   void DiscardTypeAhead() override {
     flushinp();
     pending_ = 0;
@@ -322,6 +323,12 @@ bool NcursesTerminal::KeyPressed() {
   if (!running_) return true;
   if (pending_ == 0) pending_ = Next(false);
   return pending_ != 0;
+}
+
+bool NcursesTerminal::TakeKey(int key) {
+  if (!KeyPressed() || pending_ != key) return false;
+  pending_ = 0;
+  return true;
 }
 
 void NcursesTerminal::Suspend(Rect scroll) {

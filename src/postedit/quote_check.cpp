@@ -50,11 +50,9 @@ int WarnAndAsk(RunContext& ctx, std::int64_t tenths) {
                               "out of ten fidonet moderators.  The maximum safe dosage is " +
                                   NumberText(ctx.settings.MaxQuote) + "%!"};
   p.kit.OpenWindow(5, 3, 5, 74, colour, platform::kSingleFrame, platform::kShadowRight, 20);
-  for (int i = 0; i < 3; ++i) {
-    PrintCentred(ctx, 6 + i, 40, rows[i], colour);
-    // Headless, the warning says why the run asks for another edit.
-    if (p.kit.Headless()) p.kit.ReportLine(rows[i]);
-  }
+  for (int i = 0; i < 3; ++i) PrintCentred(ctx, 6 + i, 40, rows[i], colour);
+  // Headless, the warning says why the run asks for another edit.
+  if (p.kit.Headless()) p.kit.ReportMessage({rows[0], rows[1], rows[2]});
   p.kit.Beep();
   int count = 3;
   return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", count);

@@ -16,6 +16,10 @@ constexpr int kOptions = 7;
 constexpr int kHelpLines = 8;
 constexpr int kHelpWidth = 30;
 constexpr int kShortLine = 30;
+/// Ctrl+O, which no terminal sends by itself: typed ahead as the program
+/// starts, it opens the dialog where the held keys cannot be read (over ssh,
+/// on Wayland without X).
+constexpr int kOptionsKey = 15;
 
 // The labels as the dialog shows them, 11 characters each.
 constexpr std::array<std::string_view, kOptions> kLabels = {
@@ -88,6 +92,18 @@ bool BothKeysHeld(RunContext& ctx) {
   return (held & platform::kRightShift) && (held & platform::kCtrl);
 }
 
+/// The options the run was started with, on as the dialog would switch them.
+void ApplyStartOptions(RunContext& ctx) {
+  const StartOptions& start = ctx.start_options;
+  EngineOptions& o = ctx.options;
+  ctx.settings.ForceLeft = ctx.settings.ForceLeft || start.ForceLeft;
+  o.ReWrap = o.ReWrap || start.ReWrap;
+  o.ReSpace = o.ReSpace || start.ReSpace;
+  o.ReCapital = o.ReCapital || start.ReCapital;
+  o.FceEmptBuf = o.FceEmptBuf || start.FceEmptBuf;
+  if (start.ShortDetc) ctx.engine.ShortLineLimit = kShortLine;
+}
+
 void OpenWindows(RunContext& ctx) {
   auto& kit = ctx.kit();
   const Colours& c = ctx.colours;
@@ -118,9 +134,10 @@ void Draw(RunContext& ctx, const std::array<bool*, kOptions>& options, int selec
 }  // namespace
 
 void SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode) {
-  if (!BothKeysHeld(ctx)) return;
+  ApplyStartOptions(ctx);
+  if (!BothKeysHeld(ctx) && !ctx.kit().TakeTypedKey(kOptionsKey)) return;
   ctx.templ.ManualChoice = true;
-  bool attach = false, short_detc = false;
+  bool attach = false, short_detc = ctx.start_options.ShortDetc;
   EngineOptions& o = ctx.options;
   const std::array<bool*, kOptions> options = {
       &ctx.settings.ForceLeft, &o.ReWrap, &o.ReSpace, &o.ReCapital, &attach, &short_detc,

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -42,8 +43,10 @@ Switches:
   -ex  compress as much as possible
   -en  compress the usual way
 
-Names may use "\" as separator and begin with a drive letter; a name that
-does not exist as written is looked for without regard to case.
+Names may use "\" as separator and begin with a drive letter: one that
+VELNOR2_DOSDRIVES maps ("C=~/.dosemu/drive_c;D=/mnt/d", as velnor2 hands it
+on) stands for its folder, another is dropped. A name that does not exist as
+written is looked for without regard to case.
 
 Exit status: 0 done, 1 a file is missing or cannot be read, two files have
 one name, or the archive could not be written (the archive is then left as
@@ -118,7 +121,7 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
   const std::string last = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
   std::vector<std::string> paths;
   if (last.find_first_of("*?") == std::string::npos) {
-    std::string path = hp::HostPath(pattern);
+    std::string path = hp::CompanionHostPath(pattern);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
       error = pattern + ": " + std::strerror(errno);
@@ -130,7 +133,7 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
       paths.push_back(path);
     return paths;
   }
-  const std::string host_folder = folder.empty() ? "." : hp::HostPath(folder);
+  const std::string host_folder = folder.empty() ? "." : hp::CompanionHostPath(folder);
   std::vector<std::string> entries;
   if (auto* dir = opendir(host_folder.c_str())) {
     while (dirent* e = readdir(dir)) {
@@ -196,7 +199,7 @@ int main(int argc, char** argv) {
   const std::size_t cut = o.archive.find_last_of("\\/:");
   if (o.archive.find('.', cut == std::string::npos ? 0 : cut + 1) == std::string::npos)
     o.archive += ".ZIP";
-  const std::string archive = hp::HostPath(o.archive);
+  const std::string archive = hp::CompanionHostPath(o.archive);
 
   // Every name is checked before the archive is touched. A file named
   // twice is stored once; two files under one name would leave one of them

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "attach/attachment_mode.h"
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -29,8 +30,10 @@ file of that name is replaced, but never the file NAME itself (X.UUE would
 be its own code file). NAME must be a regular file: a folder, a device or a
 pipe is refused.
 
-Names may use "\" as separator and begin with a drive letter; a name that
-does not exist as written is looked for without regard to case.
+Names may use "\" as separator and begin with a drive letter: one that
+VELNOR2_DOSDRIVES maps ("C=~/.dosemu/drive_c;D=/mnt/d", as velnor2 hands it
+on) stands for its folder, another is dropped. A name that does not exist as
+written is looked for without regard to case.
 
 Exit status: 0 done, 1 the file was refused or could not be read, or the
 code file could not be written, 2 wrong usage.
@@ -152,10 +155,11 @@ int main(int argc, char** argv) {
   struct stat st {};
   std::string data;
   std::string reason;
-  if (!ReadInput(velnor::platform::HostPath(name), st, data, reason)) return Fail(name, reason);
+  if (!ReadInput(velnor::platform::CompanionHostPath(name), st, data, reason))
+    return Fail(name, reason);
 
   const std::string code = velnor::CodeFileName(name);
-  const std::string code_path = velnor::platform::HostPath(code);
+  const std::string code_path = velnor::platform::CompanionHostPath(code);
   if (IsFile(code_path, st))
     return Fail(code, "is the file to encode: it cannot be replaced by its own code");
   std::size_t cut = name.find_last_of("\\/:");

@@ -78,14 +78,16 @@ class MemoryTextFile final : public TextFile {
   std::string error_;
 };
 
+void MemoryFileSystem::MapDrives(const DosDrives& drives) {
+  drives_ = drives.Resolved(kHome, cwd_);
+}
+
 MemoryFileSystem::MemoryFileSystem() {
   dirs_.insert("/");
 }
 
 std::string MemoryFileSystem::Resolve(std::string_view name) const {
-  std::string n(name);
-  std::replace(n.begin(), n.end(), '\\', '/');
-  if (n.size() >= 2 && n[1] == ':') n.erase(0, 2);
+  std::string n = DosToHostName(name, &drives_);
   std::string path = !n.empty() && n[0] == '/' ? "" : (cwd_ == "/" ? "" : cwd_);
   size_t i = 0;
   while (i <= n.size()) {

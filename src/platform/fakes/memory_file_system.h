@@ -63,8 +63,13 @@ class MemoryFileSystem final : public FileSystem {
   void HoldInterrupts(bool hold) override {
     log.push_back(hold ? "hold signals" : "release signals");
   }
+  void MapDrives(const DosDrives& drives) override;
+  const DosDrives& Drives() const override { return drives_; }
   FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
                                  const std::function<void()>& on_wait) override;
+
+  /// The home folder that "~" in a drive mapping stands for.
+  static constexpr const char* kHome = "/home/user";
 
   /// The folders this run has locked, by their absolute paths.
   const std::set<std::string>& locked() const { return locked_; }
@@ -100,6 +105,7 @@ class MemoryFileSystem final : public FileSystem {
   std::set<std::string> dirs_;
   std::map<std::string, std::string> broken_;
   std::set<std::string> held_;
+  DosDrives drives_;
   std::set<std::string> locked_;
   std::map<std::string, std::function<bool()>> locked_elsewhere_;
 };
