@@ -27,7 +27,7 @@ grep -q '^Usage: velnor2' help.txt || fail "--help shows no usage"
 rm help.txt
 [ -z "$(ls -A)" ] || fail "--help or --version left files: $(ls -A)"
 check "-h is --help" "$("$VELNOR_BIN" --help)" "$("$VELNOR_BIN" /FIN -h </dev/null)"
-check "-V is --version" "Velnor 2, Version 1.11 α" "$("$VELNOR_BIN" -V </dev/null)"
+check "-V is --version" "Velnor 2, Version 1.11 α" "$(LC_ALL=C.UTF-8 "$VELNOR_BIN" -V </dev/null)"
 
 # An argument that begins with "-" and is no option is refused before
 # anything is touched, with a pointer to --help and exit code 64: with
