@@ -65,6 +65,7 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   // the abandoned pass read.
   TemplateProcessor templates(ctx);
   // The options chosen hold for the rest of the run, a restart too.
+  ApplyStartOptions(ctx);
   if (std::optional<SpecialOptions> chosen =
           SpecialMessageDialog(ctx, {ctx.options, ctx.settings.ForceLeft}, [](RunContext& c) {
             c.attach.AttachFileName =

@@ -151,7 +151,10 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
   kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
   output.CloseShown();
 
-  bool in_place = ctx.flags.ToName.empty() || RequestTagline(ctx, ctx.flags.ToName);
+  // Without a TmNice folder no tagline is asked of TmNice: a first run
+  // leaves it empty where the default folder is not on this machine.
+  bool in_place = ctx.flags.ToName.empty() || ctx.settings.TmNiceLocation.empty() ||
+                  RequestTagline(ctx, ctx.flags.ToName);
   if (in_place) {
     AttachFile(ctx, engine, templates, ctx.attach.AttachFileName, ctx.attach.AttachNote,
                ctx.attach.DeleteAfterAttach);
