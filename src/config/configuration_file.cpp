@@ -147,9 +147,8 @@ std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
   for (const SettingField& field : SettingFields()) {
     if (field.kind == SettingKind::kFlag && !flags) lines.push_back("' Below are YES/NO settings");
     flags = flags || field.kind == SettingKind::kFlag;
-    // Only a file that maps drive letters has the line, so that one written
-    // by a first run is as it always was.
-    if (field.kind == SettingKind::kAsWritten && (ctx.settings.*field.text).empty()) continue;
+    // So that a file written by a first run is as it always was.
+    if (field.optional && SettingValueText(ctx.settings, field) == field.text_default) continue;
     lines.push_back(std::string(field.key) + ": " + SettingValueText(ctx.settings, field));
   }
   lines.push_back("' And here begin the Reject Lines");

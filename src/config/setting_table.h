@@ -11,13 +11,11 @@ namespace velnor {
 
 /// How a setting's value is read and written.
 enum class SettingKind {
-  kNumber,  ///< a 16-bit integer
-  kText,    ///< held in capitals
-  kFolder,  ///< text that always ends in a backslash
-  kFlag,    ///< Yes or No
-  /// Text as written (the host's folders keep their case), written only when
-  /// it is not empty.
-  kAsWritten,
+  kNumber,     ///< a 16-bit integer
+  kText,       ///< held in capitals
+  kFolder,     ///< text that always ends in a backslash
+  kFlag,       ///< Yes or No
+  kAsWritten,  ///< text as written: the host's folders keep their case
 };
 
 /// One setting of "VELNOR.CFG": its key as the writer spells it, where it
@@ -37,6 +35,9 @@ struct SettingField {
   std::string_view FirstRunFamily::*family_default = nullptr;
   /// A second key the reader also takes for it (in capitals).
   std::string_view alias = {};
+  /// Written only when not at its first-run value, and worth no word when
+  /// missing: a file without it means what it always did.
+  bool optional = false;
 };
 
 /// Every setting, in the order the writer writes them.

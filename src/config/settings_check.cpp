@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/dos_drives.h"
 #include "platform/host_path.h"
+#include "text/charset.h"
 
 namespace velnor {
 
@@ -90,6 +91,11 @@ std::map<const SettingField*, Concern> Concerns(const Settings& s) {
     on(&Settings::SearchDir) = {
         "inserted, language and tagline files are looked for in the current "
         "folder"};
+  if (!text::ParseCharsetSetting(s.Charset))
+    on(&Settings::Charset) = {
+        "no character set a reply can be written in, so replies are written in CP437 "
+        "(the sets: CP437, UTF-8, CP850, CP866, KOI8-R, LATIN-1, or AUTO)",
+        true};
   if (!s.PostScan) on(&Settings::PostScan) = {"after the edit your own text is not re-wrapped"};
   return c;
 }
@@ -182,6 +188,7 @@ void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
     auto concern = concerns.find(&f);
     const bool known = concern != concerns.end();
     if (!notes.keys.count(InCapitals(name))) {
+      if (f.optional) continue;
       words.push_back(name + " is missing, so it is " + (value.empty() ? "empty" : value) +
                       (known ? ": " + concern->second.text : ""));
     } else if (known && concern->second.always) {
