@@ -81,8 +81,8 @@ RunEnd PostScanPass(RunContext& ctx, Window check) {
                 10, 35, ctx.colours.HighlightColour);
   PassOutput output(ctx);
   output.KeepShown(std::move(check));
-  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, true, output, output,
-                &templates);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset), ctx.options, true, output,
+                output, &templates);
   engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
   templates.taker = &engine;
   ProcessAll(ctx, engine, kReplyFile, LineOrigin::kReply);
