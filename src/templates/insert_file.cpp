@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "engine/header_line.h"
 #include "platform/random.h"
+#include "templates/file_text.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
 
@@ -117,9 +118,12 @@ void InsertFile(TemplateProcessor& tp, const std::string& argument) {
   t.CurrentInput = number;
   ++t.InsertDepth;
   ++t.InsertedFiles;
+  FileText file_text(tp.ctx, number, name);
   std::string line;
-  while (!tp.ctx.files.failure() && tp.ctx.files.ReadLine(number, line))
+  while (!tp.ctx.files.failure() && tp.ctx.files.ReadLine(number, line)) {
+    file_text.Convert(line);
     if (tp.taker) tp.taker->Take(line, LineOrigin::kInsertedFile);
+  }
   --t.InsertDepth;
   tp.ctx.files.Close(number);
   t.CurrentInput = outer;
