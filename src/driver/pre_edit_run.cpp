@@ -118,7 +118,6 @@ void PrepareRestart(RunContext& ctx) {
   // The new pass creates its outputs afresh, perhaps under other names read
   // from the settings again, or none at all: those of this pass go now.
   ctx.fs().RemoveWorkFiles();
-  ctx.flags.ToName.clear();
 }
 
 }  // namespace velnor
