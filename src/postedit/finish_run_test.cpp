@@ -274,5 +274,17 @@ TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
   EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
 }
 
+// Without a TmNice folder (a first run leaves it empty where the default is
+// not on this machine) no tagline is asked of TmNice, and nothing stops.
+TEST_F(FinishRunTest, WithoutATmNiceFolderNoTaglineIsAsked) {
+  ctx.settings.TmNiceLocation.clear();
+  output.RecipientFound("Jane Doe");
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
+  for (const std::string& command : fp.shell.commands)
+    EXPECT_FALSE(command.starts_with("TMNICE")) << command;
+  EXPECT_TRUE(fp.kit.reported.empty());
+  EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
+}
+
 }  // namespace
 }  // namespace velnor
