@@ -44,7 +44,7 @@ constexpr std::array kFields = {
     Number("LookLevel", &S::LookLevel, 5),
     Number("MaxQuote", &S::MaxQuote, 50),
     SettingField{"DosDrives",
-                 K::kAsWritten,
+                 K::kHostText,
                  nullptr,
                  &S::DosDrives,
                  nullptr,
@@ -54,8 +54,8 @@ constexpr std::array kFields = {
                  nullptr,
                  {},
                  true},
-    SettingField{
-        "Charset", K::kText, nullptr, &S::Charset, nullptr, 0, "CP437", false, nullptr, {}, true},
+    SettingField{"Charset", K::kText, nullptr, &S::Charset, nullptr, 0, "CP437", false, nullptr,
+                 {}, true},
     Flag("SingleArrow", &S::SingleArrow, false),
     Flag("ForceLeft", &S::ForceLeft, false),
     Flag("ForceBlank", &S::ForceBlank, true),
@@ -98,6 +98,10 @@ const SettingField* FindSetting(std::string_view key) {
   return nullptr;
 }
 
+bool IsWritten(const Settings& s, const SettingField& f) {
+  return !f.only_when_set || SettingValueText(s, f) != f.text_default;
+}
+
 std::string SettingValueText(const Settings& s, const SettingField& f) {
   switch (f.kind) {
     case K::kNumber:
@@ -106,7 +110,7 @@ std::string SettingValueText(const Settings& s, const SettingField& f) {
       return YesNoText(s.*f.flag);
     case K::kText:
     case K::kFolder:
-    case K::kAsWritten:
+    case K::kHostText:
       break;
   }
   return s.*f.text;
