@@ -54,8 +54,8 @@ constexpr std::array kFields = {
                  nullptr,
                  {},
                  true},
-    SettingField{"Charset", K::kText, nullptr, &S::Charset, nullptr, 0, "CP437", false, nullptr,
-                 {}, true},
+    SettingField{
+        "Charset", K::kText, nullptr, &S::Charset, nullptr, 0, "CP437", false, nullptr, {}, true},
     Flag("SingleArrow", &S::SingleArrow, false),
     Flag("ForceLeft", &S::ForceLeft, false),
     Flag("ForceBlank", &S::ForceBlank, true),
