@@ -19,7 +19,7 @@ RunEnd TmExeMissing(RunContext& ctx) {
               {"Could you please be in the subdirectory holding TM.EXE",
                "prior to attempting to make a new config?"},
               6, 40, ctx.colours.WindowColour);
-  ctx.kit().CloseWindow(20);
+  // The set-up's notice closes with the end of the run.
   return ExitProgram(ctx, kExitFailure);
 }
 
@@ -52,7 +52,8 @@ std::optional<std::int64_t> TerMailProgramSize(RunContext& ctx) {
 std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
   auto& kit = ctx.kit();
   const int colour = ctx.colours.WindowColour;
-  kit.OpenWindow(10, 10, 7, 40, colour, platform::kSingleFrame, platform::kShadowRight, 40);
+  const WindowStyle style{colour, platform::kSingleFrame, platform::kShadowRight, 40, 40};
+  Window notice(kit, {10, 10, 7, 40}, style);
   PrintCentred(ctx, 12, 30, "No Config file detected!", colour);
   PrintCentred(ctx, 13, 30, "Will try to sense TerMail version", colour);
   PrintCentred(ctx, 14, 30, "and use defaults...", colour);
@@ -66,7 +67,7 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
     if (unreadable) ReportUnreadable(ctx, *unreadable, "It is left as it is.");
     return TmExeMissing(ctx);
   }
-  kit.OpenWindow(10, 20, 3, 50, colour, platform::kSingleFrame, platform::kShadowRight, 40);
+  Window sensed(kit, {10, 20, 3, 50}, style);
   const FirstRunFamily& family = FamilyForExeSize(*size);
   PrintCentred(ctx, 11, 45, std::string(family.message), colour);
   ApplyFirstRunDefaults(ctx.settings, family);
@@ -76,8 +77,6 @@ std::optional<RunEnd> FirstRunSetup(RunContext& ctx) {
     ReportUnreadable(ctx, *unreadable, "It is left as it is; this run goes on with the defaults.");
   else if (save && !WriteConfiguration(ctx, &err))
     ReportUnsaved(ctx, err);
-  kit.CloseWindow(40);
-  kit.CloseWindow(40);
   return std::nullopt;
 }
 

@@ -43,6 +43,8 @@ class WindowKit {
                          int shadow, int speed) = 0;
   /// Closes the most recently opened window; nothing when none is open.
   virtual void CloseWindow(int speed) = 0;
+  /// The windows open now, a refused one among them.
+  virtual int OpenWindowCount() const = 0;
   virtual void StatusBox(int action, std::string_view message, int colour, int percent) = 0;
   /// Shows the message and "Press a key" on the bottom row, rings the bell,
   /// drops type-ahead, waits for one key and restores the row.

@@ -76,8 +76,9 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, TemplateProcessor& te
   fs.HoldWorkFile(staged_context);
   if (!WriteRunContext(templates, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
-  // Nor the run context, which holds its subject and names.
-  if (old.exists) fs.SetMode(staged_context, old.mode, nullptr);
+  // Nor the run context, which holds its subject and names; and no one else
+  // may write it, or the run after the edit would not trust it.
+  fs.SetMode(staged_context, (old.exists ? old.mode : 0600) & ~0022u, nullptr);
   // Their way to the disk was started when they were closed, so the sync of
   // the run context took them along and these cost little.
   if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};
@@ -142,17 +143,21 @@ std::optional<Failure> PutInPlace(RunContext& ctx, const std::string& reply,
 
 }  // namespace
 
-RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) {
+RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
+                 PassOutput& output) {
   auto& kit = ctx.kit();
   auto& fs = ctx.fs();
   ShowProgress(ctx);
   kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
-  kit.CloseWindow(40);
+  output.CloseShown();
 
   bool in_place = ctx.flags.ToName.empty() || RequestTagline(ctx, ctx.flags.ToName);
-  if (in_place)
+  if (in_place) {
     AttachFile(ctx, engine, templates, ctx.attach.AttachFileName, ctx.attach.AttachNote,
                ctx.attach.DeleteAfterAttach);
+    // An attached message may have shown its author: gone with the attachment.
+    output.CloseShown();
+  }
 
   // On the disk before they take their names, so a crash cannot leave an
   // empty reply or complete output behind: sent on their way now, synced
@@ -173,7 +178,7 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) 
         {(writing ? "Unable to write " : "Unable to read ") + failure->file, failure->reason, {}});
     return ExitProgram(ctx, kExitFailure);
   }
-  if (RefuseSharedFiles(ctx)) return ExitProgram(ctx, kExitFailure);
+  if (RefuseSharedFiles(ctx, engine.PostEditPass())) return ExitProgram(ctx, kExitFailure);
 
   // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
   // so the mail reader finds it where it left it.
@@ -191,7 +196,6 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) 
     late.push_back({"its folder could not be synced", err,
                     "A crash of the system may still undo the replacement."});
   for (const Late& l : late) ReportMissing(ctx, l.what, l.reason, l.consequence);
-  if (ctx.flags.OrgWindowOpen) kit.CloseWindow(40);
   return ExitProgram(ctx, kExitOk);
 }
 

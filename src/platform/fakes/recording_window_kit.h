@@ -23,6 +23,7 @@ class RecordingWindowKit final : public WindowKit {
   int OpenWindow(int top, int left, int height, int width, int colour, int frame, int shadow,
                  int speed) override;
   void CloseWindow(int speed) override;
+  int OpenWindowCount() const override { return static_cast<int>(open.size()); }
   void StatusBox(int action, std::string_view message, int colour, int percent) override;
   void AlertLine(std::string_view message) override;
   void PrintAt(int row, int column, std::string_view text, int attribute) override;
