@@ -13,8 +13,12 @@
 
 namespace velnor {
 
-/// Everything a run shares, owned for the life of the process (a test makes a
-/// fresh one). Subsystems are free functions over this.
+/// What the whole run shares, owned for the life of the process (a test makes
+/// a fresh one): the platform, the settings and reject list, what the user
+/// chose for the run (display colours, clean-up options, the attachment), the
+/// open files and the run's flags. What one pass over the reply carries lives
+/// in that pass's objects (the engine, the template language, its output), so
+/// a restart starts from new ones.
 struct RunContext {
   explicit RunContext(platform::Platform& p) : platform(p), files(p.fs) {}
   RunContext(const RunContext&) = delete;
@@ -26,6 +30,8 @@ struct RunContext {
   RunFlags flags;
   Colours colours;
   EngineOptions options;
+  /// The options the run was started with, switched on again in every pass.
+  StartOptions start_options;
   /// The open files, by the numbers of file_numbers.h.
   platform::FileTable files;
   AttachState attach;
@@ -33,6 +39,9 @@ struct RunContext {
   std::string command_line;
   /// The directory the run started in.
   std::string start_dir;
+  /// VELNOR2_DOSDRIVES as the run found it; when not empty, it maps the drive
+  /// letters in place of the DosDrives setting.
+  std::string dos_drives_variable;
 
   platform::FileSystem& fs() { return platform.fs; }
   platform::WindowKit& kit() { return platform.kit; }
@@ -47,5 +56,7 @@ struct [[nodiscard]] RunEnd {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitRestored = 2;
+/// A command line the program does not understand; nothing was touched.
+inline constexpr int kExitUsage = 64;
 
 }  // namespace velnor

@@ -42,6 +42,7 @@ class ScreenKit final : public WindowKit {
   void DosOutputLine(std::string_view line) override;
   int ReadKey() override;
   bool KeyPressed() override;
+  bool TakeTypedKey(int key) override { return terminal_ && terminal_->TakeKey(key); }
   int VideoAdapter() override;
   Cell At(int row, int column) const override { return screen_.At(row, column); }
   bool Headless() const override { return !terminal_; }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velnor::platform {
 
@@ -27,6 +28,17 @@ struct CursorShape {
   int start = 11, stop = 12;
   bool operator==(const CursorShape&) const = default;
 };
+
+/// A message box as one line: its lines that are not empty, joined by a blank.
+inline std::string MessageLine(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (!joined.empty()) joined.push_back(' ');
+    joined += line;
+  }
+  return joined;
+}
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
@@ -71,6 +83,9 @@ class WindowKit {
   virtual int ReadKey() = 0;
   /// True when a key is waiting (never blocks).
   virtual bool KeyPressed() = 0;
+  /// Takes the key waiting in the terminal's input, typed ahead, when it is
+  /// `key`; never waits. Any other key stays; headless there is none.
+  virtual bool TakeTypedKey(int key) = 0;
   /// Low byte the adapter type, bit 7 of the high byte the monochrome flag.
   virtual int VideoAdapter() = 0;
 
@@ -79,8 +94,13 @@ class WindowKit {
   /// No terminal: nothing is drawn, message boxes go to standard error and
   /// every key wait is answered with Enter.
   virtual bool Headless() const = 0;
-  /// Writes one line of a message box to standard error (headless runs).
+  /// Writes one line to standard error (headless runs).
   virtual void ReportLine(std::string_view line) = 0;
+  /// Writes a message box to standard error as one line (headless runs):
+  /// its lines that are not empty, joined by a blank.
+  virtual void ReportMessage(const std::vector<std::string>& lines) {
+    if (std::string line = MessageLine(lines); !line.empty()) ReportLine(line);
+  }
   /// Hands the terminal to an interactive child (the shell) and takes it back.
   virtual void SuspendTerminal() = 0;
   virtual void ResumeTerminal() = 0;

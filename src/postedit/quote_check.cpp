@@ -48,11 +48,9 @@ Window ShowWarning(RunContext& ctx, std::int64_t tenths) {
                               "out of ten fidonet moderators.  The maximum safe dosage is " +
                                   NumberText(ctx.settings.MaxQuote) + "%!"};
   Window warning(p.kit, {5, 3, 5, 74}, {colour});
-  for (int i = 0; i < 3; ++i) {
-    PrintCentred(ctx, 6 + i, 40, rows[i], colour);
-    // Headless, the warning says why the run asks for another edit.
-    if (p.kit.Headless()) p.kit.ReportLine(rows[i]);
-  }
+  for (int i = 0; i < 3; ++i) PrintCentred(ctx, 6 + i, 40, rows[i], colour);
+  // Headless, the warning says why the run asks for another edit.
+  if (p.kit.Headless()) p.kit.ReportMessage({rows[0], rows[1], rows[2]});
   p.kit.Beep();
   return warning;
 }

@@ -101,8 +101,7 @@ Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std:
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int centre_row,
                  int centre_column, int colour) {
   auto& kit = ctx.kit();
-  if (kit.Headless())
-    for (const std::string& line : message) kit.ReportLine(line);
+  if (kit.Headless()) kit.ReportMessage(message);
   const std::vector<std::string> lines = WrapToScreen(message);
   const int n = static_cast<int>(lines.size());
   int longest = 0;

@@ -16,7 +16,7 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
 [[nodiscard]] Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column,
                                        const std::string& text, int colour);
 /// Shows the lines in a framed box centred on the position, waits for a key
-/// and closes it. Headless, the lines go to standard error instead.
+/// and closes it. Headless, the box goes to standard error as one line.
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
                  int centre_column, int colour);
 /// The chosen item (1..count), or -1 for the escape key. `choices` is indexed

@@ -150,7 +150,8 @@ TEST(DialogsTest, MessageBoxShowsEveryLineItIsGiven) {
   EXPECT_EQ(f.AtKey(0, 17, 35).ch, 0xC0);
   ScreenFixture headless(false);
   ShowMessage(*headless.ctx, lines, 12, 40, 9);
-  EXPECT_EQ(headless.reported, lines);
+  EXPECT_EQ(headless.reported, std::vector<std::string>{"line 1 line 2 line 3 line 4 line 5 "
+                                                        "line 6 line 7 line 8 line 9"});
 }
 
 TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
@@ -168,20 +169,23 @@ TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
   EXPECT_EQ(row(6) + row(7), name);
   EXPECT_EQ(row(9), "(Searched in");
   EXPECT_EQ(row(10) + row(11), "VELNOR2\\" + name + ")");
+  // Headless, the lines are not cut: one line, the empty one left out.
   ScreenFixture headless(false);
   ShowMessage(*headless.ctx, lines, 8, 40, 9);
-  EXPECT_EQ(headless.reported, lines);
+  EXPECT_EQ(headless.reported, std::vector<std::string>{lines[0] + " " + name + " " + lines[3]});
 }
 
-TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAndDoesNotWait) {
+// One line for a box, so that a script that reads standard error line by
+// line has each message whole.
+TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAsOneLineAndDoesNotWait) {
   ScreenFixture f(false);
-  ShowMessage(
-      *f.ctx,
-      {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
-      6, 40, 12);
-  EXPECT_EQ(f.reported,
-            (std::vector<std::string>{"WARNING: QUOTE STYLE IS NOT SET TO 2",
-                                      "This can reduce the output quality considerably.."}));
+  ShowMessage(*f.ctx,
+              {"", "WARNING: QUOTE STYLE IS NOT SET TO 2", "",
+               "This can reduce the output quality considerably.."},
+              6, 40, 12);
+  ShowMessage(*f.ctx, {"", ""}, 6, 40, 12);
+  EXPECT_EQ(f.reported, std::vector<std::string>{"WARNING: QUOTE STYLE IS NOT SET TO 2 This can "
+                                                 "reduce the output quality considerably.."});
   EXPECT_EQ(f.kit->screen().OpenWindows(), 0);
 }
 

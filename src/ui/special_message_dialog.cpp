@@ -16,6 +16,10 @@ namespace {
 constexpr int kHelpLines = 8;
 constexpr int kHelpWidth = 30;
 constexpr int kShortLine = 30;
+/// Ctrl+O, which no terminal sends by itself: typed ahead as the program
+/// starts, it opens the dialog where the held keys cannot be read (over ssh,
+/// on Wayland without X).
+constexpr int kOptionsKey = 15;
 
 /// The switches as the dialog toggles them.
 struct Switches {
@@ -133,12 +137,25 @@ void ChooseSwitches(RunContext& ctx, Switches& switches) {
 
 }  // namespace
 
+SpecialOptions WithStartOptions(SpecialOptions options, const StartOptions& start) {
+  EngineOptions& o = options.engine;
+  options.ForceLeft = options.ForceLeft || start.ForceLeft;
+  o.ReWrap = o.ReWrap || start.ReWrap;
+  o.ReSpace = o.ReSpace || start.ReSpace;
+  o.ReCapital = o.ReCapital || start.ReCapital;
+  o.FceEmptBuf = o.FceEmptBuf || start.FceEmptBuf;
+  if (start.ShortDetc) o.ShortLineLimit = kShortLine;
+  return options;
+}
+
 std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
                                                    const AttachmentStep& attachment_mode) {
-  if (!BothKeysHeld(ctx)) return std::nullopt;
+  if (!BothKeysHeld(ctx) && !ctx.kit().TakeTypedKey(kOptionsKey)) return std::nullopt;
   const EngineOptions& o = now.engine;
-  // Attach and ShortDetc start off in every dialog.
-  Switches switches{now.ForceLeft, o.ReWrap, o.ReSpace, o.ReCapital, false, false, o.FceEmptBuf};
+  // Attach starts off in every dialog, ShortDetc as the run was started.
+  Switches switches{now.ForceLeft, o.ReWrap, o.ReSpace,
+                    o.ReCapital,   false,    ctx.start_options.ShortDetc,
+                    o.FceEmptBuf};
   ChooseSwitches(ctx, switches);
   if (switches.Attach && attachment_mode) attachment_mode(ctx);
   DrawTitleScreen(ctx);
