@@ -164,6 +164,11 @@ class FileSystem {
   /// as it is (a "\" in it is part of a name there, no separator).
   virtual bool ReturnToDir(std::string_view path, std::string* err) { return ChangeDir(path, err); }
   virtual FileInfo Stat(std::string_view name) = 0;
+  /// `Stat` and `FileKey` (into `key`) of one name, looked up once.
+  virtual FileInfo StatWithKey(std::string_view name, std::string* key) {
+    *key = FileKey(name);
+    return Stat(name);
+  }
   /// The name of an existing file as the host spells it, so that a file put
   /// in its place can keep that spelling; the name itself when none exists.
   virtual std::string ExistingName(std::string_view name) = 0;

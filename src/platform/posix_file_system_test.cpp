@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/fakes/memory_file_system.h"
 #include "platform/fakes/scratch_dir.h"
@@ -373,6 +374,33 @@ TEST(PosixFileSystem, SameFileByWhatTheNamesLeadTo) {
   for (const auto& c : cases) {
     EXPECT_EQ(fs.SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(fs.SameFile(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+// One look at a name tells what `Stat` and `FileKey` tell of it, for every
+// kind of name they know.
+TEST(PosixFileSystem, StatWithKeyIsStatAndFileKey) {
+  ScratchDir dir;
+  ScratchDir::Put("Mail/tm.msg", "reply\r\n");
+  std::filesystem::create_directory("Mail/Sub");
+  std::filesystem::create_symlink("tm.msg", "Mail/soft.lnk");
+  std::filesystem::create_symlink("absent", "Mail/dangling");
+  std::filesystem::create_symlink("Sub", "Mail/folder.lnk");
+  std::filesystem::current_path("Mail");
+  PosixFileSystem fs;
+  for (const char* name :
+       {"TM.MSG", "tm.msg", "SOFT.LNK", "DANGLING", "absent", "Sub", "FOLDER.LNK", "SUB\\NEW.TXT",
+        "MISSING\\NEW.TXT", "NUL", "TM.MSG\\", ""}) {
+    std::string key = "left over";
+    const FileInfo info = fs.StatWithKey(name, &key);
+    const FileInfo expected = fs.Stat(name);
+    EXPECT_EQ(key, fs.FileKey(name)) << name;
+    EXPECT_EQ(std::tie(info.exists, info.directory, info.special, info.link, info.foreign,
+                       info.read_only, info.size, info.mode, info.error),
+              std::tie(expected.exists, expected.directory, expected.special, expected.link,
+                       expected.foreign, expected.read_only, expected.size, expected.mode,
+                       expected.error))
+        << name;
   }
 }
 

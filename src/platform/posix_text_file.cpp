@@ -36,6 +36,23 @@ constexpr size_t kKeepBytes = 1 << 20;
 /// How much of a file being written goes to the disk in one background push.
 constexpr std::int64_t kPushBytes = 4 << 20;
 
+/// A buffer whose bytes are not cleared when it is made: reading and writing
+/// fill them, and a large one is only touched as far as it is used.
+class Bytes {
+ public:
+  void Allocate(size_t size) {
+    data_.reset(new char[size]);
+    size_ = size;
+  }
+  char* data() { return data_.get(); }
+  size_t size() const { return size_; }
+  char& operator[](size_t i) { return data_[i]; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+
 class PosixTextFile final : public TextFile {
  public:
   PosixTextFile(int fd, OpenMode mode, const struct stat& st)
@@ -47,12 +64,12 @@ class PosixTextFile final : public TextFile {
         handed_over_(written_),
         pushed_(written_) {
     if (writing_)
-      out_.reserve(kBufferSize);
+      out_.Allocate(kBufferSize);
     else
       // A small file needs no large buffer to clear and fault in.
-      in_.resize(regular_ && static_cast<size_t>(length_) < kKeepBytes
-                     ? std::max<size_t>(static_cast<size_t>(length_) + 1, 4096)
-                     : kReadSize);
+      in_.Allocate(regular_ && static_cast<size_t>(length_) < kKeepBytes
+                       ? std::max<size_t>(static_cast<size_t>(length_) + 1, 4096)
+                       : kReadSize);
   }
   ~PosixTextFile() override { Close(); }
   PosixTextFile(const PosixTextFile&) = delete;
@@ -146,8 +163,12 @@ class PosixTextFile final : public TextFile {
 
   bool WriteLine(std::string_view line) override {
     // The usual short line and its ending go into the buffer in one step.
-    if (writing_ && fd_ >= 0 && out_.size() + line.size() + 2 <= kBufferSize) {
-      out_.append(line).append("\r\n");
+    if (writing_ && fd_ >= 0 && out_used_ + line.size() + 2 <= kBufferSize) {
+      char* at = out_.data() + out_used_;
+      if (!line.empty()) std::memcpy(at, line.data(), line.size());
+      at[line.size()] = '\r';
+      at[line.size() + 1] = '\n';
+      out_used_ += line.size() + 2;
       written_ += static_cast<std::int64_t>(line.size() + 2);
       return true;
     }
@@ -156,10 +177,11 @@ class PosixTextFile final : public TextFile {
 
   bool Write(std::string_view bytes) override {
     if (!writing_ || fd_ < 0) return Fail(EBADF);
-    if (out_.size() + bytes.size() > kBufferSize && !Flush()) return false;
+    if (out_used_ + bytes.size() > kBufferSize && !Flush()) return false;
     written_ += static_cast<std::int64_t>(bytes.size());
     if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-    out_.append(bytes);
+    if (!bytes.empty()) std::memcpy(out_.data() + out_used_, bytes.data(), bytes.size());
+    out_used_ += bytes.size();
     return true;
   }
 
@@ -393,9 +415,9 @@ class PosixTextFile final : public TextFile {
   }
 
   bool Flush() {
-    if (out_.empty()) return true;
-    bool ok = WriteAll(out_);
-    out_.clear();
+    if (out_used_ == 0) return true;
+    bool ok = WriteAll(std::string_view(out_.data(), out_used_));
+    out_used_ = 0;
     return ok;
   }
 
@@ -404,7 +426,7 @@ class PosixTextFile final : public TextFile {
   bool regular_;
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
-  std::vector<char> in_;
+  Bytes in_;
   /// Where in the file the buffer's first byte is.
   std::int64_t buffer_start_ = 0;
   size_t begin_ = 0;
@@ -416,7 +438,8 @@ class PosixTextFile final : public TextFile {
   /// The size at the open, for a file being read.
   std::int64_t length_;
   std::int64_t consumed_ = 0;
-  std::string out_;
+  Bytes out_;
+  size_t out_used_ = 0;
   std::int64_t written_;
   /// The bytes the system has, and how many of them a push has taken.
   std::int64_t handed_over_;
@@ -477,7 +500,8 @@ int Checked(int fd, const std::string& path, bool to_read, struct stat* st, std:
     errnum = EISDIR;
   else if (to_read && !S_ISREG(st->st_mode) && path != "/dev/null")
     reason = "Not a regular file";
-  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+  // Reading and writing a regular file never waits, whatever the flag says.
+  else if (!S_ISREG(st->st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     errnum = errno;
   if (errnum == 0 && reason.empty()) return fd;
   close(fd);
