@@ -53,6 +53,13 @@ const char* const kLongWords[] = {
     "already",  "interface", "because",   "received",  "original", "exchange", "yourself",
     "outgoing", "incoming",  "moderator", "transfer",  "settings", "download", "thousand"};
 
+/// Words of a UTF-8 reply: German, Russian, Chinese (two columns a
+/// character) and emoji, with ASCII among them as such mail has.
+const char* const kUtf8Words[] = {"Grüße",  "schön",  "Köln",      "Äpfel", "für",      "Straße",
+                                  "привет", "Москва", "сообщение", "ответ", "сеть",     "узел",
+                                  "我们",   "今天",   "北京",      "长城",  "👍🏽", "🎉",
+                                  "🇩🇪",     "the",    "modem",     "and",   "echo",     "node"};
+
 /// The word list a reply is written with.
 struct Vocabulary {
   const char* const* words;
@@ -60,6 +67,7 @@ struct Vocabulary {
 };
 constexpr Vocabulary kShort{kWords, static_cast<int>(std::size(kWords))};
 constexpr Vocabulary kLong{kLongWords, static_cast<int>(std::size(kLongWords))};
+constexpr Vocabulary kUtf8{kUtf8Words, static_cast<int>(std::size(kUtf8Words))};
 
 std::string Words(Lcg& rng, int length, Vocabulary vocabulary = kShort) {
   std::string s;
@@ -148,8 +156,8 @@ template <typename Next>
 void RunLines(velnor::RunContext& ctx, Next next) {
   FileSink sink(ctx);
   velnor::EngineEvents events;
-  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false,
-                        sink, events);
+  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset),
+                        ctx.options, false, sink, events);
   engine.State().QuoteInitials = "JQP";
   std::string line;
   while (next(line)) engine.Take(line);
@@ -157,13 +165,14 @@ void RunLines(velnor::RunContext& ctx, Next next) {
 }
 
 /// One processing pass over `input` in `dir`, as the driver runs it.
-std::int64_t RunEngine(const std::string& dir) {
+std::int64_t RunEngine(const std::string& dir, velnor::text::Charset charset) {
   velnor::platform::SystemServices services;
   velnor::platform::ScreenKit kit(
       nullptr, [](std::string_view) {}, false);
   velnor::platform::Platform platform = services.With(kit);
   velnor::RunContext ctx(platform);
   UseDefaults(ctx);
+  ctx.charset = charset;
 
   std::string err;
   if (!ctx.files.OpenRead(1, dir + "/TM.MSG", &err) ||
@@ -184,12 +193,13 @@ std::int64_t RunEngine(const std::string& dir) {
   return length;
 }
 
-void RunOver(benchmark::State& state, const std::string& input) {
+void RunOver(benchmark::State& state, const std::string& input,
+             velnor::text::Charset charset = velnor::text::Charset::kCp437) {
   std::string dir = (std::filesystem::temp_directory_path() / "velnor_engine_bench").string();
   std::filesystem::create_directories(dir);
   if (!WriteFile(dir + "/TM.MSG", input)) state.SkipWithError("cannot write the input");
   std::int64_t bytes = 0;
-  for (auto _ : state) bytes += RunEngine(dir);
+  for (auto _ : state) bytes += RunEngine(dir, charset);
   state.SetBytesProcessed(bytes);
   std::filesystem::remove_all(dir);
 }
@@ -198,6 +208,14 @@ void BM_RealisticReply20MB(benchmark::State& state) {
   RunOver(state, RealisticReply(20u << 20));
 }
 BENCHMARK(BM_RealisticReply20MB)->Unit(benchmark::kMillisecond);
+
+/// The same reply of the same size in UTF-8, measured by display columns and
+/// cut between grapheme clusters: the goal is at most 1.5 times the time of
+/// the code page 437 reply above.
+void BM_RealisticReplyUtf8_20MB(benchmark::State& state) {
+  RunOver(state, RealisticReply(20u << 20, kUtf8), velnor::text::Charset::kUtf8);
+}
+BENCHMARK(BM_RealisticReplyUtf8_20MB)->Unit(benchmark::kMillisecond);
 
 void BM_SingleLine5MB(benchmark::State& state) {
   RunOver(state, SingleLine(5u << 20));

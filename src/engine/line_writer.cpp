@@ -1,5 +1,7 @@
 #include "engine/line_writer.h"
 
+#include <array>
+
 #include "core/text.h"
 
 namespace velnor {
@@ -57,13 +59,15 @@ size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
     // far plus the word fits in W, so the line ends after the last blank
     // among the first W + 1 columns. A lone blank is an empty word that
     // fits, so runs of blanks inside a line are kept.
-    size_t last = text.substr(0, text_.Fit(text, w + 1)).rfind(kBlank);
+    // The bytes of W - 1, W and W + 1 columns.
+    const std::array<size_t, 3> fit = text_.FitUpTo(text, w + 1);
+    size_t last = text.substr(0, fit[2]).rfind(kBlank);
     // A word of exactly W columns at the front is split (or cut) too,
     // although it would fit: the first W columns hold no blank.
-    bool long_word = text.substr(0, text_.Fit(text, w)).find(kBlank) == std::string_view::npos;
+    bool long_word = text.substr(0, fit[1]).find(kBlank) == std::string_view::npos;
     // Where a long word is split: W - 1 columns, or one character that is
     // wider than that.
-    size_t cut = long_word ? text_.Fit(text, w - 1) : 0;
+    size_t cut = fit[0];
     if (long_word && cut == 0) cut = text_.FirstEnd(text);
     if (long_word) {
       if (chomp_long_) {
@@ -77,14 +81,14 @@ size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
         size_t next = word_end == std::string_view::npos ? std::string_view::npos
                                                          : text.find_first_not_of(kBlank, word_end);
         at = next == std::string_view::npos ? buffer.size() : at + next;
-      } else if (!text_.Wider(text, w - 1)) {
+      } else if (fit[0] == text.size()) {
         WriteOutputLine(prefix, indent, text, rejected);
         at = buffer.size();
       } else {
         WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
         at += cut;
       }
-    } else if (!text_.Wider(text, w)) {
+    } else if (fit[1] == text.size()) {
       WriteOutputLine(prefix, indent, text, rejected);
       at = buffer.size();
     } else {

@@ -71,7 +71,8 @@ void Engine::Take(std::string& line, LineOrigin origin) {
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
-  const bool fragment = static_cast<long long>(text_.Width(text)) < options_.ShortLineLimit &&
+  const bool fragment = options_.ShortLineLimit > 0 &&
+                        static_cast<long long>(text_.Width(text)) < options_.ShortLineLimit &&
                         e.ParagraphInQuote == e.InQuote;
   if (fragment) {
     e.LinePrefix = e.ParagraphPrefix;

@@ -28,6 +28,8 @@ class ReplyText {
   /// The bytes of the longest start of `s` that fits in `columns`, in whole
   /// characters.
   std::size_t Fit(std::string_view s, std::size_t columns) const;
+  /// `Fit` for `columns` - 2, `columns` - 1 and `columns`, in one look.
+  std::array<std::size_t, 3> FitUpTo(std::string_view s, std::size_t columns) const;
   /// Whether `s` is wider than `columns`; it looks no further than that.
   bool Wider(std::string_view s, std::size_t columns) const { return Fit(s, columns) < s.size(); }
   /// The end of the first character of a text that is not empty.

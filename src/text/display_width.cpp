@@ -1,6 +1,7 @@
 #include "text/display_width.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "text/cluster_scan.h"
@@ -137,6 +138,76 @@ Fit FitColumns(std::string_view text, std::size_t columns) {
     }
   } fitting{text, columns, {}};
   WalkColumns(text, fitting);
+  return fitting.fit;
+}
+
+std::size_t WidthBound(std::string_view text, std::size_t stop) {
+  std::size_t columns = 0;
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto continues = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < text.size() && columns <= stop;) {
+    std::uint64_t word;
+    if (i + 8 <= text.size() &&
+        (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+      columns += 8;
+      i += 8;
+      continue;
+    }
+    const unsigned char b = byte(i);
+    if (b < 0x80) {
+      ++columns;
+      ++i;
+    } else if (b >= 0xC2 && b < 0xE0 && continues(i + 1)) {
+      ++columns;
+      i += 2;
+    } else if (b > 0xE0 && b < 0xF0 && b != 0xED && continues(i + 1) && continues(i + 2)) {
+      columns += 2;  // the plain three-byte forms, where the ideographs are
+      i += 3;
+    } else {
+      const std::size_t length = DecodeUtf8Slowly(text, i).length;
+      columns += length >= 3 ? 2 : 1;
+      i += length;
+    }
+  }
+  return columns;
+}
+
+std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns) {
+  // The three fits grow together until the narrowest is full, and so on: one
+  // running fit, taken for each width as the next cluster would pass it.
+  struct {
+    std::string_view text;
+    std::array<std::size_t, 3> limit;
+    std::array<Fit, 3> fit{};
+    Fit run{};
+    std::size_t full = 0;  ///< the fits taken so far
+    std::size_t RunBytes() const { return 2 * (limit[2] - run.width) + 2; }
+    bool operator()(std::size_t from, std::size_t to) {
+      const std::string_view ascii = text.substr(from, to - from);
+      if (std::memchr(ascii.data(), '\r', ascii.size()) == nullptr) {
+        for (; full < 3 && run.width + ascii.size() > limit[full]; ++full)
+          fit[full] = {from + (limit[full] - run.width), limit[full]};
+        if (full == 3) return false;
+        run = {to, run.width + ascii.size()};
+        return true;
+      }
+      for (std::size_t i = from; i < to;) {
+        const std::size_t end = detail::AsciiClusterEnd(text, i);
+        if (!Cluster(end, 1)) return false;
+        i = end;
+      }
+      return true;
+    }
+    bool Cluster(std::size_t end, int width) {
+      const auto w = static_cast<std::size_t>(width);
+      for (; full < 3 && run.width + w > limit[full]; ++full) fit[full] = run;
+      if (full == 3) return false;
+      run = {end, run.width + w};
+      return true;
+    }
+  } fitting{text, {columns < 2 ? 0 : columns - 2, columns < 1 ? 0 : columns - 1, columns}};
+  WalkColumns(text, fitting);
+  for (; fitting.full < 3; ++fitting.full) fitting.fit[fitting.full] = fitting.run;
   return fitting.fit;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,46 @@ TEST(DisplayWidthTest, FitsWholeClustersOnly) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FitColumns(*c.text, c.columns), c.fit) << *c.text << " in " << c.columns;
+}
+
+// The bound is never narrower than the text, whatever its bytes: broken and
+// cut sequences, stray continuation bytes, and the clusters of every kind.
+TEST(DisplayWidthTest, TheBoundIsNeverNarrowerThanTheText) {
+  const std::string pieces[] = {"a",
+                                "\xC3\xBC",
+                                "\xE4\xB8\xAD",
+                                "\xF0\x9F\x98\x80",
+                                "\xCC\x81",
+                                "\xEF\xB8\x8F",
+                                "\xF0\x9F\x87\xA9",
+                                "\x80",
+                                "\xB8",
+                                "\xE4",
+                                "\xF0\x9F",
+                                "\xC0",
+                                "\xFF",
+                                "\xED\xA0\x80",
+                                "\r\n",
+                                " "};
+  std::uint32_t state = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1664525u + 1013904223u;
+      text += pieces[(state >> 8) % std::size(pieces)];
+    }
+    const std::size_t width = TextWidth(text);
+    EXPECT_GE(WidthBound(text, std::string_view::npos), width) << text;
+    // Counting stops past the stop, still above it.
+    if (width > 3) {
+      EXPECT_GT(WidthBound(text, 3), 3u) << text;
+    }
+    for (std::size_t columns : {0u, 1u, 5u, 11u, 40u}) {
+      const std::array<Fit, 3> fits = FitColumnsUpTo(text, columns);
+      EXPECT_EQ(fits[2], FitColumns(text, columns)) << text;
+      EXPECT_EQ(fits[0], FitColumns(text, columns < 2 ? 0 : columns - 2)) << text;
+    }
+  }
 }
 
 TEST(DisplayWidthTest, WidthGrowsLinearlyWithLongLines) {
