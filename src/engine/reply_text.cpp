@@ -45,12 +45,10 @@ std::size_t ReplyText::Width(std::string_view s) const {
 }
 
 // A character takes no more columns than it has bytes, so a text of no more
-// bytes than the columns fits without a look at it; nor does one whose bound
-// (`WidthBound`) is no wider.
+// bytes than the columns fits without a look at it.
 
 std::size_t ReplyText::Fit(std::string_view s, std::size_t columns) const {
   if (!utf8_ || s.size() <= columns) return std::min(s.size(), columns);
-  if (text::WidthBound(s, columns) <= columns) return s.size();
   return text::FitColumns(s, columns).bytes;
 }
 
@@ -59,9 +57,6 @@ std::array<std::size_t, 3> ReplyText::FitUpTo(std::string_view s, std::size_t co
   if (!utf8_ || s.size() <= below(2))
     return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
             std::min(s.size(), columns)};
-  // A text of more than two bytes a column is seldom narrow enough.
-  if (s.size() <= 2 * below(2) && text::WidthBound(s, below(2)) <= below(2))
-    return {s.size(), s.size(), s.size()};
   const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes};
 }

@@ -1,7 +1,6 @@
 #include "text/display_width.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "text/cluster_scan.h"
@@ -139,37 +138,6 @@ Fit FitColumns(std::string_view text, std::size_t columns) {
   } fitting{text, columns, {}};
   WalkColumns(text, fitting);
   return fitting.fit;
-}
-
-std::size_t WidthBound(std::string_view text, std::size_t stop) {
-  std::size_t columns = 0;
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const auto continues = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
-  for (std::size_t i = 0; i < text.size() && columns <= stop;) {
-    std::uint64_t word;
-    if (i + 8 <= text.size() &&
-        (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
-      columns += 8;
-      i += 8;
-      continue;
-    }
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-      ++columns;
-      ++i;
-    } else if (b >= 0xC2 && b < 0xE0 && continues(i + 1)) {
-      ++columns;
-      i += 2;
-    } else if (b > 0xE0 && b < 0xF0 && b != 0xED && continues(i + 1) && continues(i + 2)) {
-      columns += 2;  // the plain three-byte forms, where the ideographs are
-      i += 3;
-    } else {
-      const std::size_t length = DecodeUtf8Slowly(text, i).length;
-      columns += length >= 3 ? 2 : 1;
-      i += length;
-    }
-  }
-  return columns;
 }
 
 std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns) {

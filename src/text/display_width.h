@@ -42,13 +42,6 @@ struct Fit {
 /// a caller that must make progress takes that cluster (`ClusterEnd`) anyway.
 Fit FitColumns(std::string_view text, std::size_t columns);
 
-/// A width no text is narrower than, from its bytes alone and much sooner
-/// than by its clusters: a character of one or two bytes (or a byte that is
-/// not UTF-8) as one column, a longer one as two. It stops counting once it
-/// passes `stop`. A text it finds no wider than a line fits without a look at
-/// its clusters.
-std::size_t WidthBound(std::string_view text, std::size_t stop);
-
 /// `FitColumns` for `columns` - 2, `columns` - 1 and `columns` (each at
 /// least 0), in that order, from one walk: where a line breaks, where a long
 /// word is split and whether the text fits are found together.

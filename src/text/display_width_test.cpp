@@ -102,9 +102,9 @@ TEST(DisplayWidthTest, FitsWholeClustersOnly) {
     EXPECT_EQ(FitColumns(*c.text, c.columns), c.fit) << *c.text << " in " << c.columns;
 }
 
-// The bound is never narrower than the text, whatever its bytes: broken and
-// cut sequences, stray continuation bytes, and the clusters of every kind.
-TEST(DisplayWidthTest, TheBoundIsNeverNarrowerThanTheText) {
+// The three fits of one walk are the single fits, whatever the bytes: broken
+// and cut sequences, stray continuation bytes, and clusters of every kind.
+TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
   const std::string pieces[] = {"a",
                                 "\xC3\xBC",
                                 "\xE4\xB8\xAD",
@@ -128,15 +128,10 @@ TEST(DisplayWidthTest, TheBoundIsNeverNarrowerThanTheText) {
       state = state * 1664525u + 1013904223u;
       text += pieces[(state >> 8) % std::size(pieces)];
     }
-    const std::size_t width = TextWidth(text);
-    EXPECT_GE(WidthBound(text, std::string_view::npos), width) << text;
-    // Counting stops past the stop, still above it.
-    if (width > 3) {
-      EXPECT_GT(WidthBound(text, 3), 3u) << text;
-    }
     for (std::size_t columns : {0u, 1u, 5u, 11u, 40u}) {
       const std::array<Fit, 3> fits = FitColumnsUpTo(text, columns);
       EXPECT_EQ(fits[2], FitColumns(text, columns)) << text;
+      EXPECT_EQ(fits[1], FitColumns(text, columns < 1 ? 0 : columns - 1)) << text;
       EXPECT_EQ(fits[0], FitColumns(text, columns < 2 ? 0 : columns - 2)) << text;
     }
   }

@@ -113,7 +113,6 @@ TEST(UnicodeDataTest, GraphemeClustersBreakAsEveryLineOfGraphemeBreakTestSays) {
                      up_to[1] == FitColumns(text, columns < 1 ? 0 : columns - 1) &&
                      up_to[0] == FitColumns(text, columns < 2 ? 0 : columns - 2);
     }
-    cuts_at_ends = cuts_at_ends && WidthBound(text, std::string_view::npos) >= TextWidth(text);
     if (ends == expected && cuts_at_ends) continue;
     if (++disagreeing <= 10) {
       std::cout << "[          ] disagrees: " << line << (cuts_at_ends ? "" : " (cut)") << "\n";
