@@ -69,7 +69,7 @@ std::optional<std::string> PickAtRandom(TemplateProcessor& tp,
 std::optional<std::string> PickByHand(TemplateProcessor& tp,
                                       const std::vector<std::string>& entries, int n) {
   int count = n;
-  int k = ChooseFromMenu(tp.ctx, entries, 7, 30, "Pick File to insert", "", count);
+  int k = ChooseFromMenu(tp.ctx, entries, 7, 30, "Pick File to insert", "", count, true);
   if (k < 1 || k > n) return std::nullopt;
   const std::string& name = entries[k];
   return Caret(name) ? name.substr(1) : name;

@@ -181,7 +181,7 @@ void TaglineDirective(TemplateProcessor& tp, const std::string& line) {
     }
     shown.assign(candidates.shown.begin(), candidates.shown.end());
     int count = 0;
-    k = ChooseFromMenu(tp.ctx, shown, 5, 2, "Pick a tagline", "\t", count);
+    k = ChooseFromMenu(tp.ctx, shown, 5, 2, "Pick a tagline", "\t", count, true);
   }
   file_text.Report(candidates.unwritable[k]);
   tp.ctx.files.Close(number);
