@@ -42,7 +42,7 @@ command -v fmt >/dev/null || { echo "fmt (GNU coreutils) is needed" >&2; exit 1;
 
 inputs=$(mktemp -d /dev/shm/velnor-bench-in.XXXXXX)
 places=("$(mktemp -d /dev/shm/velnor-bench.XXXXXX)" "$(mktemp -d "$disk_dir/velnor-bench.XXXXXX")")
-place_names=("tmpfs" "disk ($(stat -f -c %T "$disk_dir"))")
+place_names=("tmpfs" "disk ($(df --output=fstype "$disk_dir" | tail -1))")
 trap 'rm -rf "$inputs" "${places[@]}"' EXIT
 
 # The first-run settings, without the TmNice step, so that only the
