@@ -1,0 +1,576 @@
+#include "filter/reflow.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace velnor {
+
+namespace {
+
+struct Line {
+  std::string_view text;  ///< without its line end
+  std::string_view end;   ///< "\n", "\r\n", "\r" or empty for a last line without one
+};
+
+/// Every CR LF, LF and lone CR ends a line, as the reply reader takes them.
+std::vector<Line> SplitLines(std::string_view in) {
+  std::vector<Line> lines;
+  size_t pos = 0;
+  while (pos < in.size()) {
+    size_t stop = in.find_first_of("\r\n", pos);
+    if (stop == std::string_view::npos) {
+      lines.push_back({in.substr(pos), {}});
+      break;
+    }
+    size_t end_len = (in[stop] == '\r' && stop + 1 < in.size() && in[stop + 1] == '\n') ? 2 : 1;
+    lines.push_back({in.substr(pos, stop - pos), in.substr(stop, end_len)});
+    pos = stop + end_len;
+  }
+  return lines;
+}
+
+bool ValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len = (c >= 0xC2 && c <= 0xDF)   ? 2
+                 : (c >= 0xE0 && c <= 0xEF) ? 3
+                 : (c >= 0xF0 && c <= 0xF4) ? 4
+                                            : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+/// Width in characters: UTF-8 sequences count once where the whole input is
+/// UTF-8, otherwise every byte is a character (code page 437, Latin-1).
+class Measure {
+ public:
+  explicit Measure(bool utf8) : utf8_(utf8) {}
+  size_t operator()(std::string_view s) const {
+    if (!utf8_) return s.size();
+    size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  }
+  /// Bytes of the first character of `s`.
+  size_t FirstChar(std::string_view s) const {
+    if (s.empty()) return 0;
+    size_t n = 1;
+    if (utf8_)
+      while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return n;
+  }
+
+ private:
+  bool utf8_;
+};
+
+bool IsInitialChar(char ch) {
+  unsigned char c = static_cast<unsigned char>(ch);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' ||
+         c == '#' || c == '_' || c >= 0x80;
+}
+
+std::string_view TrimRightBlanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+size_t LeadingBlanks(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && s[n] == ' ') ++n;
+  return n;
+}
+
+/// The quote prefix of a line: runs of ">" in either convention (">", "> >",
+/// "JQP>", " MvdB>", "AB> CD>>"), each starting within `look` characters of
+/// the end of the run before, and the one blank after the last. Indented
+/// code (a tab or four blanks first) carries none.
+struct Prefix {
+  size_t length = 0;  ///< bytes, the blank after the marks included
+  int depth = 0;      ///< the number of ">"
+};
+
+Prefix FindPrefix(std::string_view text, int look, const Measure& width) {
+  Prefix found;
+  if (look <= 0 || (!text.empty() && text[0] == '\t') || LeadingBlanks(text) >= 4) return found;
+  size_t pos = 0, end = 0;
+  const size_t n = text.size();
+  while (true) {
+    size_t p = pos;
+    while (p < n && text[p] == ' ') ++p;
+    size_t q = p;
+    while (q < n && IsInitialChar(text[q])) ++q;
+    if (q >= n || text[q] != '>') break;
+    if (width(text.substr(pos, q - pos)) >= static_cast<size_t>(look)) break;
+    size_t r = q;
+    while (r < n && text[r] == '>') ++r;
+    // Initials glued to the word after them ("a>b") are text, not a quote.
+    if (q > p && r < n && text[r] != ' ') break;
+    found.depth += static_cast<int>(r - q);
+    pos = end = r;
+  }
+  if (end > 0 && end < n && text[end] == ' ') ++end;
+  found.length = end;
+  return found;
+}
+
+enum class Kind {
+  kEmpty,
+  kPlain,
+  kList,       ///< a list item: its continuation lines hang under its text
+  kProtected,  ///< kept as it stands, never joined
+  kFence,      ///< opens or closes a fenced block
+  kPatch,      ///< starts a patch: the lines of its hunks follow
+  kSignature,  ///< "-- "
+};
+
+struct Shape {
+  Kind kind = Kind::kPlain;
+  size_t words = 0;  ///< byte where the words start (after indentation and bullet)
+};
+
+bool StartsWithAny(std::string_view s, std::initializer_list<std::string_view> starts) {
+  for (std::string_view start : starts)
+    if (s.starts_with(start)) return true;
+  return false;
+}
+
+/// Whether the blanks inside the text line things up in columns: a run of
+/// three, or two that do not follow the end of a sentence.
+bool HasColumnBlanks(std::string_view t) {
+  for (size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == '\t') return true;
+    if (t[i] != ' ' || t[i + 1] != ' ') continue;
+    size_t run = 2;
+    while (i + run < t.size() && t[i + run] == ' ') ++run;
+    if (i + run == t.size()) return false;  // trailing blanks
+    if (run >= 3 || std::strchr(".!?:", t[i - 1]) == nullptr) return true;
+    i += run - 1;
+  }
+  return false;
+}
+
+bool IsRuleLine(std::string_view t) {
+  if (t.size() < 3 || std::strchr("-=_*#~+", t[0]) == nullptr) return false;
+  for (char c : t)
+    if (c != t[0]) return false;
+  return true;
+}
+
+/// The length of a list bullet with the blanks after it, 0 when none.
+size_t BulletLength(std::string_view t) {
+  size_t n = 0;
+  if (t.starts_with("\xE2\x80\xA2"))
+    n = 3;
+  else if (!t.empty() && std::strchr("-*+", t[0]) != nullptr)
+    n = 1;
+  else {
+    while (n < t.size() && n < 3 && t[n] >= '0' && t[n] <= '9') ++n;
+    if (n == 0 || n >= t.size() || (t[n] != '.' && t[n] != ')')) return 0;
+    ++n;
+  }
+  if (n >= t.size() || t[n] != ' ') return 0;
+  while (n < t.size() && t[n] == ' ') ++n;
+  return n;
+}
+
+/// What a line's text (after its quote prefix) is.
+Shape Classify(std::string_view text) {
+  std::string_view t = TrimRightBlanks(text);
+  if (t.empty()) return {Kind::kEmpty, 0};
+  if (t == "--") return {Kind::kSignature, 0};
+  size_t lead = LeadingBlanks(t);
+  if (t[0] == '\t' || lead >= 4) return {Kind::kProtected, 0};
+  t.remove_prefix(lead);
+  if (t.starts_with("```") || t.starts_with("~~~")) return {Kind::kFence, lead};
+  if (t.starts_with("diff ") || t.starts_with("@@ ")) return {Kind::kPatch, lead};
+  // Patch file names, FidoNet control, tear, origin and tagline lines.
+  if (StartsWithAny(t, {"--- ", "+++ ", "\x01", "@", "SEEN-BY:", "* Origin:", "---", "...", "___",
+                        "-!-", ".!.", "-=>"}))
+    return {Kind::kProtected, lead};
+  if (t[0] == '|' || t.find('|') != t.rfind('|')) return {Kind::kProtected, lead};
+  if (HasColumnBlanks(t) || IsRuleLine(t)) return {Kind::kProtected, lead};
+  if (size_t bullet = BulletLength(t)) {
+    if (bullet == t.size()) return {Kind::kProtected, lead};
+    return {Kind::kList, lead + bullet};
+  }
+  return {Kind::kPlain, lead};
+}
+
+/// A line that goes on a patch started before: hunk lines and the header
+/// lines of the next file.
+bool ContinuesPatch(std::string_view t) {
+  if (t.empty()) return true;
+  if (std::strchr(" +-@\\", t[0]) != nullptr) return true;
+  return StartsWithAny(t, {"diff ", "index ", "new file", "deleted file", "old mode", "new mode",
+                           "similarity", "rename ", "copy ", "Binary files"});
+}
+
+/// The field names that make a block of "Name: value" lines at the top a
+/// message header rather than text.
+bool IsKnownField(std::string_view name) {
+  static constexpr std::array<std::string_view, 16> kFields = {
+      "from",        "to",          "cc",         "bcc",          "subject",
+      "reply-to",    "date",        "newsgroups", "message-id",   "references",
+      "in-reply-to", "followup-to", "sender",     "organization", "mail-followup-to",
+      "x-editor"};
+  for (std::string_view field : kFields) {
+    if (field.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      char c = name[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == field[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+/// The number of lines of the header block at the top: "Name: value" lines
+/// and their continuations up to and with the first empty line; 0 when the
+/// input does not start with one that names a known field.
+size_t HeaderBlockLines(const std::vector<Line>& lines) {
+  bool known = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view t = lines[i].text;
+    if (t.empty()) return known && i > 0 ? i + 1 : 0;
+    if (t[0] == ' ' || t[0] == '\t') {
+      if (i == 0) return 0;
+      continue;
+    }
+    size_t colon = t.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return 0;
+    for (size_t k = 0; k < colon; ++k)
+      if (t[k] <= ' ' || t[k] > '~') return 0;
+    if (colon + 1 < t.size() && t[colon + 1] != ' ' && t[colon + 1] != '\t') return 0;
+    known = known || IsKnownField(t.substr(0, colon));
+  }
+  return known ? lines.size() : 0;
+}
+
+class Reflower {
+ public:
+  Reflower(const ReflowOptions& options, const Measure& width, std::string& out)
+      : o_(options), width_(width), out_(out) {}
+
+  void Take(const Line& line) {
+    if (own_signature_) return Verbatim(line);
+    if (InFence(line)) return;
+    Prefix prefix = FindPrefix(line.text, o_.look_level, width_);
+    std::string_view quote = line.text.substr(0, prefix.length);
+    std::string_view text = line.text.substr(prefix.length);
+    if (Dropped(prefix.depth, text)) return;
+    if (patch_ && quote == patch_prefix_ && ContinuesPatch(text)) return Verbatim(line);
+    patch_ = false;
+
+    size_t lead = LeadingBlanks(text);
+    if (para_open_ && quote == para_prefix_ && lead == para_hang_ &&
+        Classify(text.substr(lead)).kind == Kind::kPlain) {
+      para_.push_back(line);
+      return;
+    }
+    Shape shape = Classify(text);
+    Flush();
+    switch (shape.kind) {
+      case Kind::kPlain:
+      case Kind::kList:
+        Open(line, prefix.length, shape);
+        return;
+      case Kind::kSignature:
+        if (prefix.depth == 0) own_signature_ = true;
+        return Verbatim(line);
+      case Kind::kFence:
+        fence_ = true;
+        fence_prefix_ = quote;
+        fence_mark_ = TrimRightBlanks(text.substr(shape.words)).substr(0, 3);
+        return Verbatim(line);
+      case Kind::kPatch:
+        patch_ = true;
+        patch_prefix_ = quote;
+        return Verbatim(line);
+      case Kind::kEmpty:
+      case Kind::kProtected:
+        return Verbatim(line);
+    }
+  }
+
+  void Flush() {
+    if (!para_open_) return;
+    para_open_ = false;
+    Fill();
+    para_.clear();
+  }
+
+ private:
+  void Verbatim(const Line& line) {
+    out_.append(line.text);
+    out_.append(line.end);
+  }
+
+  /// Lines of a fenced block go out as they are, up to the closing fence.
+  bool InFence(const Line& line) {
+    if (!fence_) return false;
+    if (!line.text.starts_with(fence_prefix_)) {
+      fence_ = false;
+      return false;
+    }
+    Flush();
+    std::string_view t = line.text.substr(fence_prefix_.size());
+    t.remove_prefix(std::min(LeadingBlanks(t), size_t{3}));
+    if (t.starts_with(fence_mark_)) fence_ = false;
+    Verbatim(line);
+    return true;
+  }
+
+  /// Over-deep quotes, and a quoted signature with what follows it at its
+  /// depth, leave the draft.
+  bool Dropped(int depth, std::string_view text) {
+    if (!o_.drop_quoted_signatures) return false;
+    if (quoted_signature_ > 0) {
+      if (depth >= quoted_signature_) return true;
+      quoted_signature_ = 0;
+    }
+    if (o_.phazer > 0 && depth >= o_.phazer) return true;
+    if (depth > 0 && TrimRightBlanks(text) == "--" && !patch_) {
+      quoted_signature_ = depth;
+      return true;
+    }
+    return false;
+  }
+
+  void Open(const Line& line, size_t prefix_length, const Shape& shape) {
+    para_open_ = true;
+    para_prefix_ = line.text.substr(0, prefix_length);
+    para_words_ = prefix_length + shape.words;
+    para_hang_ = width_(line.text.substr(prefix_length, shape.words));
+    para_margin_ = prefix_length > 0 ? o_.margin : o_.text_margin;
+    para_.push_back(line);
+  }
+
+  /// Whether a word starting a line would make that line something else: a
+  /// quote, list item, signature, patch or control line.
+  bool RiskyStart(std::string_view word) const {
+    std::string probe(word);
+    if (Classify(probe).kind != Kind::kPlain) return true;
+    probe += " x";
+    return Classify(probe).kind != Kind::kPlain ||
+           FindPrefix(probe, o_.look_level, width_).length > 0;
+  }
+
+  struct Word {
+    std::string_view sep;
+    std::string_view text;
+    size_t width;
+  };
+
+  void Fill() {
+    words_.clear();
+    for (size_t i = 0; i < para_.size(); ++i) {
+      std::string_view t = TrimRightBlanks(para_[i].text);
+      size_t pos = i == 0 ? para_words_ : para_prefix_.size() + para_hang_;
+      bool line_start = true;
+      while (pos < t.size()) {
+        size_t start = pos;
+        while (start < t.size() && t[start] == ' ') ++start;
+        // Words keep the blanks between them as written; a line joined to
+        // the one before it is parted from it by one blank.
+        std::string_view sep = words_.empty() ? std::string_view()
+                               : line_start   ? std::string_view(" ")
+                                              : t.substr(pos, start - pos);
+        size_t stop = std::min(t.find(' ', start), t.size());
+        std::string_view w = t.substr(start, stop - start);
+        words_.push_back({sep, w, width_(w)});
+        line_start = false;
+        pos = stop;
+      }
+    }
+
+    std::string_view first_lead = para_[0].text.substr(0, para_words_);
+    rest_lead_.assign(para_prefix_);
+    rest_lead_.append(para_hang_, ' ');
+    size_t first_room = Room(width_(first_lead));
+    size_t rest_room = Room(width_(rest_lead_));
+
+    breaks_.clear();  // index of the first word of each line after the first
+    size_t line_start = 0;
+    size_t used = words_.empty() ? 0 : words_[0].width;
+    for (size_t i = 1; i < words_.size(); ++i) {
+      size_t room = breaks_.empty() ? first_room : rest_room;
+      size_t need = used + width_(words_[i].sep) + words_[i].width;
+      if (need <= room) {
+        used = need;
+        continue;
+      }
+      size_t at = i;
+      if (RiskyStart(words_[i].text)) {
+        if (i - 1 > line_start && !RiskyStart(words_[i - 1].text)) {
+          at = i - 1;
+        } else {
+          used = need;  // no safe place: the line runs long
+          continue;
+        }
+      }
+      breaks_.push_back(at);
+      line_start = at;
+      used = words_[at].width;
+      for (size_t k = at + 1; k <= i; ++k) used += width_(words_[k].sep) + words_[k].width;
+    }
+
+    // The lines as they come out; a paragraph that needs no change keeps
+    // its bytes.
+    lines_.assign(breaks_.size() + 1, std::string());
+    for (size_t l = 0, w = 0; l < lines_.size(); ++l) {
+      lines_[l] = l == 0 ? std::string(first_lead) : rest_lead_;
+      size_t stop = l < breaks_.size() ? breaks_[l] : words_.size();
+      for (size_t k = w; k < stop; ++k) {
+        if (k != w) lines_[l].append(words_[k].sep);
+        lines_[l].append(words_[k].text);
+      }
+      w = stop;
+    }
+    bool same = lines_.size() == para_.size();
+    for (size_t l = 0; same && l < lines_.size(); ++l)
+      same = lines_[l] == TrimRightBlanks(para_[l].text);
+    if (same) {
+      for (const Line& line : para_) Verbatim(line);
+      return;
+    }
+    std::string_view inner_end = "\n";
+    for (const Line& line : para_)
+      if (!line.end.empty()) {
+        inner_end = line.end;
+        break;
+      }
+    for (size_t l = 0; l < lines_.size(); ++l) {
+      out_.append(lines_[l]);
+      out_.append(l + 1 == lines_.size() ? para_.back().end : inner_end);
+    }
+  }
+
+  size_t Room(size_t lead) const {
+    int margin = para_margin_;
+    return margin > static_cast<int>(lead) ? static_cast<size_t>(margin) - lead : 1;
+  }
+
+  const ReflowOptions& o_;
+  const Measure& width_;
+  std::string& out_;
+
+  bool own_signature_ = false;
+  int quoted_signature_ = 0;  ///< depth of the quoted signature being dropped
+  bool fence_ = false;
+  std::string_view fence_prefix_;
+  std::string_view fence_mark_;
+  bool patch_ = false;
+  std::string_view patch_prefix_;
+
+  bool para_open_ = false;
+  std::vector<Line> para_;
+  std::string_view para_prefix_;
+  size_t para_words_ = 0;  ///< bytes of the first line before its words
+  size_t para_hang_ = 0;   ///< blanks before the words of continuation lines
+  int para_margin_ = 0;
+
+  std::vector<Word> words_;
+  std::vector<size_t> breaks_;
+  std::vector<std::string> lines_;
+  std::string rest_lead_;
+};
+
+/// The line quoted once more: the writer's own line gets the author's
+/// prefix; a quoted one one more mark.
+std::string QuoteLine(std::string_view text, const ReflowOptions& o, std::string_view initials,
+                      const Measure& width) {
+  Prefix prefix = FindPrefix(text, o.look_level, width);
+  std::string out;
+  if (prefix.length == 0) {
+    out.assign(initials);
+    out += '>';
+    if (!TrimRightBlanks(text).empty()) {
+      out += ' ';
+      out.append(text);
+    }
+    return out;
+  }
+  if (o.style == QuoteStyle::kUsenet) {
+    out = text[0] == '>' ? ">" : "> ";
+    out.append(text);
+    return out;
+  }
+  size_t last = text.substr(0, prefix.length).rfind('>');
+  out.assign(text.substr(0, last + 1));
+  out += '>';
+  out.append(text.substr(last + 1));
+  return out;
+}
+
+}  // namespace
+
+std::string QuoteInitialsOf(std::string_view name) {
+  Measure width(ValidUtf8(name));
+  auto capital = [](std::string_view c) {
+    std::string s(c);
+    if (s.size() == 1 && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+  };
+  std::string_view n = name;
+  while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+  n = TrimRightBlanks(n);
+  if (n.find(' ') == std::string_view::npos) {
+    size_t first = width.FirstChar(n);
+    return std::string(n.substr(0, first + width.FirstChar(n.substr(first))));
+  }
+  std::string initials;
+  while (!n.empty()) {
+    initials += capital(n.substr(0, width.FirstChar(n)));
+    size_t blank = n.find(' ');
+    if (blank == std::string_view::npos) break;
+    n.remove_prefix(blank);
+    while (!n.empty() && n.front() == ' ') n.remove_prefix(1);
+  }
+  return initials;
+}
+
+std::string Reflow(std::string_view input, const ReflowOptions& options) {
+  Measure width(ValidUtf8(input));
+  std::vector<Line> lines = SplitLines(input);
+  std::string out;
+  out.reserve(input.size() + input.size() / 16);
+  size_t header = HeaderBlockLines(lines);
+  for (size_t i = 0; i < header; ++i) {
+    out.append(lines[i].text);
+    out.append(lines[i].end);
+  }
+
+  std::vector<std::string> quoted;
+  if (options.quote) {
+    std::string initials;
+    if (options.style == QuoteStyle::kFido) {
+      initials = QuoteInitialsOf(options.quote_name);
+      if (initials.empty()) initials = "##";
+    }
+    quoted.reserve(lines.size() - header);
+    for (size_t i = header; i < lines.size(); ++i) {
+      quoted.push_back(QuoteLine(lines[i].text, options, initials, width));
+      lines[i].text = quoted.back();
+    }
+  }
+
+  Reflower reflower(options, width, out);
+  for (size_t i = header; i < lines.size(); ++i) reflower.Take(lines[i]);
+  reflower.Flush();
+  return out;
+}
+
+}  // namespace velnor
