@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -6,14 +7,20 @@
 
 #include "config/settings_check.h"
 #include "core/run_context.h"
+#include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/program_info.h"
+#include "driver/stream_modes.h"
+#include "platform/archive_record.h"
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/screen_kit.h"
 #include "platform/signal_guard.h"
+#include "platform/stream_files.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
+#include "postedit/quote_check.h"
 #include "postedit/run_files.h"
 
 namespace {
@@ -39,6 +46,56 @@ int CheckSettingsMode() {
   return check.worth_a_word ? velnor::kExitFailure : velnor::kExitOk;
 }
 
+/// The settings of VELNOR.CFG for the stream modes, read with no screen.
+velnor::StreamConfig StreamConfigHere(velnor::platform::SystemServices& services) {
+  velnor::platform::ScreenKit kit(
+      nullptr, [](std::string_view) {}, false);
+  velnor::platform::Platform platform = services.With(kit);
+  velnor::RunContext ctx(platform);
+  return velnor::ReadStreamConfig(ctx);
+}
+
+/// The real editor, save mark and question for `--edit`.
+velnor::EditServices RealEditServices(velnor::platform::SystemServices& services) {
+  velnor::EditServices edit;
+  edit.run_editor = [](const std::string& command, const std::string& file, std::string& err) {
+    // The command is the user's own, for the shell; the file goes as an
+    // argument, so nothing in its name is read as shell text or an option.
+    const std::string name = file.starts_with("-") ? "./" + file : file;
+    return velnor::platform::RunChild("/bin/sh", {"sh", "-c", command + " \"$@\"", "sh", name}, {},
+                                      &err);
+  };
+  edit.mark = [](const std::string& file, std::string& err) {
+    return velnor::platform::RecordArchiveClear(file, velnor::platform::ArchiveStore::kAuto, &err);
+  };
+  edit.saved = [](const std::string& file) {
+    return velnor::platform::ArchiveBitSet(file, velnor::platform::ArchiveStore::kAuto);
+  };
+  edit.unmark = [](const std::string& file) {
+    velnor::platform::DropArchiveRecord(file, velnor::platform::ArchiveStore::kAuto, nullptr);
+  };
+  edit.ask = [&services](std::int64_t tenths, int max_quote) {
+    std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();
+    velnor::platform::Platform platform = services.With(*kit);
+    velnor::RunContext ctx(platform);
+    ctx.settings.MaxQuote = max_quote;
+    velnor::InitColours(ctx);
+    int answer = velnor::AskAboutQuoteShare(ctx, tenths);
+    // Headless nothing can be asked: a new edit would come back unchanged.
+    if (kit->Headless() && answer == 1) answer = 2;
+    kit->Shutdown();
+    return answer;
+  };
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      edit.environment_editor = value;
+      break;
+    }
+  }
+  return edit;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +106,19 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }
   if (arguments.size() == 1 && arguments[0] == "--check") return CheckSettingsMode();
+  // The filter and the editor wrapper of other readers: no TerMail run.
+  if (!arguments.empty() && arguments[0] == "--filter") {
+    velnor::platform::SystemServices services;
+    velnor::platform::PosixStreamFiles io;
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    return velnor::RunFilterMode(rest, StreamConfigHere(services), io);
+  }
+  if (!arguments.empty() && arguments[0] == "--edit") {
+    velnor::platform::SystemServices services;
+    velnor::platform::PosixStreamFiles io;
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    return velnor::RunEditMode(rest, StreamConfigHere(services), io, RealEditServices(services));
+  }
 
   // Before anything is created: an interrupted run removes its work files.
   velnor::platform::InstallSignalGuard();

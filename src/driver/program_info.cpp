@@ -22,7 +22,11 @@ constexpr const char* kUsage =
     "Hold Ctrl and right Shift at the start for the Special Message Handling\n"
     "dialog; hold Ctrl or right Shift while the reply is processed to start over.\n"
     "Without VELNOR.CFG a first run sets one up: start it where TM.EXE is.\n"
-    "Exit codes: 0 done, 1 failure, 2 unsaved reply restored.\n";
+    "Exit codes: 0 done, 1 failure, 2 unsaved reply restored.\n"
+    "\n"
+    "For other mail and news readers and editors (see --filter --help):\n"
+    "  --filter [OPTIONS] [FILE|-]   re-wrap a draft to standard output\n"
+    "  --edit [OPTIONS] FILE         the editor wrapper: re-wrap, edit, check\n";
 
 }  // namespace
 

@@ -336,7 +336,7 @@ class Reflower {
   /// Over-deep quotes, and a quoted signature with what follows it at its
   /// depth, leave the draft.
   bool Dropped(int depth, std::string_view text) {
-    if (!o_.drop_quoted_signatures) return false;
+    if (!o_.drop_quotes) return false;
     if (quoted_signature_ > 0) {
       if (depth >= quoted_signature_) return true;
       quoted_signature_ = 0;

@@ -17,7 +17,8 @@ struct ReflowOptions {
   int text_margin = 72;  ///< widest line of the writer's own text
   int look_level = 6;    ///< each run of quote marks starts within this many characters
   int phazer = 4;        ///< lines quoted this deep are dropped; 0 keeps every depth
-  bool drop_quoted_signatures = true;
+  /// Over-deep quotes and quoted signatures leave the draft.
+  bool drop_quotes = true;
   QuoteStyle style = QuoteStyle::kFido;
   /// Quote every line of the body first, as the message answered by the
   /// named author (empty: no quoting).

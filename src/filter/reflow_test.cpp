@@ -107,7 +107,7 @@ TEST(ReflowTest, QuoteTheWholeInput) {
 
 TEST(ReflowTest, KeepsQuotedSignatureWhenAsked) {
   ReflowOptions o;
-  o.drop_quoted_signatures = false;
+  o.drop_quotes = false;
   EXPECT_EQ(Reflow("> a\n> -- \n> s\n>>>> deep\n", o), "> a\n> -- \n> s\n>>>> deep\n");
 }
 

@@ -35,8 +35,9 @@ bool LeaveReEditSignal(RunContext& ctx) {
   return false;
 }
 
-/// The warning window and its question: 1 "Yes", 2 "No", 3 "Abort edit".
-int WarnAndAsk(RunContext& ctx, std::int64_t tenths) {
+}  // namespace
+
+int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths) {
   auto& p = ctx.platform;
   const int colour = ctx.colours.WindowColour;
   p.random.SeedFromSeconds(p.clock.SecondsSinceMidnight());
@@ -57,8 +58,6 @@ int WarnAndAsk(RunContext& ctx, std::int64_t tenths) {
   int count = 3;
   return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", count);
 }
-
-}  // namespace
 
 void CountQuoteLine(QuoteCount& count, std::string_view line, int look_level) {
   if (!TrimRightView(line).empty()) ++count.total;
@@ -88,7 +87,7 @@ std::optional<RunEnd> CheckQuoteShare(RunContext& ctx, bool& edited) {
   const std::int64_t tenths = QuoteShareTenths(count);
   if (static_cast<std::int64_t>(ctx.settings.MaxQuote) * 10 > tenths) return std::nullopt;
 
-  const int answer = WarnAndAsk(ctx, tenths);
+  const int answer = AskAboutQuoteShare(ctx, tenths);
   auto& kit = ctx.kit();
   if (answer == 1) {
     const bool left = LeaveReEditSignal(ctx);
