@@ -22,17 +22,6 @@ strace -f -qq -o /dev/null true 2>/dev/null && can_strace=yes
 # The leak checker of a sanitized build cannot work under a tracer.
 # shellcheck disable=SC2034  # used by the runners below
 traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o /dev/null)
-as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-can_switch=no
-[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
-
-# Sets a setting of VELNOR.CFG; the value is taken as it stands, backslashes
-# and all.
-setting() {
-  K=$1 V=$2 awk 'BEGIN { k = ENVIRON["K"]; v = ENVIRON["V"] }
-    index($0, k ": ") == 1 { print k ": " v "\r"; next } { print }' VELNOR.CFG >VELNOR.CFG.new
-  mv VELNOR.CFG.new VELNOR.CFG
-}
 
 # A scratch copy of the sample with older files of every kind beside the reply;
 # without its tagline line, which picks one at random, every run gives the
@@ -68,8 +57,6 @@ grep -v '^#TAGLINE' "$VELNOR_SOURCE/examples/TM.MSG" >"$original"
 #            context are as they were, and nothing is left beside them.
 #   replaced: exit 0; the new reply, the old one as the backup, the new
 #            complete output and run context, and no work file left.
-#   late:    as replaced, but the run context could not take its place, which
-#            the run says: it stays as it was.
 # SETUP runs in the prepared folder; RUNNER, words that wrap the program, is
 # read there too; CHECK is a further test run in the folder afterwards.
 n=0
@@ -102,20 +89,14 @@ run_case() {
       [ "$outcome" = failed ] || [ "$(listing)" = "$before" ] || fail "$name: the folder changed"
       [ "$outcome" = refused ] || [ ! -e temp2 ] || fail "$name: temp2 left behind"
       ;;
-    replaced | late)
+    replaced)
       [ "$rc" = 0 ] || fail "$name: exit code $rc, not 0 ($why)"
       cmp -s TM.MSG "$ref/TM.MSG" || fail "$name: TM.MSG is not the new reply"
       cmp -s TM.BAK "$original" || fail "$name: TM.BAK is not the old reply"
       cmp -s TM.NRJ "$ref/TM.NRJ" || fail "$name: TM.NRJ is not the new complete output"
       [ ! -e temp2 ] || fail "$name: temp2 left behind"
-      if [ "$outcome" = replaced ]; then
-        cmp -s VSIG.STT "$ref/VSIG.STT" || fail "$name: VSIG.STT is not the new run context"
-        [ ! -s "$work/err" ] || fail "$name: unexpected messages: $why"
-      else
-        cmp -s VSIG.STT "$snap/VSIG.STT" || fail "$name: VSIG.STT changed"
-        grep -q "is in place, but VSIG.STT could not be replaced" "$work/err" ||
-          fail "$name: no word on the run context: $why"
-      fi
+      cmp -s VSIG.STT "$ref/VSIG.STT" || fail "$name: VSIG.STT is not the new run context"
+      [ ! -s "$work/err" ] || fail "$name: unexpected messages: $why"
       ;;
   esac
   [ -z "$(find . -name '.velnor2-new-*')" ] || fail "$name: work files left: $(find . -name '.velnor2-new-*')"
@@ -201,16 +182,16 @@ cmp -s TM.MSG "$ref/TM.MSG" || fail "NoRejectFile empty: TM.MSG is not the new r
 cd "$work"
 if [ "$can_switch" = yes ]; then
   # Replaced by a rename, a read-only file of another user gives way in a
-  # folder the user may write; in a folder with the sticky bit it does not,
-  # which is known only once the reply is replaced: that run says so.
+  # folder the user may write; in a folder with the sticky bit it does not.
+  # The run finds that before anything is written, for the reply and for the
+  # files that take their names after it, so that exit 0 means all are new.
   run_case replaced "VSIG.STT read-only, another user's" \
     'chown -R 65534:65534 .; chown 0:0 VSIG.STT; chmod 444 VSIG.STT' "${as_nobody[*]}"
-  run_case late "VSIG.STT another user's in a sticky folder" \
-    'chown -R 65534:65534 .; chown 0:0 . VSIG.STT; chmod 1777 .' "${as_nobody[*]}"
-  # The reply itself could not be replaced there, which the run finds before
-  # it replaces the backup.
-  run_case refused "the reply another user's in a sticky folder" \
-    'chown -R 65534:65534 .; chown 0:0 . TM.MSG; chmod 1777 .' "${as_nobody[*]}"
+  for f in TM.MSG VSIG.STT TM.NRJ; do
+    run_case refused "$f another user's in a sticky folder" \
+      "chown -R 65534:65534 .; chown 0:0 . $f; chmod 1777 ." "${as_nobody[*]}" \
+      "grep -q 'cannot be replaced in its folder' \"\$work/err\""
+  done
 else
   echo "SKIP files of another user: not root, or no setpriv"
 fi

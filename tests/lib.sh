@@ -2,6 +2,7 @@
 # check is told and counted and the script goes on, so that one run shows every
 # failure; `finish` ends the script, with status 1 after any failure.
 
+# shellcheck disable=SC2034  # the values set here are for the scripts that source it
 fails=0
 
 # fail MESSAGE: a check that failed.
@@ -46,6 +47,20 @@ wait_for_all() {
     sleep 0.1
   done
   for text; do grep -qF -- "$text" <<<"$screen" || fail "never showed '$text'"; done
+}
+
+# as_nobody: the words that run a program as the unprivileged user 65534,
+# where can_switch is yes (as root, with setpriv).
+as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+can_switch=no
+[ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && can_switch=yes
+
+# setting KEY VALUE: sets a setting of VELNOR.CFG in the current folder; the
+# value is taken as it stands, backslashes and all.
+setting() {
+  K=$1 V=$2 awk 'BEGIN { k = ENVIRON["K"]; v = ENVIRON["V"] }
+    index($0, k ": ") == 1 { print k ": " v "\r"; next } { print }' VELNOR.CFG >VELNOR.CFG.new
+  mv VELNOR.CFG.new VELNOR.CFG
 }
 
 # finish NAME: the last line of a script.

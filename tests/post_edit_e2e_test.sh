@@ -40,7 +40,7 @@ for how in in-place renamed; do
   fi
   post_edit
   check "$how: exit code" 0 "$code"
-  check "$how: messages" "" "$(cat err.txt)"
+  check "$how: messages" "The postscript file PS.TXT is appended to TM.MSG." "$(cat err.txt)"
   cmp -s TM.MSG "$fixture/expected/reprocessed" || {
     fail "$how: the re-processed reply differs"
     diff <(tr -d '\r' <"$fixture/expected/reprocessed") <(tr -d '\r' <TM.MSG) | head -20 || true

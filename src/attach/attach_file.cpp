@@ -40,8 +40,7 @@ void ProcessMessage(RunContext& ctx, Engine& engine, TemplateStateData& t, int n
   const std::string postscript = t.PostscriptFile;
   t.AttachedMessage = true;
   std::string line;
-  // Read as the reply is: its quote header lines count as the reply's.
-  while (ctx.files.ReadLine(number, line)) engine.Take(line, LineOrigin::kReply);
+  while (ctx.files.ReadLine(number, line)) engine.Take(line, LineOrigin::kAttachedMessage);
   engine.EndAttachedMessage();
   t.AttachedMessage = false;
   t.MacroValues = macros;

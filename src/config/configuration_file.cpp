@@ -4,6 +4,7 @@
 
 #include "config/config_number.h"
 #include "config/first_run.h"
+#include "config/setting_table.h"
 #include "core/text.h"
 #include "platform/host_path.h"
 #include "ui/dialogs.h"
@@ -58,63 +59,14 @@ std::string WithFinalBackslash(std::string dir) {
   return dir;
 }
 
-template <typename Field>
-struct KeyField {
-  std::string_view key;
-  Field Settings::*field;
-};
-
-constexpr KeyField<int> kNumberKeys[] = {
-    {"MARGIN", &Settings::Margin},
-    {"PHAZER", &Settings::Phazer},
-    {"TEMPLATEMARGIN", &Settings::TemplateMargin},
-    {"LOOKLEVEL", &Settings::LookLevel},
-    {"MAXQUOTE", &Settings::MaxQuote},
-};
-
-constexpr KeyField<std::string> kTextKeys[] = {
-    {"TMNICELOCATION", &Settings::TmNiceLocation},
-    {"TERMAILLOCATION", &Settings::TerMailLocation},
-    {"TERMAILFILE", &Settings::TerMailFile},
-    {"TMNICEFILE", &Settings::TmNiceFile},
-    {"OLDFILE", &Settings::OldFile},
-    {"NOREJECTFILE", &Settings::NoRejectFile},
-    {"TAGID", &Settings::TagId},
-    {"DEFAULTTAGFILE", &Settings::DefaultTagFile},
-    {"DEFAULTTAGLINEFILE", &Settings::DefaultTagFile},
-};
-
-constexpr KeyField<bool> kFlagKeys[] = {
-    {"SINGLEARROW", &Settings::SingleArrow}, {"CHOMPLONG", &Settings::ChompLong},
-    {"FORCELEFT", &Settings::ForceLeft},     {"FORCEBLANK", &Settings::ForceBlank},
-    {"NOTMNICE", &Settings::NoTmNice},       {"NORUNTMNICE", &Settings::NoRunTmNice},
-    {"NOSTUFF", &Settings::NoStuff},         {"NOBACKUP", &Settings::NoBackup},
-    {"PRESCAN", &Settings::PreScan},         {"POSTSCAN", &Settings::PostScan},
-};
-
-template <typename Field, size_t N>
-bool SetField(Settings& s, const KeyField<Field> (&keys)[N], std::string_view key,
-              const Field& value) {
-  for (const auto& k : keys)
-    if (k.key == key) {
-      s.*k.field = value;
-      return true;
-    }
-  return false;
-}
-
 /// Tells the notes what became of a line's value; false for a key that is
 /// none.
 bool NoteValue(const Line& l) {
   ConfigNotes& n = *l.notes;
-  auto is = [&l](const auto& keys) {
-    for (const auto& k : keys)
-      if (k.key == l.key) return true;
-    return false;
-  };
-  const bool number = is(kNumberKeys) || l.key == "REJECTSPACE";
-  const bool flag = is(kFlagKeys);
-  if (!number && !flag && !is(kTextKeys) && l.key != "SEARCHDIR" && l.key != "REJECT") {
+  const SettingField* field = FindSetting(l.key);
+  const bool number = (field && field->kind == SettingKind::kNumber) || l.key == "REJECTSPACE";
+  const bool flag = field && field->kind == SettingKind::kFlag;
+  if (!field && l.key != "REJECTSPACE" && l.key != "REJECT") {
     // The writer's own comment lines begin with a single quote.
     if (!l.key.starts_with("'")) Note(n.unknown_keys, l);
     return false;
@@ -124,7 +76,7 @@ bool NoteValue(const Line& l) {
   if (flag && l.value != "YES" && l.value != "NO") Note(n.not_flags, l);
   if (l.key != "REJECT") {
     // Both names of the default tagline file set the same setting.
-    std::string key = l.key == "DEFAULTTAGLINEFILE" ? "DEFAULTTAGFILE" : l.key;
+    std::string key = field ? InCapitals(field->key) : l.key;
     if (n.keys.count(key)) Note(n.twice, l);
     n.keys[key] = l.line_number;
   }
@@ -134,11 +86,21 @@ bool NoteValue(const Line& l) {
 void Apply(RunContext& ctx, const Line& l, int& fill) {
   if (l.notes && !NoteValue(l)) return;
   Settings& s = ctx.settings;
-  if (SetField(s, kNumberKeys, l.key, l.number.value) || SetField(s, kTextKeys, l.key, l.value) ||
-      SetField(s, kFlagKeys, l.key, l.value == "YES"))
-    return;
-  if (l.key == "SEARCHDIR") {
-    s.SearchDir = WithFinalBackslash(l.value);
+  if (const SettingField* field = FindSetting(l.key)) {
+    switch (field->kind) {
+      case SettingKind::kNumber:
+        s.*field->number = l.number.value;
+        break;
+      case SettingKind::kText:
+        s.*field->text = l.value;
+        break;
+      case SettingKind::kFolder:
+        s.*field->text = WithFinalBackslash(l.value);
+        break;
+      case SettingKind::kFlag:
+        s.*field->flag = l.value == "YES";
+        break;
+    }
   } else if (l.key == "REJECTSPACE") {
     const int stored = fill < 0 ? ctx.rejects.highest() + 1 : fill;
     if (l.notes && stored > 0)
@@ -162,35 +124,14 @@ std::string RejectValueText(const std::string& pattern) {
 }  // namespace
 
 std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
-  const Settings& s = ctx.settings;
-  std::vector<std::string> lines = {
-      "Margin: " + NumberText(s.Margin),
-      "Phazer: " + NumberText(s.Phazer),
-      "TemplateMargin: " + NumberText(s.TemplateMargin),
-      "TmNiceLocation: " + s.TmNiceLocation,
-      "TerMailLocation: " + s.TerMailLocation,
-      "TerMailFile: " + s.TerMailFile,
-      "TmNiceFile: " + s.TmNiceFile,
-      "OldFile: " + s.OldFile,
-      "NoRejectFile: " + s.NoRejectFile,
-      "TagId: " + s.TagId,
-      "DefaultTagFile: " + s.DefaultTagFile,
-      "SearchDir: " + s.SearchDir,
-      "LookLevel: " + NumberText(s.LookLevel),
-      "MaxQuote: " + NumberText(s.MaxQuote),
-      "' Below are YES/NO settings",
-      "SingleArrow: " + YesNoText(s.SingleArrow),
-      "ForceLeft: " + YesNoText(s.ForceLeft),
-      "ForceBlank: " + YesNoText(s.ForceBlank),
-      "ChompLong: " + YesNoText(s.ChompLong),
-      "NoTmNice: " + YesNoText(s.NoTmNice),
-      "NoRunTmNice: " + YesNoText(s.NoRunTmNice),
-      "NoStuff: " + YesNoText(s.NoStuff),
-      "NoBackup: " + YesNoText(s.NoBackup),
-      "PreScan: " + YesNoText(s.PreScan),
-      "PostScan: " + YesNoText(s.PostScan),
-      "' And here begin the Reject Lines",
-  };
+  std::vector<std::string> lines;
+  bool flags = false;
+  for (const SettingField& field : SettingFields()) {
+    if (field.kind == SettingKind::kFlag && !flags) lines.push_back("' Below are YES/NO settings");
+    flags = flags || field.kind == SettingKind::kFlag;
+    lines.push_back(std::string(field.key) + ": " + SettingValueText(ctx.settings, field));
+  }
+  lines.push_back("' And here begin the Reject Lines");
   for (const std::string& pattern : ctx.rejects.entries())
     if (!pattern.empty()) lines.push_back("Reject: " + RejectValueText(pattern));
   return lines;

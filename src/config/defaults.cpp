@@ -1,5 +1,7 @@
 #include "config/defaults.h"
 
+#include "config/setting_table.h"
+
 namespace velnor {
 
 const FirstRunFamily& FamilyForExeSize(std::int64_t bytes) {
@@ -7,31 +9,20 @@ const FirstRunFamily& FamilyForExeSize(std::int64_t bytes) {
 }
 
 void ApplyFirstRunDefaults(Settings& s, const FirstRunFamily& family) {
-  s.TerMailLocation = family.TerMailLocation;
-  s.TmNiceLocation = family.TmNiceLocation;
-  s.TerMailFile = family.TerMailFile;
-  s.OldFile = family.OldFile;
-  s.NoRejectFile = family.NoRejectFile;
-
-  s.Margin = 72;
-  s.Phazer = 4;
-  s.TemplateMargin = s.Margin;
-  s.TmNiceFile = "TMAIL.MSG";
-  s.LookLevel = 5;
-  s.MaxQuote = 50;
-  s.SingleArrow = false;
-  s.ForceLeft = false;
-  s.ForceBlank = true;
-  s.ChompLong = false;
-  s.NoTmNice = false;
-  s.NoRunTmNice = false;
-  s.NoStuff = false;
-  s.NoBackup = false;
-  s.PreScan = true;
-  s.PostScan = true;
-  s.TagId = "VN2";
-  s.DefaultTagFile = "TAGLINES";
-  s.SearchDir = "VELNOR2\\";
+  for (const SettingField& f : SettingFields()) {
+    switch (f.kind) {
+      case SettingKind::kNumber:
+        s.*f.number = f.number_default;
+        break;
+      case SettingKind::kText:
+      case SettingKind::kFolder:
+        s.*f.text = f.family_default ? family.*f.family_default : f.text_default;
+        break;
+      case SettingKind::kFlag:
+        s.*f.flag = f.flag_default;
+        break;
+    }
+  }
 }
 
 void LoadDefaultRejects(RejectList& rejects) {

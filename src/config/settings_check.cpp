@@ -7,6 +7,7 @@
 #include "config/configuration_file.h"
 #include "config/defaults.h"
 #include "config/first_run.h"
+#include "config/setting_table.h"
 #include "core/text.h"
 #include "platform/host_path.h"
 
@@ -31,68 +32,63 @@ struct Concern {
   bool always = false;
 };
 
-/// The concerns of the settings, by key (in capitals).
-std::map<std::string, Concern> Concerns(const Settings& s) {
-  std::map<std::string, Concern> c;
+/// The concerns of the settings, by their entry in the settings table.
+std::map<const SettingField*, Concern> Concerns(const Settings& s) {
+  std::map<const SettingField*, Concern> c;
+  auto on = [&c](auto member) -> Concern& { return c[&SettingOf(member)]; };
   if (s.Margin < kNarrowMargin)
-    c["MARGIN"] = {
+    on(&Settings::Margin) = {
         "too small to wrap quoted text: its lines come out a word or two long, or "
         "not wrapped at all",
         true};
   if (s.TemplateMargin < kNarrowMargin)
-    c["TEMPLATEMARGIN"] = {
+    on(&Settings::TemplateMargin) = {
         "too small to wrap your own text: its lines come out a word or two "
         "long, or not wrapped at all",
         true};
   if (s.Phazer <= 0)
-    c["PHAZER"] = {
+    on(&Settings::Phazer) = {
         "every quoted line with a blank in it is left out of the reply (it stays in "
         "the complete output only)",
         true};
   if (s.LookLevel <= 0)
-    c["LOOKLEVEL"] = {
+    on(&Settings::LookLevel) = {
         "quote marks in the answered text are not seen: quoted lines get a "
         "second prefix instead of a deeper one",
         true};
   if (s.TerMailFile.empty())
-    c["TERMAILFILE"] = {
+    on(&Settings::TerMailFile) = {
         "no reply to read: a run ends with \"Unable to locate file\", and "
         "every command line but /FIN only deletes RE_EDIT",
         true};
   if (s.OldFile.empty() && !s.NoBackup)
-    c["OLDFILE"] = {
+    on(&Settings::OldFile) = {
         "the backup has no name: every run fails at its end and leaves the reply "
         "as it was",
         true};
-  if (s.MaxQuote <= 0) c["MAXQUOTE"] = {"the check of the share of quoted lines is off"};
+  if (s.MaxQuote <= 0) on(&Settings::MaxQuote) = {"the check of the share of quoted lines is off"};
   if (s.NoRejectFile.empty())
-    c["NOREJECTFILE"] = {"the complete output, with the rejected lines, is not written"};
-  if (s.TmNiceLocation.empty()) c["TMNICELOCATION"] = {"no tagline is asked of TmNice"};
+    on(&Settings::NoRejectFile) = {"the complete output, with the rejected lines, is not written"};
+  if (s.TmNiceLocation.empty()) on(&Settings::TmNiceLocation) = {"no tagline is asked of TmNice"};
   if (s.TmNiceFile.empty() && !s.TmNiceLocation.empty())
-    c["TMNICEFILE"] = {"the TmNice request file has no name: no tagline is asked of TmNice"};
+    on(&Settings::TmNiceFile) = {
+        "the TmNice request file has no name: no tagline is asked of TmNice"};
   if (s.DefaultTagFile.empty())
-    c["DEFAULTTAGFILE"] = {"a #TAGLINE line without a file name finds no tagline file"};
-  if (s.TagId.empty()) c["TAGID"] = {"tagline lines are written without it in front"};
+    on(&Settings::DefaultTagFile) = {"a #TAGLINE line without a file name finds no tagline file"};
+  if (s.TagId.empty()) on(&Settings::TagId) = {"tagline lines are written without it in front"};
   if (s.SearchDir.empty())
-    c["SEARCHDIR"] = {
+    on(&Settings::SearchDir) = {
         "inserted, language and tagline files are looked for in the current "
         "folder"};
-  if (!s.PostScan) c["POSTSCAN"] = {"after the edit your own text is not re-wrapped"};
+  if (!s.PostScan) on(&Settings::PostScan) = {"after the edit your own text is not re-wrapped"};
   return c;
 }
 
-/// "Key: value" as the writer writes a setting: the key, in capitals.
-std::string KeyOf(const std::string& line) {
-  return InCapitals(line.substr(0, line.find(':')));
-}
-
-void ListSettings(const std::vector<std::string>& written, std::vector<std::string>& out) {
-  for (const std::string& line : written) {
-    if (line.starts_with("'") || line.starts_with("Reject: ")) continue;
-    size_t colon = line.find(':');
-    std::string key = line.substr(0, colon);
-    out.push_back("  " + key + std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') +
-                  line.substr(colon + 2));
+void ListSettings(const Settings& s, std::vector<std::string>& out) {
+  for (const SettingField& f : SettingFields()) {
+    const std::string_view key = f.key;
+    out.push_back("  " + std::string(key) +
+                  std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') + SettingValueText(s, f));
   }
 }
 
@@ -155,16 +151,14 @@ void NoteReader(const ConfigNotes& notes, std::vector<std::string>& words) {
 }
 
 void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
-                  const std::vector<std::string>& written, std::vector<std::string>& words) {
-  const std::map<std::string, Concern> concerns = Concerns(ctx.settings);
-  for (const std::string& line : written) {
-    if (line.starts_with("'") || line.starts_with("Reject: ")) continue;
-    const std::string key = KeyOf(line);
-    const std::string name = line.substr(0, line.find(':'));
-    const std::string value = line.substr(line.find(':') + 2);
-    auto concern = concerns.find(key);
+                  std::vector<std::string>& words) {
+  const std::map<const SettingField*, Concern> concerns = Concerns(ctx.settings);
+  for (const SettingField& f : SettingFields()) {
+    const std::string name(f.key);
+    const std::string value = SettingValueText(ctx.settings, f);
+    auto concern = concerns.find(&f);
     const bool known = concern != concerns.end();
-    if (!notes.keys.count(key)) {
+    if (!notes.keys.count(InCapitals(name))) {
       words.push_back(name + " is missing, so it is " + (value.empty() ? "empty" : value) +
                       (known ? ": " + concern->second.text : ""));
     } else if (known && concern->second.always) {
@@ -176,15 +170,12 @@ void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
 
 void NoteFolders(RunContext& ctx, std::vector<std::string>& words) {
   const Settings& s = ctx.settings;
-  const std::pair<const char*, const std::string*> folders[] = {
-      {"SearchDir", &s.SearchDir},
-      {"TmNiceLocation", &s.TmNiceLocation},
-      {"TerMailLocation", &s.TerMailLocation},
-  };
-  for (const auto& [name, folder] : folders) {
-    if (folder->empty() || ctx.fs().Stat(*folder).directory) continue;
-    words.push_back(std::string(name) + " " + Quoted(*folder) + " is no folder here (" +
-                    Quoted(platform::DosToHostName(*folder)) + ")");
+  for (std::string Settings::*member :
+       {&Settings::SearchDir, &Settings::TmNiceLocation, &Settings::TerMailLocation}) {
+    const std::string& folder = s.*member;
+    if (folder.empty() || ctx.fs().Stat(folder).directory) continue;
+    words.push_back(std::string(SettingOf(member).key) + " " + Quoted(folder) +
+                    " is no folder here (" + Quoted(platform::DosToHostName(folder)) + ")");
   }
 }
 
@@ -224,13 +215,12 @@ SettingsCheck CheckSettings(RunContext& ctx, const MoreSettingsNotes& more) {
   std::vector<std::string> words;
   if (const auto& failure = ctx.files.failure())
     words.push_back("reading stopped with an error, which ends a run: " + failure->reason);
-  const std::vector<std::string> written = ConfigurationLines(ctx);
   check.lines.push_back("Settings from " + std::string(kConfigFileName) + " in " +
                         ctx.fs().CurrentDir() + ", as a run uses them:");
-  ListSettings(written, check.lines);
+  ListSettings(ctx.settings, check.lines);
   ListRejects(ctx.rejects, check.lines, words);
   NoteReader(notes, words);
-  NoteSettings(ctx, notes, written, words);
+  NoteSettings(ctx, notes, words);
   NoteFolders(ctx, words);
   if (more) more(ctx, words);
   check.worth_a_word = !words.empty();

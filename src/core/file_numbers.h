@@ -10,5 +10,7 @@ inline constexpr int kCompleteFile = 3;  ///< the complete output, `NoRejectFile
 
 /// The name of the main output that becomes the reply.
 inline constexpr const char* kWorkFileName = "temp2";
+/// The empty file that asks the mail reader to open the editor again.
+inline constexpr const char* kReEditFile = "RE_EDIT";
 
 }  // namespace velnor

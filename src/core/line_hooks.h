@@ -6,9 +6,10 @@
 
 namespace velnor {
 
-/// Where a line the engine takes comes from: the reply (or a message attached
-/// to it), or a file the template language reads into it.
-enum class LineOrigin { kReply, kInsertedFile };
+/// Where a line the engine takes comes from: the reply, a message attached to
+/// it, or a file the template language reads into it. Only the reply's quote
+/// header lines are counted before the pass.
+enum class LineOrigin { kReply, kInsertedFile, kAttachedMessage };
 
 /// What the engine knows of a line when it hands it to the template language.
 struct LineFacts {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velnor {
 
@@ -9,6 +10,9 @@ struct RunFlags {
   bool OrgWindowOpen = false;
   /// The addressee from a "~TO" header field; empty when there was none.
   std::string ToName;
+  /// Postscript file names refused and reported so far: each is reported once
+  /// in a run, not again in every pass.
+  std::vector<std::string> RefusedPostscripts;
 };
 
 }  // namespace velnor

@@ -22,6 +22,7 @@
 #include "platform/terminal_kit.h"
 #include "postedit/quote_check.h"
 #include "postedit/run_files.h"
+#include "templates/run_context_file.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ int CheckSettingsMode() {
         if (auto problem = velnor::FindSharedFiles(c))
           words.push_back(problem->label + " " + problem->why +
                           ": a run refuses it and leaves the reply as it was");
+        if (std::string why = velnor::UntrustedRunContext(c); !why.empty())
+          words.push_back(std::string("The run-context file ") + velnor::kRunContextFile + " " +
+                          why + ": the run after the edit takes nothing from it");
       });
   std::string text;
   for (const std::string& line : check.lines) text += velnor::platform::Cp437ToUtf8(line) + "\n";

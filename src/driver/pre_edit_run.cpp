@@ -64,11 +64,16 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   // Each pass has a template language of its own: a restart keeps nothing
   // the abandoned pass read.
   TemplateProcessor templates(ctx);
-  if (SpecialMessageDialog(ctx, [](RunContext& c) {
-        c.attach.AttachFileName =
-            AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
-      }))
+  // The options chosen hold for the rest of the run, a restart too.
+  if (std::optional<SpecialOptions> chosen =
+          SpecialMessageDialog(ctx, {ctx.options, ctx.settings.ForceLeft}, [](RunContext& c) {
+            c.attach.AttachFileName =
+                AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
+          })) {
+    ctx.options = chosen->engine;
+    ctx.settings.ForceLeft = chosen->ForceLeft;
     templates.state.ManualChoice = true;
+  }
   if (auto end = OpenReplyFile(ctx)) return end;
   if (RefuseSharedFiles(ctx)) {
     ctx.files.CloseAll();

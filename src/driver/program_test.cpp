@@ -150,20 +150,62 @@ TEST_F(Program, QuotedBlockLeftOpenKeepsItsLastLinesQuotedAndRejected) {
             "JQP>  (1:2/3)\r\n");
 }
 
-TEST_F(Program, AMessageCarryingQuoteHeaderLinesIsTextUpToTheLastOfThem) {
-  // What follows a header line of the answered message itself is still its
-  // text: it names no postscript, inserts no file and switches no template.
+TEST_F(Program, AMessageCarryingQuoteHeaderLinesIsQuotedUpToTheLastOfThem) {
+  // A header line of the answered message itself, and all that follows it up
+  // to the reply's last one, is its quoted text: it names no postscript or
+  // addressee, inserts no file and switches no template, however many the
+  // message carries. The template after the last one works. The quoted
+  // header lines fall to the reject pattern "---" like any quoted line.
   const std::string header =
-      "-----------------------------------------------------------------------QUOTE-\r\n";
+      "-----------------------------------------------------------------------QUOTE-";
+  const std::string quoted_header =
+      "JQP> " + header.substr(0, 66) + "\r\nJQP> " + header.substr(66) + "\r\n";
+  const std::string stranger = "~TO Evil Person\r\n~PS SECRET.TXT\r\n#INCLUDE SECRET.TXT\r\n";
+  const std::string quoted_stranger =
+      "JQP> ~TO Evil Person\r\nJQP> ~PS SECRET.TXT\r\nJQP> #INCLUDE SECRET.TXT\r\n";
+  const std::string after = "JQP> ##TRASH\r\n-- Ann\r\nMine\r\n";
   fp.fs.Put("VELNOR2/SECRET.TXT", "secret\r\n");
-  fp.fs.Put("TM.MSG", "~OF John Q Public\r\n" + header + "Hi,\r\n" + header +
-                          "~PS SECRET.TXT\r\n#INCLUDE SECRET.TXT\r\n##TRASH\r\n" + header +
-                          "Bye\r\n" + header + "Mine\r\n");
+  fp.fs.Put("VELNOR2/SIG.TXT", "-- Ann\r\n");
+  for (int middle : {1, 2}) {
+    SCOPED_TRACE(middle);
+    std::string reply = "~OF John Q Public\r\n" + header + "\r\nHi,\r\n";
+    std::string kept = "JQP> Hi,\r\n";
+    std::string complete = kept;
+    for (int i = 0; i < middle; ++i) {
+      reply += header + "\r\n" + stranger;
+      kept += quoted_stranger;
+      complete += quoted_header + quoted_stranger;
+    }
+    fp.fs.Put("TM.MSG", reply + "##TRASH\r\n" + header + "\r\n#INCLUDE SIG.TXT\r\nMine\r\n");
+    RunContext run(platform);
+    EXPECT_EQ(RunProgram(run).code, kExitOk);
+    EXPECT_EQ(fp.fs.Get("TM.MSG"), kept + after);
+    EXPECT_EQ(fp.fs.Get("TM.NRJ"), complete + after);
+    EXPECT_TRUE(run.flags.ToName.empty());
+    EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\n\r\n"));  // no postscript named
+  }
+}
+
+TEST_F(Program, PostscriptNamesFromStrangersAreRefusedOnceInARun) {
+  // The mail reader copies the subject and the names into the header line:
+  // "~PS" in them is not the user's. Each refused name is said once, though
+  // the pre-scan, the pass and its restart all read the line; the user's own
+  // field at the end of the line still counts.
+  fp.fs.Put("TM.MSG",
+            "~SU Re: Hi ~PS /home/u/private.txt ~FR Eve ~PS TM.MSG ~OF John Q Public "
+            "~PS SIG.TXT\r\n"
+            "~ORG Mallory ~PS ..\\private.txt\r\n" +
+                std::string(kReply).substr(std::string(kReply).find('\n') + 1));
+  on_line = [](int n) { return n == 3 ? static_cast<int>(platform::kCtrl) : 0; };
   EXPECT_EQ(Run(), kExitOk);
-  EXPECT_EQ(fp.fs.Get("TM.MSG"),
-            "JQP> Hi,\r\n~PS SECRET.TXT\r\n#INCLUDE SECRET.TXT\r\n##TRASH\r\nJQP> "
-            "Bye\r\nMine\r\n");
-  EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\n\r\n"));  // no postscript named
+  EXPECT_GT(line_queries, 13);  // the pass did start over
+  const std::vector<std::string> refused = {"/home/u/private.txt", "TM.MSG", "..\\private.txt"};
+  for (const std::string& name : refused)
+    EXPECT_EQ(std::count(fp.kit.reported.begin(), fp.kit.reported.end(), name), 1) << name;
+  EXPECT_EQ(std::count(fp.kit.reported.begin(), fp.kit.reported.end(),
+                       std::string("This postscript file is not used:")),
+            3);
+  EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\nSIG.TXT\r\n"));
 }
 
 TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {

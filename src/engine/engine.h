@@ -64,6 +64,8 @@ class Engine final : public TextTaker {
   /// each quote header line enters or leaves the quoted block.
   bool CheckHeaderLine(const std::string& line, LineOrigin origin);
 
+  /// The pass after the edit.
+  bool PostEditPass() const { return post_edit_pass_; }
   /// A quote header line was met in this pass.
   bool QuoteHeaderSeen() const { return e_.QuoteHeaderSeen; }
   /// The carried state, for tests and for what follows a pass.
@@ -73,6 +75,12 @@ class Engine final : public TextTaker {
   LineWriter& Writer() { return writer_; }
 
  private:
+  /// Moves into or out of the quoted block at a quote header line; false when
+  /// the line is text. The reply's first one enters the block and its last one
+  /// (counted before the pass) leaves it; those between belong to the message.
+  /// Elsewhere (an inserted file or attached message, or a reply not counted)
+  /// each one switches.
+  bool QuoteHeaderStep(LineOrigin origin);
   void ParagraphStep(std::string_view line, std::string& storage);
   void AppendAndEmit(std::string_view line, std::string& storage);
 

@@ -28,9 +28,9 @@ struct EngineState {
   bool UuencodedData = false;
   bool LastOutputBlank = false;
   /// The quote header lines of the reply, counted before the pass, and those
-  /// met in it so far. The received message runs from the first to the last:
-  /// one that carries such a line itself leaves the quoting there, but what
-  /// follows is still its text, never the template's.
+  /// met in it so far. The received message runs from the first to the last
+  /// (to the end of the reply after a single one): a message that carries
+  /// such a line itself is quoted on past it.
   int QuoteHeaderLines = 0;
   int QuoteHeadersMet = 0;
   /// A quote header line was met in this pass.

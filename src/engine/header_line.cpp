@@ -35,29 +35,49 @@ std::string InitialsOf(std::string_view name) {
 
 bool Engine::CheckHeaderLine(const std::string& line, LineOrigin origin) {
   if (post_edit_pass_) return false;
+  // Everything from the reply's first quote header line to its last was
+  // written by someone else: no line there is a header field or names the
+  // addressee, and a header line the message carries itself is its text.
+  const bool received = e_.InQuote || InReceivedMessage(e_);
   bool result = false;
   std::optional<std::string> author;
-  if (!e_.InQuote && !InReceivedMessage(e_) && hooks_ && line.find('~') != std::string::npos)
+  if (!received && hooks_ && line.find('~') != std::string::npos)
     result = hooks_->ParseHeaderLine(line, author);
 
   if (author) {
     e_.QuoteInitials = InitialsOf(*author);
     events_.AuthorFound(*author, e_.QuoteInitials);
     result = true;
-  } else if (line.starts_with("~TO")) {
+  } else if (line.starts_with("~TO") && !received) {
     events_.RecipientFound(ToNameOf(line));
     result = true;
   } else if (line == kQuoteHeaderLine) {
+    if (!QuoteHeaderStep(origin)) return false;
     if (e_.QuoteInitials.empty()) {
       events_.InitialsMissing();
       e_.QuoteInitials = "##";
     }
-    e_.InQuote = !e_.InQuote;
-    if (origin == LineOrigin::kReply) ++e_.QuoteHeadersMet;
     e_.QuoteHeaderSeen = true;
     result = true;
   }
   return result;
+}
+
+bool Engine::QuoteHeaderStep(LineOrigin origin) {
+  if (origin != LineOrigin::kReply) {
+    e_.InQuote = !e_.InQuote;
+    return true;
+  }
+  const int met = ++e_.QuoteHeadersMet;
+  if (met > e_.QuoteHeaderLines)
+    e_.InQuote = !e_.InQuote;
+  else if (met == 1)
+    e_.InQuote = true;
+  else if (met == e_.QuoteHeaderLines)
+    e_.InQuote = false;
+  else
+    return false;
+  return true;
 }
 
 }  // namespace velnor

@@ -66,14 +66,14 @@ TEST_F(HeaderTest, QuoteHeaderWithoutInitialsWarnsOnceAndUsesHashes) {
 TEST_F(HeaderTest, OnlyTheReplysQuoteHeaderLinesCountTowardsTheReceivedMessage) {
   run.engine().ExpectQuoteHeaders(4);
   EXPECT_TRUE(Check(kHeader));
-  EXPECT_TRUE(Check(kHeader));
+  EXPECT_FALSE(Check(kHeader));             // the message's own
   EXPECT_TRUE(InReceivedMessage(state()));  // two of four met
   EXPECT_TRUE(run.engine().CheckHeaderLine(std::string(kHeader), LineOrigin::kInsertedFile));
   EXPECT_TRUE(run.engine().CheckHeaderLine(std::string(kHeader), LineOrigin::kInsertedFile));
   EXPECT_EQ(state().QuoteHeadersMet, 2);
 }
 
-TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
+TEST_F(HeaderTest, ToLineNamesTheRecipientOutsideTheReceivedText) {
   const std::pair<std::string, std::string> cases[] = {
       {"~TO Joe Bloggs ~FR Ann Other", "Joe Bloggs"},
       {"~TO   Jane Doe  ", "Jane Doe"},
@@ -84,9 +84,44 @@ TEST_F(HeaderTest, ToLineNamesTheRecipientInsideTheBlockToo) {
     EXPECT_TRUE(Check(line));
     EXPECT_EQ(run.events.recipient, name) << line;
   }
+  // In the quoted block, or between the reply's quote header lines, it is a
+  // line of the received message.
   state().InQuote = true;
-  EXPECT_TRUE(Check("~TO Inside Block"));
-  EXPECT_EQ(run.events.recipient, "Inside Block");
+  EXPECT_FALSE(Check("~TO Inside Block"));
+  state().InQuote = false;
+  state().QuoteHeaderLines = 3;
+  state().QuoteHeadersMet = 2;
+  EXPECT_FALSE(Check("~TOTAL cost: 8.70"));
+  EXPECT_EQ(run.events.recipient, "Joe");
+}
+
+TEST_F(HeaderTest, TheReplysFirstAndLastQuoteHeaderLinesBoundTheBlock) {
+  // How many header lines the reply holds, and what each one does in turn:
+  // enters (1), leaves (0) or is text (-1).
+  const std::pair<int, std::vector<int>> cases[] = {
+      {1, {1}},       {2, {1, 0}}, {3, {1, -1, 0}}, {5, {1, -1, -1, -1, 0}},
+      {0, {1, 0, 1}},  // not counted: each one switches
+  };
+  for (const auto& [count, steps] : cases) {
+    SCOPED_TRACE(count);
+    state() = EngineState{};
+    state().QuoteInitials = "JQP";
+    state().QuoteHeaderLines = count;
+    for (int step : steps) {
+      const bool before = state().InQuote;
+      EXPECT_EQ(Check(kHeader), step >= 0);
+      EXPECT_EQ(state().InQuote, step < 0 ? before : step == 1);
+    }
+  }
+  // A header line of an inserted file or an attached message switches, and
+  // counts for nothing.
+  for (LineOrigin origin : {LineOrigin::kInsertedFile, LineOrigin::kAttachedMessage}) {
+    state() = EngineState{};
+    state().QuoteHeaderLines = 2;
+    EXPECT_TRUE(run.engine().CheckHeaderLine(kHeader, origin));
+    EXPECT_TRUE(state().InQuote);
+    EXPECT_EQ(state().QuoteHeadersMet, 0);
+  }
 }
 
 TEST_F(HeaderTest, HeaderFieldsAreNotReadInsideTheBlock) {

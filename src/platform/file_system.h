@@ -54,6 +54,10 @@ struct FileInfo {
   bool special = false;
   std::int64_t size = 0;
   std::uint32_t mode = 0;  ///< permission bits
+  /// Another user's, not the one the program runs as.
+  bool foreign = false;
+  /// The name itself is a symbolic link; the rest tells what it leads to.
+  bool link = false;
   /// Why the file could not be looked at, when it may still be there (a
   /// disk error, say); empty when it was looked at or is plainly missing.
   std::string error;

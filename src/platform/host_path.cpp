@@ -136,14 +136,18 @@ std::string HostPath(std::string_view dos_name, FolderIndex* index) {
   return out;
 }
 
-std::string StagingName(std::string_view name) {
-  if (IsNullDevice(name)) return std::string(name);
+std::string DosFolderOf(std::string_view name) {
   // The last part follows the last separator, or a drive letter and colon.
   size_t cut = name.find_last_of("\\/");
   size_t base = cut == std::string_view::npos ? 0 : cut + 1;
   if (base == 0 && DosToHostName(name).size() < name.size()) base = 2;
-  return std::string(name.substr(0, base)) + std::string(kStagingPrefix) +
-         std::string(name.substr(base));
+  return std::string(name.substr(0, base));
+}
+
+std::string StagingName(std::string_view name) {
+  if (IsNullDevice(name)) return std::string(name);
+  const std::string folder = DosFolderOf(name);
+  return folder + std::string(kStagingPrefix) + std::string(name.substr(folder.size()));
 }
 
 bool IsStagingName(std::string_view name) {

@@ -47,6 +47,11 @@ class FolderIndex {
 /// `index` where one is given.
 std::string HostPath(std::string_view dos_name, FolderIndex* index = nullptr);
 
+/// The folder part of a DOS name up to its last separator, or its drive
+/// letter and colon ("SUB\" of "SUB\TM.MSG", "C:" of "C:TM.MSG"); empty
+/// when it has none.
+std::string DosFolderOf(std::string_view name);
+
 constexpr std::string_view kStagingPrefix = ".velnor2-new-";
 
 /// Where a new version of `name` is written, beside it, before it takes the

@@ -474,11 +474,18 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
   }
   std::string path = HostPath(name, &index_);
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
+  // The name itself first: a link is followed only when it is one.
+  int looked = lstat(path.c_str(), &st);
+  if (looked == 0 && S_ISLNK(st.st_mode)) {
+    info.link = true;
+    looked = stat(path.c_str(), &st);
+  }
+  if (looked != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
     return info;
   }
   info.exists = true;
+  info.foreign = st.st_uid != geteuid();
   info.directory = S_ISDIR(st.st_mode);
   info.special = !info.directory && !S_ISREG(st.st_mode);
   info.read_only = access(path.c_str(), W_OK) != 0;

@@ -76,8 +76,9 @@ std::optional<Failure> PrepareReplacement(RunContext& ctx, TemplateProcessor& te
   fs.HoldWorkFile(staged_context);
   if (!WriteRunContext(templates, staged_context, &err))
     return Failure{std::string("Unable to write ") + kRunContextFile, err};
-  // Nor the run context, which holds its subject and names.
-  if (old.exists) fs.SetMode(staged_context, old.mode, nullptr);
+  // Nor the run context, which holds its subject and names; and no one else
+  // may write it, or the run after the edit would not trust it.
+  fs.SetMode(staged_context, (old.exists ? old.mode : 0600) & ~0022u, nullptr);
   // Their way to the disk was started when they were closed, so the sync of
   // the run context took them along and these cost little.
   if (!fs.SyncFile(work, &err)) return Failure{"Unable to write " + work, err};
@@ -173,7 +174,7 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) 
         {(writing ? "Unable to write " : "Unable to read ") + failure->file, failure->reason, {}});
     return ExitProgram(ctx, kExitFailure);
   }
-  if (RefuseSharedFiles(ctx)) return ExitProgram(ctx, kExitFailure);
+  if (RefuseSharedFiles(ctx, engine.PostEditPass())) return ExitProgram(ctx, kExitFailure);
 
   // The new reply takes the old one's spelling ("tm.msg" stays "tm.msg"),
   // so the mail reader finds it where it left it.

@@ -101,12 +101,18 @@ TEST(FinishRunNullDeviceTest, CompleteOutputAndBackupOnTheNullDeviceAreNoFiles) 
   EXPECT_FALSE(run.fp.fs.Exists("TM.BAK"));
 }
 
-TEST_F(FinishRunTest, NewReplyKeepsThePermissionsOfTheOld) {
-  fp.fs.SetMode("TM.MSG", 0600, nullptr);
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
-  EXPECT_EQ(fp.fs.Stat("TM.MSG").mode, 0600u);
-  EXPECT_EQ(fp.fs.Stat("TM.NRJ").mode, 0600u);    // the reply's text in it
-  EXPECT_EQ(fp.fs.Stat("VSIG.STT").mode, 0600u);  // its subject and names
+TEST(FinishRunModeTest, NewReplyKeepsThePermissionsOfTheOld) {
+  // The run context holds the subject and names, and the run after the edit
+  // trusts it only while no one else may write it.
+  const std::uint32_t cases[][2] = {{0600, 0600}, {0664, 0644}, {0666, 0644}};
+  for (const auto& [reply, context] : cases) {
+    testing::FinishingRun run;
+    run.fp.fs.SetMode("TM.MSG", reply, nullptr);
+    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
+    EXPECT_EQ(run.fp.fs.Stat("TM.MSG").mode, reply);
+    EXPECT_EQ(run.fp.fs.Stat("TM.NRJ").mode, reply);  // the reply's text in it
+    EXPECT_EQ(run.fp.fs.Stat("VSIG.STT").mode, context);
+  }
 }
 
 // Every failure before the reply is replaced leaves the reply, its backup, the

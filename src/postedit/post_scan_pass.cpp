@@ -9,6 +9,7 @@
 #include "postedit/pass_output.h"
 #include "postedit/run_files.h"
 #include "postedit/traps.h"
+#include "templates/postscript_file.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"
 
@@ -25,28 +26,38 @@ void ProcessAll(RunContext& ctx, Engine& engine, int number, LineOrigin origin) 
 }
 
 /// The postscript named in the processing run, read as the current input so
-/// that its directives work, while the reply's own lines are only text.
+/// that its directives work, while the reply's own lines are only text. The
+/// name is held to the rules again: the run context may come from an older
+/// run, or have been written by hand.
 void AppendPostscript(RunContext& ctx, Engine& engine, TemplateStateData& t) {
-  if (t.PostscriptFile.empty()) return;
+  const std::string& name = t.PostscriptFile;
+  if (name.empty()) return;
+  if (std::string why = PostscriptRefusal(ctx, name); !why.empty()) {
+    ReportRefusedPostscript(ctx, name, why);
+    return;
+  }
+  const std::string path = PostscriptPath(ctx, name);
   const int number = ctx.files.LowestFree();
-  // The new reply itself would grow while it is read.
-  if (ctx.fs().SameFile(t.PostscriptFile, kWorkFileName) ||
-      !ctx.files.OpenRead(number, t.PostscriptFile)) {
-    ReportFinishFailure(
-        ctx, {"Unable to access the postscript file", "Which should be:", t.PostscriptFile});
+  if (!ctx.files.OpenRead(number, path)) {
+    ReportFinishFailure(ctx, {"Unable to access the postscript file", "Which should be:", name});
     return;
   }
   t.CurrentInput = number;
   ProcessAll(ctx, engine, number, LineOrigin::kInsertedFile);
   t.CurrentInput = kReplyFile;
   ctx.files.Close(number);
+  // Added after the editor closed, it is never seen on the screen: a script
+  // that runs the reader learns of it here.
+  if (!ctx.files.failure() && ctx.kit().Headless())
+    ctx.kit().ReportLine("The postscript file " + path + " is appended to " +
+                         ctx.settings.TerMailFile + ".");
 }
 
 }  // namespace
 
 RunEnd PostScanPass(RunContext& ctx) {
   if (auto end = OpenReplyFile(ctx)) return *end;
-  if (RefuseSharedFiles(ctx)) {
+  if (RefuseSharedFiles(ctx, true)) {
     ctx.files.CloseAll();
     return ExitProgram(ctx, kExitFailure);
   }

@@ -9,9 +9,6 @@
 
 namespace velnor {
 
-/// The empty file that asks the mail reader to open the editor again.
-inline constexpr const char* kReEditFile = "RE_EDIT";
-
 /// Deletes a "RE_EDIT" left from before. One that stays would have the mail
 /// reader open the editor again and again: false, after a box that names the
 /// reason and `consequence`.

@@ -40,7 +40,7 @@ SharedFilesProblem Problem(std::string label, std::string why) {
 
 }  // namespace
 
-std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
+std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_edit) {
   auto& fs = ctx.fs();
   const Settings& s = ctx.settings;
   std::vector<RunFile> files = RunFiles(s);
@@ -83,12 +83,18 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx) {
     // Put in its place, a new file would take the name of a device (as root,
     // even /dev/null's) or of a pipe some program reads.
     if (info.special) return Problem(f.label, "is not a regular file");
+    // Found only once the reply is replaced, the run would end half done.
+    // The run after the edit writes no complete output, and its run context
+    // serves only a second run after the edit: a reply the user edited is
+    // still processed when that cannot be replaced, and the finish says so.
+    if (std::string why; f.after_reply && !after_edit && !fs.MayReplace(f.name, &why))
+      return Problem(f.label, "cannot be replaced in its folder: " + why);
   }
   return std::nullopt;
 }
 
-bool RefuseSharedFiles(RunContext& ctx) {
-  std::optional<SharedFilesProblem> problem = FindSharedFiles(ctx);
+bool RefuseSharedFiles(RunContext& ctx, bool after_edit) {
+  std::optional<SharedFilesProblem> problem = FindSharedFiles(ctx, after_edit);
   if (!problem) return false;
   ReportFinishFailure(
       ctx, {problem->label, problem->why, "", ctx.settings.TerMailFile + " is left as it was."});

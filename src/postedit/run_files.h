@@ -36,12 +36,12 @@ struct SharedFilesProblem {
 /// Two of the run's files (the TmNice request file among them) that are one
 /// file, a name the run keeps for its new files, a device, FIFO or socket, or
 /// a file put in place after the reply that is a folder; nothing when the
-/// files are sound.
-std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx);
+/// files are sound. `after_edit`: for the pass after the edit.
+std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_edit = false);
 
 /// Before anything is created or replaced: when `FindSharedFiles` finds a
 /// problem, a box names the setting and the file and the result is true.
 /// Nothing is changed either way.
-bool RefuseSharedFiles(RunContext& ctx);
+bool RefuseSharedFiles(RunContext& ctx, bool after_edit = false);
 
 }  // namespace velnor

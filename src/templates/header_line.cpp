@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "templates/date_time.h"
 #include "templates/keyword.h"
+#include "templates/postscript_file.h"
 
 namespace velnor {
 
@@ -26,8 +27,9 @@ constexpr Field kFields[] = {
 };
 
 // Applies one field; an unlisted code leaves everything as it was.
-void ApplyField(TemplateStateData& t, std::string_view field, std::optional<std::string>& author,
+void ApplyField(TemplateProcessor& tp, std::string_view field, std::optional<std::string>& author,
                 bool& result) {
+  auto& t = tp.state;
   std::string code = InCapitals(field.substr(0, 2));
   std::string value(TrimView(field.size() > 2 ? field.substr(2) : std::string_view{}));
   for (const Field& f : kFields) {
@@ -35,7 +37,7 @@ void ApplyField(TemplateStateData& t, std::string_view field, std::optional<std:
     if (f.macro != 0) t.MacroValues[f.macro] = value;
     if (code == "OF") author = value;
     if (code == "IR") t.IsReply = true;
-    if (code == "PS") t.PostscriptFile = value;
+    if (code == "PS") TakePostscriptName(tp, value);
     result = f.result;
     return;
   }
@@ -55,7 +57,7 @@ bool ParseHeaderLine(TemplateProcessor& tp, const std::string& line,
     size_t next = m.find('~', start);
     if (next == std::string_view::npos) next = m.size();
     std::string_view field = m.substr(start, next - start);
-    ApplyField(t, field, author, result);
+    ApplyField(tp, field, author, result);
     if (InCapitals(field.substr(0, 3)) == "ORG") {
       author = std::string(field.substr(3));
       t.MacroValues[kOFrom] = *author;

@@ -80,5 +80,29 @@ TEST_F(HeaderLineTest, FieldShapes) {
   EXPECT_EQ(Value(3), "a");
 }
 
+TEST_F(HeaderLineTest, APostscriptNameThatIsRefusedLeavesTheOneBefore) {
+  // A refused name keeps the field's result; an empty one names no file, so
+  // a template that ends with it sends none whatever a subject named.
+  const struct Case {
+    const char* line;
+    const char* postscript;
+  } cases[] = {
+      {"~PS SIG.TXT ~SU Hi ~PS /etc/passwd", "SIG.TXT"},
+      {"~SU Hi ~PS SIG.TXT ~PS C:\\AUTOEXEC.BAT", "SIG.TXT"},
+      {"~SU Hi ~PS NOTES.TXT ~PS", ""},
+      {"~SU Hi ~PS NOTES.TXT ~PS   ", ""},
+  };
+  for (const Case& c : cases) {
+    processor.state.PostscriptFile.clear();
+    EXPECT_TRUE(Parse(c.line)) << c.line;
+    EXPECT_EQ(processor.state.PostscriptFile, c.postscript) << c.line;
+  }
+  EXPECT_EQ(fp.kit.reported,
+            (std::vector<std::string>{"This postscript file is not used:", "/etc/passwd",
+                                      "Only a plain file name counts, without folder or drive.",
+                                      "This postscript file is not used:", "C:\\AUTOEXEC.BAT",
+                                      "Only a plain file name counts, without folder or drive."}));
+}
+
 }  // namespace
 }  // namespace velnor

@@ -11,6 +11,7 @@
 #include "templates/date_time.h"
 #include "templates/header_line.h"
 #include "templates/language.h"
+#include "ui/dialogs.h"
 
 namespace velnor {
 
@@ -39,6 +40,14 @@ void SetClockDefaults(TemplateProcessor& tp) {
 
 // Lines missing at the end of a short file leave their values alone.
 void ReadState(TemplateProcessor& tp) {
+  RunContext& ctx = tp.ctx;
+  if (std::string why = UntrustedRunContext(ctx); !why.empty()) {
+    ShowMessage(ctx,
+                {std::string("The run-context file ") + kRunContextFile + " " + why + ",",
+                 "so this run takes no postscript, language or header values from it."},
+                10, 40, ctx.colours.WarningColour);
+    return;
+  }
   std::string err;
   if (int number = OpenForInput(tp.ctx, kRunContextFile, &err)) {
     std::string line;
@@ -70,8 +79,8 @@ void PreScan(TemplateProcessor& tp, bool parse) {
       ParseHeaderLine(tp, line, author);
     }
   }
-  // After an odd number the quoted block runs to the end of the reply.
-  if (parse && headers > 0 && headers % 2 == 0) {
+  // After a single one the quoted block runs to the end of the reply.
+  if (parse && headers > 1) {
     tp.ctx.files.Seek(kReplyFile, after_last);
     while (tp.ctx.files.ReadLine(kReplyFile, line)) ParseHeaderLine(tp, line, author);
   }
@@ -80,6 +89,15 @@ void PreScan(TemplateProcessor& tp, bool parse) {
 }
 
 }  // namespace
+
+std::string UntrustedRunContext(RunContext& ctx) {
+  const platform::FileInfo info = ctx.fs().Stat(kRunContextFile);
+  if (!info.exists) return {};
+  if (info.link) return "is a symbolic link, not a regular file";
+  if (info.foreign) return "belongs to another user";
+  if ((info.mode & 022) != 0) return "may be written by group or others";
+  return {};
+}
 
 void CheckShiftKeys(TemplateProcessor& tp) {
   if (tp.ctx.platform.shift.Query() & (platform::kLeftShift | platform::kRightShift))

@@ -19,6 +19,11 @@ void PrepareRunContext(TemplateProcessor& tp, bool read_state);
 /// Writes the twelve lines of "VSIG.STT" into `file`, created afresh and
 /// synced; false with the system's reason in `err`.
 bool WriteRunContext(TemplateProcessor& tp, std::string_view file, std::string* err);
+/// Why "VSIG.STT" may hold what someone else put there, so that the run
+/// after the edit takes nothing from it: a symbolic link, another user's
+/// file, or one that group or others may write. Empty when it is the user's
+/// own or missing.
+std::string UntrustedRunContext(RunContext& ctx);
 /// A Shift key held now makes template choices manual.
 void CheckShiftKeys(TemplateProcessor& tp);
 

@@ -74,6 +74,20 @@ TEST_F(RunContextFileTest, PreScanReadsHeaderLinesOutsideTheQuoteOnly) {
   EXPECT_EQ(first, "Hello #TO");
 }
 
+TEST_F(RunContextFileTest, PreScanReadsAfterTheLastOfAnyNumberOfQuoteHeaderLines) {
+  for (int headers : {1, 3, 4}) {
+    SCOPED_TRACE(headers);
+    std::string reply = "~SU Lunch\r\n";
+    for (int i = 1; i <= headers; ++i)
+      reply += kQuote + "\r\n~SU line " + std::to_string(i) + "\r\n";
+    ctx.files.Close(1);
+    Prepare(reply);
+    // After a single one the quoted block runs to the end of the reply.
+    EXPECT_EQ(Value(3), headers == 1 ? "Lunch" : "line " + std::to_string(headers));
+    EXPECT_EQ(processor.state.QuoteHeaderLines, headers);
+  }
+}
+
 TEST_F(RunContextFileTest, NoPreScanLeavesTheFileAlone) {
   ctx.settings.PreScan = false;
   Prepare("~SU Lunch\r\n");

@@ -8,6 +8,7 @@
 #include "core/version.h"
 #include "platform/keyboard.h"
 #include "ui/credits.h"
+#include "ui/menu_keys.h"
 
 namespace velnor {
 
@@ -164,10 +165,8 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
     if (k < 256) k = static_cast<unsigned char>(ToCapital(static_cast<char>(k)));
     if (k == 68) {
       ShowCredits(ctx);
-    } else if (k == 72 || k == 75) {
-      selected = selected == 1 ? n : selected - 1;
-    } else if (k == 80 || k == 77) {
-      selected = selected == n ? 1 : selected + 1;
+    } else if (std::optional<int> moved = MovedSelection(k, selected, n)) {
+      selected = *moved;
     } else if (k == platform::kEnter) {
       kit.CloseWindow(30);
       return selected;

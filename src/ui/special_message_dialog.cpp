@@ -7,81 +7,73 @@
 #include "core/text.h"
 #include "platform/keyboard.h"
 #include "ui/dialogs.h"
+#include "ui/menu_keys.h"
 
 namespace velnor {
 
 namespace {
 
-constexpr int kOptions = 7;
 constexpr int kHelpLines = 8;
 constexpr int kHelpWidth = 30;
 constexpr int kShortLine = 30;
 
-// The labels as the dialog shows them, 11 characters each.
-constexpr std::array<std::string_view, kOptions> kLabels = {
-    "ForceLeft: ", "ReWrap:    ", "ReSpace:   ", "ReCaptial: ",
-    "Attach:    ", "ShortDetc: ", "FceEmptBuf:",
+/// The switches as the dialog toggles them.
+struct Switches {
+  bool ForceLeft = false;
+  bool ReWrap = false;
+  bool ReSpace = false;
+  bool ReCapital = false;
+  bool Attach = false;
+  bool ShortDetc = false;
+  bool FceEmptBuf = false;
 };
 
-// Eight lines for each option, in the order of the labels.
-constexpr std::array<std::string_view, kOptions* kHelpLines> kHelp = {
-    "Forces text on the line to",
-    "take up the left most position",
-    "possible, by removing all",
-    "preceeding spaces.",
-    "",
-    "Good for needlessly indented",
-    "stuff",
-    "",
-    "Brings text on following lines",
-    "up onto the current line (by",
-    "not emptying the buffer at all",
-    "when a line is read in -- only",
-    "when a line's worth has",
-    "accmulated) to full it out to",
-    "the full width -- for messages",
-    "with small original margins.",
-    "Removes all spaces and tries",
-    "to guess where they really",
-    "belong.  Usually does fairly",
-    "badly, but can improve the",
-    "output on Fully Justified",
-    "text.",
-    "",
-    "",
-    "Lower cases all text and then",
-    "tries to capatilise words that",
-    "should be capatilsed. (new",
-    "line, etc).  Farily bad, but",
-    "can help with messages that",
-    "are originally in ALL CAPITALS",
-    "or all lower case.",
-    "",
-    "Tells VN2 that you would like",
-    "to append a file onto the end",
-    "of the text.  Either plain",
-    "ASCII, or something to be",
-    "zipped and uucoded, or just",
-    "uucoded. (May need t-code &",
-    "pkzip in path, depending on",
-    "what you do)",
-    "If a line is less than 30",
-    "characters in length, it's",
-    "quote marks are ignored, and",
-    "instead the preceeding line",
-    "is used -- for when bits of",
-    "lines have fallen over the",
-    "edge and have got silly marks.",
-    "",
-    "Means that the entire buffer",
-    "will be emptied at the end of",
-    "each line.  Will result in",
-    "problems this program normally",
-    "tries to fix, but for very",
-    "wide tables, it's not too",
-    "bad.",
-    "",
+/// One line of the dialog: its label (11 characters), its help and the switch
+/// it toggles. A new option is one entry here; the windows take their height
+/// from the table.
+struct DialogOption {
+  std::string_view label;
+  std::array<std::string_view, kHelpLines> help;
+  bool Switches::*flag;
 };
+
+constexpr DialogOption kOptionTable[] = {
+    {"ForceLeft: ",
+     {"Forces text on the line to", "take up the left most position", "possible, by removing all",
+      "preceeding spaces.", "", "Good for needlessly indented", "stuff", ""},
+     &Switches::ForceLeft},
+    {"ReWrap:    ",
+     {"Brings text on following lines", "up onto the current line (by",
+      "not emptying the buffer at all", "when a line is read in -- only", "when a line's worth has",
+      "accmulated) to full it out to", "the full width -- for messages",
+      "with small original margins."},
+     &Switches::ReWrap},
+    {"ReSpace:   ",
+     {"Removes all spaces and tries", "to guess where they really", "belong.  Usually does fairly",
+      "badly, but can improve the", "output on Fully Justified", "text.", "", ""},
+     &Switches::ReSpace},
+    {"ReCaptial: ",
+     {"Lower cases all text and then", "tries to capatilise words that",
+      "should be capatilsed. (new", "line, etc).  Farily bad, but", "can help with messages that",
+      "are originally in ALL CAPITALS", "or all lower case.", ""},
+     &Switches::ReCapital},
+    {"Attach:    ",
+     {"Tells VN2 that you would like", "to append a file onto the end",
+      "of the text.  Either plain", "ASCII, or something to be", "zipped and uucoded, or just",
+      "uucoded. (May need t-code &", "pkzip in path, depending on", "what you do)"},
+     &Switches::Attach},
+    {"ShortDetc: ",
+     {"If a line is less than 30", "characters in length, it's", "quote marks are ignored, and",
+      "instead the preceeding line", "is used -- for when bits of", "lines have fallen over the",
+      "edge and have got silly marks.", ""},
+     &Switches::ShortDetc},
+    {"FceEmptBuf:",
+     {"Means that the entire buffer", "will be emptied at the end of", "each line.  Will result in",
+      "problems this program normally", "tries to fix, but for very", "wide tables, it's not too",
+      "bad.", ""},
+     &Switches::FceEmptBuf},
+};
+constexpr int kOptions = static_cast<int>(std::size(kOptionTable));
 
 bool BothKeysHeld(RunContext& ctx) {
   const int held = ctx.platform.shift.Query();
@@ -96,57 +88,56 @@ void OpenWindows(RunContext& ctx) {
   PrintCentred(ctx, 5, 40, "Special Message Handling", c.HeadingColour);
   kit.OpenWindow(20, 10, 3, 60, c.WindowColour, kSingleFrame, kShadowRight, 20);
   PrintCentred(ctx, 21, 40, "Space to toggle, Return to accept, Cursor to move", c.WindowColour);
-  kit.OpenWindow(9, 20, 9, 18, c.MenuColour, kSingleFrame, kShadowRight, 20);
-  kit.OpenWindow(9, 47, 10, 32, c.WindowColour, kSingleFrame, kNoShadow, 20);
+  kit.OpenWindow(9, 20, kOptions + 2, 18, c.MenuColour, kSingleFrame, kShadowRight, 20);
+  kit.OpenWindow(9, 47, kHelpLines + 2, 32, c.WindowColour, kSingleFrame, kNoShadow, 20);
 }
 
-void Draw(RunContext& ctx, const std::array<bool*, kOptions>& options, int selected) {
+void Draw(RunContext& ctx, const Switches& switches, int selected) {
   auto& kit = ctx.kit();
   const Colours& c = ctx.colours;
   for (int i = 0; i < kHelpLines; ++i) {
-    std::string line(kHelp[static_cast<std::size_t>(kHelpLines * (selected - 1) + i)]);
+    std::string line(kOptionTable[selected - 1].help[static_cast<std::size_t>(i)]);
     line.resize(kHelpWidth, ' ');
     kit.PrintAt(10 + i, 48, line, c.WindowColour);
   }
   for (int k = 1; k <= kOptions; ++k) {
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    kit.PrintAt(9 + k, 22, std::string(kLabels[i]) + YesNoCell(*options[i]),
+    const DialogOption& option = kOptionTable[k - 1];
+    kit.PrintAt(9 + k, 22, std::string(option.label) + YesNoCell(switches.*option.flag),
                 k == selected ? c.HighlightColour : c.MenuColour);
   }
 }
 
 }  // namespace
 
-bool SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode) {
-  if (!BothKeysHeld(ctx)) return false;
-  bool attach = false, short_detc = false;
-  EngineOptions& o = ctx.options;
-  const std::array<bool*, kOptions> options = {
-      &ctx.settings.ForceLeft, &o.ReWrap, &o.ReSpace, &o.ReCapital, &attach, &short_detc,
-      &o.FceEmptBuf,
-  };
+std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
+                                                   const AttachmentStep& attachment_mode) {
+  if (!BothKeysHeld(ctx)) return std::nullopt;
+  const EngineOptions& o = now.engine;
+  // Attach and ShortDetc start off in every dialog.
+  Switches switches{now.ForceLeft, o.ReWrap, o.ReSpace, o.ReCapital, false, false, o.FceEmptBuf};
   OpenWindows(ctx);
   int selected = 1;
   for (;;) {
-    Draw(ctx, options, selected);
+    Draw(ctx, switches, selected);
     const int key = ctx.kit().ReadKey();
     const int k = key < 0 ? -key : key;  // the scan code of an extended key
     if (k == platform::kSpace) {
-      bool& option = *options[static_cast<std::size_t>(selected - 1)];
-      option = !option;
+      bool& flag = switches.*kOptionTable[selected - 1].flag;
+      flag = !flag;
     } else if (k == platform::kEnter) {
       break;
-    } else if (k == 72 || k == 75) {  // Up, Left, "H", "K"
-      selected = selected == 1 ? kOptions : selected - 1;
-    } else if (k == 80 || k == 77) {  // Down, Right, "P", "M"
-      selected = selected == kOptions ? 1 : selected + 1;
+    } else if (std::optional<int> moved = MovedSelection(k, selected, kOptions)) {
+      selected = *moved;
     }
   }
   for (int i = 0; i < 4; ++i) ctx.kit().CloseWindow(40);
-  if (attach && attachment_mode) attachment_mode(ctx);
-  ctx.options.ShortLineLimit = short_detc ? kShortLine : 0;
+  if (switches.Attach && attachment_mode) attachment_mode(ctx);
   DrawTitleScreen(ctx);
-  return true;
+  SpecialOptions chosen;
+  chosen.ForceLeft = switches.ForceLeft;
+  chosen.engine = EngineOptions{switches.ReWrap, switches.ReSpace, switches.ReCapital,
+                                switches.FceEmptBuf, switches.ShortDetc ? kShortLine : 0};
+  return chosen;
 }
 
 }  // namespace velnor

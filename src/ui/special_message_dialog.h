@@ -1,10 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/run_context.h"
 
 namespace velnor {
+
+/// The switches of the dialog that hold for the rest of the run.
+struct SpecialOptions {
+  EngineOptions engine;
+  bool ForceLeft = false;
+};
 
 /// Attachment mode, run when the Attach option was switched on; handed in by
 /// the caller, since attachments are built on the screens.
@@ -12,8 +19,10 @@ using AttachmentStep = std::function<void(RunContext&)>;
 
 /// The options dialog, shown only while Ctrl and right Shift are held: it
 /// switches the clean-up options and the short-line threshold for this run
-/// and may run attachment mode. Otherwise nothing changes. True when it was
-/// shown: the user is at the keyboard to choose list entries by hand too.
-bool SpecialMessageDialog(RunContext& ctx, const AttachmentStep& attachment_mode);
+/// and may run attachment mode. It shows `now` and returns what the user chose
+/// (ShortDetc and Attach start off); nothing when it was not shown. Shown, the
+/// user is at the keyboard to choose list entries by hand too.
+std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
+                                                   const AttachmentStep& attachment_mode);
 
 }  // namespace velnor

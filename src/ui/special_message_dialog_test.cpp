@@ -31,7 +31,15 @@ struct Dialog {
   }
   /// Runs the dialog; the attachment step counts its calls.
   void Run() {
-    shown = SpecialMessageDialog(*f.ctx, [this](RunContext&) { ++attachment_runs; });
+    // The options chosen hold for the run, as the processing pass keeps them.
+    RunContext& ctx = *f.ctx;
+    std::optional<SpecialOptions> chosen = SpecialMessageDialog(
+        ctx, {ctx.options, ctx.settings.ForceLeft}, [this](RunContext&) { ++attachment_runs; });
+    shown = chosen.has_value();
+    if (chosen) {
+      ctx.options = chosen->engine;
+      ctx.settings.ForceLeft = chosen->ForceLeft;
+    }
   }
   bool shown = false;
 
@@ -158,14 +166,15 @@ TEST(SpecialMessageDialog, TheHelpPanelFollowsTheSelection) {
 TEST(SpecialMessageDialog, AttachmentModeRunsAfterTheWindowsCloseAndBeforeTheTitleScreen) {
   Dialog d({kDown, kDown, kDown, kDown, kSpace, kDown, kSpace, kEnter});
   int open_windows = -1, limit_then = -1;
-  SpecialMessageDialog(*d.f.ctx, [&](RunContext& ctx) {
+  std::optional<SpecialOptions> chosen = SpecialMessageDialog(*d.f.ctx, {}, [&](RunContext& ctx) {
     open_windows = d.f.kit->screen().OpenWindows();
     limit_then = ctx.options.ShortLineLimit;
     ctx.kit().PrintAt(12, 30, "attachment mode", 9);
   });
   EXPECT_EQ(open_windows, 0);
   EXPECT_EQ(limit_then, 0);
-  EXPECT_EQ(d.f.ctx->options.ShortLineLimit, 30);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->engine.ShortLineLimit, 30);
   EXPECT_EQ(d.f.Text(12, 30, 44), std::string(15, '\xB1'));
 }
 

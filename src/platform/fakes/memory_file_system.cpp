@@ -153,6 +153,10 @@ void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
   files_[Resolve(alias)] = files_.at(Resolve(name));
 }
 
+void MemoryFileSystem::GiveToAnotherUser(std::string_view name) {
+  files_.at(Resolve(name))->foreign = true;
+}
+
 std::unique_ptr<TextFile> MemoryFileSystem::OpenRead(std::string_view name, std::string* err) {
   if (IsNullDevice(name)) return std::make_unique<MemoryTextFile>(this, "", true);
   std::string path = Resolve(name);
@@ -332,6 +336,7 @@ FileInfo MemoryFileSystem::Stat(std::string_view name) {
   info.size = static_cast<std::int64_t>(it->second->bytes.size());
   info.mode = it->second->mode;
   info.read_only = (it->second->mode & 0200) == 0;
+  info.foreign = it->second->foreign;
   return info;
 }
 

@@ -29,6 +29,8 @@ class MemoryFileSystem final : public FileSystem {
   /// Makes `alias` a second name of the existing file `name`, as a hard link
   /// or a symbolic link to a file does: writing either changes both.
   void Link(std::string_view name, std::string_view alias);
+  /// Makes the existing file another user's, as chown does.
+  void GiveToAnotherUser(std::string_view name);
 
   std::unique_ptr<TextFile> OpenRead(std::string_view name, std::string* err) override;
   std::unique_ptr<TextFile> OpenWrite(std::string_view name, std::string* err) override;
@@ -68,6 +70,7 @@ class MemoryFileSystem final : public FileSystem {
     std::string bytes;
     bool archive = true;
     std::uint32_t mode = 0644;
+    bool foreign = false;
   };
 
  private:
