@@ -1,5 +1,8 @@
 # Sourced by the set-up scripts: installs the Debian packages the build needs.
 VELNOR_PACKAGES="build-essential cmake g++ libgtest-dev libgmock-dev googletest libbenchmark-dev libncurses-dev tmux strace clang-format pkg-config libzip-dev sharutils unzip xvfb xdotool libx11-6 vim man-db groff-base"
+# The filter and editor wrapper end to end: real mail to re-flow (the git
+# list messages of git-doc) and a mail reader to drive.
+VELNOR_PACKAGES="$VELNOR_PACKAGES git-doc neomutt"
 # The fuzz tests: clang and its libFuzzer, which Debian ships apart from it.
 VELNOR_PACKAGES="$VELNOR_PACKAGES clang libclang-rt-dev"
 

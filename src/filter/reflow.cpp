@@ -408,6 +408,13 @@ class Reflower {
     for (size_t i = 1; i < words_.size(); ++i) {
       size_t room = breaks_.empty() ? first_room : rest_room;
       size_t need = used + width_(words_[i].sep) + words_[i].width;
+      // Where only the blanks after a sentence keep a word off the line, one
+      // blank does: a break there would lose them, and a second run would
+      // then join the word back.
+      if (need > room && words_[i].sep.size() > 1 && used + 1 + words_[i].width <= room) {
+        words_[i].sep = " ";
+        need = used + 1 + words_[i].width;
+      }
       if (need <= room) {
         used = need;
         continue;

@@ -81,6 +81,19 @@ bool PosixStreamFiles::WriteOut(std::string_view bytes, std::string* err) {
 }
 
 void PosixStreamFiles::WriteError(std::string_view text) {
+  // An editor's filter command often sends both streams into the buffer
+  // ("2>&1"): a message there would replace the text it is meant to keep, so
+  // it goes to the terminal instead, or nowhere.
+  struct stat out, err;
+  if (fstat(STDOUT_FILENO, &out) == 0 && fstat(STDERR_FILENO, &err) == 0 &&
+      out.st_dev == err.st_dev && out.st_ino == err.st_ino && !isatty(STDERR_FILENO)) {
+    int tty = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0) {
+      WriteFd(tty, text, nullptr);
+      close(tty);
+    }
+    return;
+  }
   WriteFd(STDERR_FILENO, text, nullptr);
 }
 

@@ -16,6 +16,8 @@ class StreamFiles {
   /// All bytes of a file, or of standard input for "-".
   virtual bool ReadAll(const std::string& path, std::string& bytes, std::string* err) = 0;
   virtual bool WriteOut(std::string_view bytes, std::string* err) = 0;
+  /// A message for the user: standard error, but the terminal when standard
+  /// error is standard output.
   virtual void WriteError(std::string_view text) = 0;
   virtual bool Exists(const std::string& path) = 0;
 
