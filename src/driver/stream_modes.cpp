@@ -277,8 +277,11 @@ int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config
     Complain(io, "unable to put " + path + " back: " + why + "; the original is " + *kept);
   };
 
+  // Written anew even when nothing changed: the name then leads to a file of
+  // its own, so that an editor writing in place never writes into the kept
+  // original, which may be a second link to the same file.
   const std::string processed = Reflow(original, request.reflow);
-  if (processed != original && !io.Replace(path, processed, &err)) {
+  if (!io.Replace(path, processed, &err)) {
     drop_copy();
     Complain(io, "unable to write " + path + ": " + err + "; it is left as it was");
     return kExitFailure;
