@@ -4,6 +4,8 @@
 #   - a realistic 20 MB quoted reply: at least three times fmt's throughput;
 #   - a 64 KB reply, whole process (start-up included): at most 1.2 times
 #     fmt's time;
+#   - velnor2 --filter on the 20 MB reply as a draft: at least the whole
+#     processing run's throughput;
 # and, for memory, a single 5 MB line and a 200 MB reply, whose resident
 # memory must not grow with the input.
 #
@@ -91,6 +93,23 @@ throughput() {
       n, mb, v, vs, vk, f, fs, fk, r, verdict }'
 }
 
+# The filter on the reply as a draft, file to standard output, beside the
+# whole processing run on it.
+filter_vs_run() {
+  local name=$1 input=$2 goal=$3 mb vs vk best="" rss=0 secs kb
+  mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$input")/1048576}")
+  read -r vs vk < <(best_of velnor "$input")
+  for _ in $(seq "$runs"); do
+    read -r secs kb < <(cd "$work" && measure "$work/filter.out" "$bin_dir/velnor2" --filter "$input")
+    if [ -z "$best" ] || awk "BEGIN{exit !($secs < $best)}"; then best=$secs; fi
+    [ "$kb" -gt "$rss" ] && rss=$kb
+  done
+  awk -v n="$name" -v mb="$mb" -v vs="$vs" -v fs="$best" -v fk="$rss" -v goal="$goal" 'BEGIN{
+    v = vs > 0 ? mb / vs : 0; f = fs > 0 ? mb / fs : 0; r = v > 0 ? f / v : 0;
+    printf "%-22s %6s MB  --filter %7.1f MB/s (%6.3f s, %7d KB)  whole run %7.1f MB/s  ratio %.2fx   goal >= %.1fx: %s\n",
+      n, mb, f, fs, fk, v, r, goal, r >= goal ? "met" : "NOT MET" }'
+}
+
 # Seconds since $1 (an EPOCHREALTIME), to the microsecond.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN{printf "%.6f\n", b - a}'; }
 
@@ -126,6 +145,7 @@ whole_process() {
 echo "$(nproc) CPUs, $(uname -sr); best of $runs runs; MB/s counts the input"
 throughput "realistic reply" "$work/reply.txt" 3
 whole_process "64 KB reply" "$work/small.txt" 1.2
+filter_vs_run "filter, 20 MB draft" "$work/reply.txt" 1
 throughput "single line" "$work/line.txt"
 if [ "$big_mb" -gt 0 ]; then
   "$bin_dir/engine_bench" --write-reply "$work/big.txt" "$big_mb"

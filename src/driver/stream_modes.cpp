@@ -191,7 +191,6 @@ int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& conf
     return parsed ? kExitInputOutput : kExitUsage;
   }
   int code = 0;
-  std::string output;
   if (!parsed) {
     Complain(io, usage);
     code = kExitUsage;
@@ -201,10 +200,16 @@ int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& conf
   } else if (!LooksLikeText(input)) {
     Complain(io, source + ": holds NUL bytes, which no text has");
     code = kExitBadData;
-  } else {
-    output = Reflow(input, request.reflow);
   }
-  if (!io.WriteOut(code == 0 ? output : input, &err)) {
+  // From here on nothing fails but the writing.
+  bool written = true;
+  if (code != 0) {
+    written = io.WriteOut(input, &err);
+  } else {
+    ReflowTo(input, request.reflow,
+             [&](std::string_view piece) { written = written && io.WriteOut(piece, &err); });
+  }
+  if (!written) {
     Complain(io, "standard output: " + err);
     return kExitInputOutput;
   }

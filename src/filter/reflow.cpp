@@ -1,7 +1,9 @@
 #include "filter/reflow.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace velnor {
@@ -14,24 +16,42 @@ struct Line {
 };
 
 /// Every CR LF, LF and lone CR ends a line, as the reply reader takes them.
-std::vector<Line> SplitLines(std::string_view in) {
-  std::vector<Line> lines;
-  size_t pos = 0;
-  while (pos < in.size()) {
-    size_t stop = in.find_first_of("\r\n", pos);
-    if (stop == std::string_view::npos) {
-      lines.push_back({in.substr(pos), {}});
-      break;
-    }
-    size_t end_len = (in[stop] == '\r' && stop + 1 < in.size() && in[stop + 1] == '\n') ? 2 : 1;
-    lines.push_back({in.substr(pos, stop - pos), in.substr(stop, end_len)});
-    pos = stop + end_len;
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view in) : in_(in) {}
+  bool Next(Line& line) {
+    if (pos_ >= in_.size()) return false;
+    const char* p = in_.data();
+    const size_t rest = in_.size() - pos_;
+    const void* lf = std::memchr(p + pos_, '\n', rest);
+    size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : in_.size();
+    // A CR before the LF ends the line there: CR LF, or a lone CR first.
+    if (const void* cr = std::memchr(p + pos_, '\r', stop - pos_))
+      stop = static_cast<size_t>(static_cast<const char*>(cr) - p);
+    size_t end_len = stop == in_.size()                                                ? 0
+                     : p[stop] == '\r' && stop + 1 < in_.size() && p[stop + 1] == '\n' ? 2
+                                                                                       : 1;
+    line = {in_.substr(pos_, stop - pos_), in_.substr(stop, end_len)};
+    pos_ = stop + end_len;
+    return true;
   }
-  return lines;
-}
 
-bool ValidUtf8(std::string_view s) {
+ private:
+  std::string_view in_;
+  size_t pos_ = 0;
+};
+
+/// Whether the text is UTF-8 with at least one sequence beyond ASCII.
+bool Utf8BeyondAscii(std::string_view s) {
   size_t i = 0;
+  bool beyond = false;
+  // ASCII eight bytes at a time up to the first byte beyond it.
+  while (!beyond && i + 8 <= s.size()) {
+    std::uint64_t block;
+    std::memcpy(&block, s.data() + i, 8);
+    if (block & 0x8080808080808080u) break;
+    i += 8;
+  }
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
@@ -46,12 +66,13 @@ bool ValidUtf8(std::string_view s) {
     for (size_t k = 1; k < len; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
     i += len;
+    beyond = true;
   }
-  return true;
+  return beyond;
 }
 
 /// Width in characters: UTF-8 sequences count once where the whole input is
-/// UTF-8, otherwise every byte is a character (code page 437, Latin-1).
+/// UTF-8, otherwise every byte is a character (ASCII, code page 437, Latin-1).
 class Measure {
  public:
   explicit Measure(bool utf8) : utf8_(utf8) {}
@@ -145,23 +166,33 @@ bool StartsWithAny(std::string_view s, std::initializer_list<std::string_view> s
   return false;
 }
 
-/// Whether the blanks inside the text line things up in columns: a run of
-/// three, or two that do not follow the end of a sentence.
-bool HasColumnBlanks(std::string_view t) {
-  for (size_t i = 1; i + 1 < t.size(); ++i) {
-    if (t[i] == '\t') return true;
-    if (t[i] != ' ' || t[i + 1] != ' ') continue;
+bool OneOf(char c, std::string_view set) {
+  return set.find(c) != std::string_view::npos;
+}
+
+/// Whether the text is laid out in columns: a leading "|" or two of them, a
+/// tab inside, a run of three blanks, or two that do not follow the end of
+/// a sentence. One pass over the text.
+bool IsTableLike(std::string_view t) {
+  if (t[0] == '|') return true;
+  int pipes = 0;
+  for (size_t i = 1; i < t.size(); ++i) {
+    const char c = t[i];
+    if (static_cast<unsigned char>(c) > ' ' && c != '|') continue;
+    if (c == '|' && ++pipes == 2) return true;
+    if (c == '\t') return true;
+    if (c != ' ' || i + 1 >= t.size() || t[i + 1] != ' ') continue;
     size_t run = 2;
     while (i + run < t.size() && t[i + run] == ' ') ++run;
     if (i + run == t.size()) return false;  // trailing blanks
-    if (run >= 3 || std::strchr(".!?:", t[i - 1]) == nullptr) return true;
+    if (run >= 3 || !OneOf(t[i - 1], ".!?:")) return true;
     i += run - 1;
   }
   return false;
 }
 
 bool IsRuleLine(std::string_view t) {
-  if (t.size() < 3 || std::strchr("-=_*#~+", t[0]) == nullptr) return false;
+  if (t.size() < 3 || !OneOf(t[0], "-=_*#~+")) return false;
   for (char c : t)
     if (c != t[0]) return false;
   return true;
@@ -172,7 +203,7 @@ size_t BulletLength(std::string_view t) {
   size_t n = 0;
   if (t.starts_with("\xE2\x80\xA2"))
     n = 3;
-  else if (!t.empty() && std::strchr("-*+", t[0]) != nullptr)
+  else if (!t.empty() && OneOf(t[0], "-*+"))
     n = 1;
   else {
     while (n < t.size() && n < 3 && t[n] >= '0' && t[n] <= '9') ++n;
@@ -195,11 +226,11 @@ Shape Classify(std::string_view text) {
   if (t.starts_with("```") || t.starts_with("~~~")) return {Kind::kFence, lead};
   if (t.starts_with("diff ") || t.starts_with("@@ ")) return {Kind::kPatch, lead};
   // Patch file names, FidoNet control, tear, origin and tagline lines.
-  if (StartsWithAny(t, {"--- ", "+++ ", "\x01", "@", "SEEN-BY:", "* Origin:", "---", "...", "___",
+  if (OneOf(t[0], "-+\x01@S*._") &&
+      StartsWithAny(t, {"--- ", "+++ ", "\x01", "@", "SEEN-BY:", "* Origin:", "---", "...", "___",
                         "-!-", ".!.", "-=>"}))
     return {Kind::kProtected, lead};
-  if (t[0] == '|' || t.find('|') != t.rfind('|')) return {Kind::kProtected, lead};
-  if (HasColumnBlanks(t) || IsRuleLine(t)) return {Kind::kProtected, lead};
+  if (IsTableLike(t) || IsRuleLine(t)) return {Kind::kProtected, lead};
   if (size_t bullet = BulletLength(t)) {
     if (bullet == t.size()) return {Kind::kProtected, lead};
     return {Kind::kList, lead + bullet};
@@ -211,7 +242,7 @@ Shape Classify(std::string_view text) {
 /// lines of the next file.
 bool ContinuesPatch(std::string_view t) {
   if (t.empty()) return true;
-  if (std::strchr(" +-@\\", t[0]) != nullptr) return true;
+  if (OneOf(t[0], " +-@\\")) return true;
   return StartsWithAny(t, {"diff ", "index ", "new file", "deleted file", "old mode", "new mode",
                            "similarity", "rename ", "copy ", "Binary files"});
 }
@@ -237,26 +268,28 @@ bool IsKnownField(std::string_view name) {
   return false;
 }
 
-/// The number of lines of the header block at the top: "Name: value" lines
-/// and their continuations up to and with the first empty line; 0 when the
-/// input does not start with one that names a known field.
-size_t HeaderBlockLines(const std::vector<Line>& lines) {
+/// Whether the input starts with a header block: "Name: value" lines and
+/// their continuations up to the first empty line (or the end), one of
+/// them naming a known field.
+bool HeaderBlockAtTop(std::string_view input) {
+  LineCursor cursor(input);
+  Line line;
   bool known = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string_view t = lines[i].text;
-    if (t.empty()) return known && i > 0 ? i + 1 : 0;
+  for (bool first = true; cursor.Next(line); first = false) {
+    std::string_view t = line.text;
+    if (t.empty()) return known;
     if (t[0] == ' ' || t[0] == '\t') {
-      if (i == 0) return 0;
+      if (first) return false;
       continue;
     }
     size_t colon = t.find(':');
-    if (colon == 0 || colon == std::string_view::npos) return 0;
+    if (colon == 0 || colon == std::string_view::npos) return false;
     for (size_t k = 0; k < colon; ++k)
-      if (t[k] <= ' ' || t[k] > '~') return 0;
-    if (colon + 1 < t.size() && t[colon + 1] != ' ' && t[colon + 1] != '\t') return 0;
+      if (t[k] <= ' ' || t[k] > '~') return false;
+    if (colon + 1 < t.size() && t[colon + 1] != ' ' && t[colon + 1] != '\t') return false;
     known = known || IsKnownField(t.substr(0, colon));
   }
-  return known ? lines.size() : 0;
+  return known;
 }
 
 class Reflower {
@@ -274,13 +307,13 @@ class Reflower {
     if (patch_ && quote == patch_prefix_ && ContinuesPatch(text)) return Verbatim(line);
     patch_ = false;
 
-    size_t lead = LeadingBlanks(text);
-    if (para_open_ && quote == para_prefix_ && lead == para_hang_ &&
-        Classify(text.substr(lead)).kind == Kind::kPlain) {
+    const size_t lead = LeadingBlanks(text);
+    const Shape inner = Classify(text.substr(lead));
+    if (para_open_ && quote == para_prefix_ && lead == para_hang_ && inner.kind == Kind::kPlain) {
       para_.push_back(line);
       return;
     }
-    Shape shape = Classify(text);
+    const Shape shape = lead == 0 ? inner : Classify(text);
     Flush();
     switch (shape.kind) {
       case Kind::kPlain:
@@ -361,6 +394,14 @@ class Reflower {
   /// Whether a word starting a line would make that line something else: a
   /// quote, list item, signature, patch or control line.
   bool RiskyStart(std::string_view word) const {
+    // Most words start with a letter and hold none of ">", "|" or a tab.
+    const unsigned char c = static_cast<unsigned char>(word[0]);
+    const unsigned char small = static_cast<unsigned char>(c | 0x20);
+    if (small >= 'a' && small <= 'z' && c != 'd' && c != 'S') {
+      bool plain = true;
+      for (char ch : word) plain = plain && ch != '>' && ch != '|' && ch != '\t';
+      if (plain) return false;
+    }
     std::string probe(word);
     if (Classify(probe).kind != Kind::kPlain) return true;
     probe += " x";
@@ -376,7 +417,9 @@ class Reflower {
 
   void Fill() {
     words_.clear();
+    line_first_.clear();
     for (size_t i = 0; i < para_.size(); ++i) {
+      line_first_.push_back(words_.size());
       std::string_view t = TrimRightBlanks(para_[i].text);
       size_t pos = i == 0 ? para_words_ : para_prefix_.size() + para_hang_;
       bool line_start = true;
@@ -388,7 +431,8 @@ class Reflower {
         std::string_view sep = words_.empty() ? std::string_view()
                                : line_start   ? std::string_view(" ")
                                               : t.substr(pos, start - pos);
-        size_t stop = std::min(t.find(' ', start), t.size());
+        size_t stop = start;
+        while (stop < t.size() && t[stop] != ' ') ++stop;
         std::string_view w = t.substr(start, stop - start);
         words_.push_back({sep, w, width_(w)});
         line_start = false;
@@ -396,13 +440,12 @@ class Reflower {
       }
     }
 
-    std::string_view first_lead = para_[0].text.substr(0, para_words_);
-    rest_lead_.assign(para_prefix_);
-    rest_lead_.append(para_hang_, ' ');
-    size_t first_room = Room(width_(first_lead));
-    size_t rest_room = Room(width_(rest_lead_));
+    const std::string_view first_lead = para_[0].text.substr(0, para_words_);
+    const size_t first_room = Room(width_(first_lead));
+    const size_t rest_room = Room(width_(para_prefix_) + para_hang_);
 
     breaks_.clear();  // index of the first word of each line after the first
+    bool respaced = false;
     size_t line_start = 0;
     size_t used = words_.empty() ? 0 : words_[0].width;
     for (size_t i = 1; i < words_.size(); ++i) {
@@ -414,6 +457,7 @@ class Reflower {
       if (need > room && words_[i].sep.size() > 1 && used + 1 + words_[i].width <= room) {
         words_[i].sep = " ";
         need = used + 1 + words_[i].width;
+        respaced = true;
       }
       if (need <= room) {
         used = need;
@@ -434,21 +478,9 @@ class Reflower {
       for (size_t k = at + 1; k <= i; ++k) used += width_(words_[k].sep) + words_[k].width;
     }
 
-    // The lines as they come out; a paragraph that needs no change keeps
-    // its bytes.
-    lines_.assign(breaks_.size() + 1, std::string());
-    for (size_t l = 0, w = 0; l < lines_.size(); ++l) {
-      lines_[l] = l == 0 ? std::string(first_lead) : rest_lead_;
-      size_t stop = l < breaks_.size() ? breaks_[l] : words_.size();
-      for (size_t k = w; k < stop; ++k) {
-        if (k != w) lines_[l].append(words_[k].sep);
-        lines_[l].append(words_[k].text);
-      }
-      w = stop;
-    }
-    bool same = lines_.size() == para_.size();
-    for (size_t l = 0; same && l < lines_.size(); ++l)
-      same = lines_[l] == TrimRightBlanks(para_[l].text);
+    // A paragraph whose lines break where they broke keeps its bytes.
+    bool same = !respaced && breaks_.size() + 1 == para_.size();
+    for (size_t l = 0; same && l < breaks_.size(); ++l) same = breaks_[l] == line_first_[l + 1];
     if (same) {
       for (const Line& line : para_) Verbatim(line);
       return;
@@ -459,9 +491,27 @@ class Reflower {
         inner_end = line.end;
         break;
       }
-    for (size_t l = 0; l < lines_.size(); ++l) {
-      out_.append(lines_[l]);
-      out_.append(l + 1 == lines_.size() ? para_.back().end : inner_end);
+    for (size_t l = 0, w = 0; l <= breaks_.size(); ++l) {
+      if (l == 0) {
+        out_.append(first_lead);
+      } else {
+        out_.append(para_prefix_);
+        out_.append(para_hang_, ' ');
+      }
+      const size_t stop = l < breaks_.size() ? breaks_[l] : words_.size();
+      // Words that stand together in the input go out in one piece.
+      for (size_t k = w; k < stop;) {
+        if (k != w) out_.append(words_[k].sep);
+        const char* from = words_[k].text.data();
+        const char* to = from + words_[k].text.size();
+        for (++k; k < stop && words_[k].sep.data() == to &&
+                  words_[k].text.data() == to + words_[k].sep.size();
+             ++k)
+          to = words_[k].text.data() + words_[k].text.size();
+        out_.append(from, static_cast<size_t>(to - from));
+      }
+      w = stop;
+      out_.append(l == breaks_.size() ? para_.back().end : inner_end);
     }
   }
 
@@ -490,9 +540,8 @@ class Reflower {
   int para_margin_ = 0;
 
   std::vector<Word> words_;
+  std::vector<size_t> line_first_;  ///< index of the first word of each input line
   std::vector<size_t> breaks_;
-  std::vector<std::string> lines_;
-  std::string rest_lead_;
 };
 
 /// The line quoted once more: the writer's own line gets the author's
@@ -525,7 +574,7 @@ std::string QuoteLine(std::string_view text, const ReflowOptions& o, std::string
 }  // namespace
 
 std::string QuoteInitialsOf(std::string_view name) {
-  Measure width(ValidUtf8(name));
+  Measure width(Utf8BeyondAscii(name));
   auto capital = [](std::string_view c) {
     std::string s(c);
     if (s.size() == 1 && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -549,34 +598,65 @@ std::string QuoteInitialsOf(std::string_view name) {
   return initials;
 }
 
-std::string Reflow(std::string_view input, const ReflowOptions& options) {
-  Measure width(ValidUtf8(input));
-  std::vector<Line> lines = SplitLines(input);
-  std::string out;
-  out.reserve(input.size() + input.size() / 16);
-  size_t header = HeaderBlockLines(lines);
-  for (size_t i = 0; i < header; ++i) {
-    out.append(lines[i].text);
-    out.append(lines[i].end);
-  }
-
-  std::vector<std::string> quoted;
+void ReflowTo(std::string_view input, const ReflowOptions& options,
+              const std::function<void(std::string_view)>& write) {
   if (options.quote) {
+    // Quoted first, line by line, then re-flowed as any draft.
+    Measure width(Utf8BeyondAscii(input));
     std::string initials;
     if (options.style == QuoteStyle::kFido) {
       initials = QuoteInitialsOf(options.quote_name);
       if (initials.empty()) initials = "##";
     }
-    quoted.reserve(lines.size() - header);
-    for (size_t i = header; i < lines.size(); ++i) {
-      quoted.push_back(QuoteLine(lines[i].text, options, initials, width));
-      lines[i].text = quoted.back();
+    std::string quoted;
+    quoted.reserve(input.size() + input.size() / 8);
+    LineCursor cursor(input);
+    Line line;
+    bool header = HeaderBlockAtTop(input);
+    while (cursor.Next(line)) {
+      if (header) {
+        header = !line.text.empty();
+        quoted.append(line.text);
+      } else {
+        quoted.append(QuoteLine(line.text, options, initials, width));
+      }
+      quoted.append(line.end);
     }
+    ReflowOptions plain = options;
+    plain.quote = false;
+    return ReflowTo(quoted, plain, write);
   }
 
+  // Written in pieces, so that the output never has to be held whole.
+  constexpr size_t kPiece = 1 << 16;
+  Measure width(Utf8BeyondAscii(input));
+  std::string out;
+  out.reserve(2 * kPiece);
+  LineCursor cursor(input);
+  Line line;
+  if (HeaderBlockAtTop(input)) {
+    while (cursor.Next(line)) {
+      out.append(line.text);
+      out.append(line.end);
+      if (line.text.empty()) break;
+    }
+  }
   Reflower reflower(options, width, out);
-  for (size_t i = header; i < lines.size(); ++i) reflower.Take(lines[i]);
+  while (cursor.Next(line)) {
+    reflower.Take(line);
+    if (out.size() >= kPiece) {
+      write(out);
+      out.clear();
+    }
+  }
   reflower.Flush();
+  if (!out.empty()) write(out);
+}
+
+std::string Reflow(std::string_view input, const ReflowOptions& options) {
+  std::string out;
+  out.reserve(input.size() + input.size() / 16);
+  ReflowTo(input, options, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 

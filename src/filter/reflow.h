@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,8 @@ std::string QuoteInitialsOf(std::string_view name);
 /// paragraph that needs no change keeps its bytes. Re-flowing the result
 /// again changes nothing.
 std::string Reflow(std::string_view input, const ReflowOptions& options);
+/// The same, handing the output to `write` in pieces as it goes.
+void ReflowTo(std::string_view input, const ReflowOptions& options,
+              const std::function<void(std::string_view)>& write);
 
 }  // namespace velnor

@@ -66,11 +66,12 @@ bool PosixStreamFiles::ReadAll(const std::string& path, std::string& bytes, std:
   if (path == "-") return ReadFd(STDIN_FILENO, bytes, err);
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return FailWith(errno, err);
-  struct stat st;
+  struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     return FailWith(EISDIR, err);
   }
+  if (st.st_size > 0) bytes.reserve(bytes.size() + static_cast<size_t>(st.st_size));
   bool ok = ReadFd(fd, bytes, err);
   close(fd);
   return ok;
