@@ -1,5 +1,9 @@
 #include "filter/reflow.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +84,17 @@ class Measure {
     if (!utf8_) return s.size();
     size_t n = 0;
     for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  }
+  /// Bytes of the longest start of `s` at most `room` characters wide.
+  size_t BytesWithin(std::string_view s, size_t room) const {
+    if (!utf8_) return std::min(s.size(), room);
+    size_t n = 0, chars = 0;
+    for (; n < s.size(); ++n) {
+      if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) continue;
+      if (chars == room) break;
+      ++chars;
+    }
     return n;
   }
   /// Bytes of the first character of `s`.
@@ -167,7 +182,9 @@ bool StartsWithAny(std::string_view s, std::initializer_list<std::string_view> s
 }
 
 bool OneOf(char c, std::string_view set) {
-  return set.find(c) != std::string_view::npos;
+  for (char m : set)
+    if (c == m) return true;
+  return false;
 }
 
 /// Whether the text is laid out in columns: a leading "|" or two of them, a
@@ -176,17 +193,34 @@ bool OneOf(char c, std::string_view set) {
 bool IsTableLike(std::string_view t) {
   if (t[0] == '|') return true;
   int pipes = 0;
-  for (size_t i = 1; i < t.size(); ++i) {
-    const char c = t[i];
-    if (static_cast<unsigned char>(c) > ' ' && c != '|') continue;
-    if (c == '|' && ++pipes == 2) return true;
-    if (c == '\t') return true;
-    if (c != ' ' || i + 1 >= t.size() || t[i + 1] != ' ') continue;
-    size_t run = 2;
-    while (i + run < t.size() && t[i + run] == ' ') ++run;
-    if (i + run == t.size()) return false;  // trailing blanks
-    if (run >= 3 || !OneOf(t[i - 1], ".!?:")) return true;
-    i += run - 1;
+  size_t i = 1;
+  while (i < t.size()) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time past text without a "|", a tab or two blanks.
+    const __m128i bar = _mm_set1_epi8('|'), tab = _mm_set1_epi8('\t'), blank = _mm_set1_epi8(' ');
+    while (i + 17 <= t.size()) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i + 1));
+      const __m128i hit =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, bar), _mm_cmpeq_epi8(a, tab)),
+                       _mm_and_si128(_mm_cmpeq_epi8(a, blank), _mm_cmpeq_epi8(b, blank)));
+      if (_mm_movemask_epi8(hit) != 0) break;
+      i += 16;
+    }
+#endif
+    const size_t block_end = std::min(i + 16, t.size());
+    for (; i < block_end; ++i) {
+      const char c = t[i];
+      if (static_cast<unsigned char>(c) > ' ' && c != '|') continue;
+      if (c == '|' && ++pipes == 2) return true;
+      if (c == '\t') return true;
+      if (c != ' ' || i + 1 >= t.size() || t[i + 1] != ' ') continue;
+      size_t run = 2;
+      while (i + run < t.size() && t[i + run] == ' ') ++run;
+      if (i + run == t.size()) return false;  // trailing blanks
+      if (run >= 3 || !OneOf(t[i - 1], ".!?:")) return true;
+      i += run - 1;
+    }
   }
   return false;
 }
@@ -409,110 +443,152 @@ class Reflower {
            FindPrefix(probe, o_.look_level, width_).length > 0;
   }
 
-  struct Word {
-    std::string_view sep;
-    std::string_view text;
-    size_t width;
-  };
-
+  /// Fills the paragraph greedily: each output line takes the words that
+  /// fit; a word wider than a line stands alone. Whole pieces of an input
+  /// line that fit are found in one step, so the cost is the text's length.
   void Fill() {
-    words_.clear();
-    line_first_.clear();
-    for (size_t i = 0; i < para_.size(); ++i) {
-      line_first_.push_back(words_.size());
-      std::string_view t = TrimRightBlanks(para_[i].text);
-      size_t pos = i == 0 ? para_words_ : para_prefix_.size() + para_hang_;
-      bool line_start = true;
-      while (pos < t.size()) {
-        size_t start = pos;
-        while (start < t.size() && t[start] == ' ') ++start;
-        // Words keep the blanks between them as written; a line joined to
-        // the one before it is parted from it by one blank.
-        std::string_view sep = words_.empty() ? std::string_view()
-                               : line_start   ? std::string_view(" ")
-                                              : t.substr(pos, start - pos);
-        size_t stop = start;
-        while (stop < t.size() && t[stop] != ' ') ++stop;
-        std::string_view w = t.substr(start, stop - start);
-        words_.push_back({sep, w, width_(w)});
-        line_start = false;
-        pos = stop;
-      }
-    }
-
-    const std::string_view first_lead = para_[0].text.substr(0, para_words_);
-    const size_t first_room = Room(width_(first_lead));
-    const size_t rest_room = Room(width_(para_prefix_) + para_hang_);
-
-    breaks_.clear();  // index of the first word of each line after the first
-    bool respaced = false;
-    size_t line_start = 0;
-    size_t used = words_.empty() ? 0 : words_[0].width;
-    for (size_t i = 1; i < words_.size(); ++i) {
-      size_t room = breaks_.empty() ? first_room : rest_room;
-      size_t need = used + width_(words_[i].sep) + words_[i].width;
-      // Where only the blanks after a sentence keep a word off the line, one
-      // blank does: a break there would lose them, and a second run would
-      // then join the word back.
-      if (need > room && words_[i].sep.size() > 1 && used + 1 + words_[i].width <= room) {
-        words_[i].sep = " ";
-        need = used + 1 + words_[i].width;
-        respaced = true;
-      }
-      if (need <= room) {
-        used = need;
-        continue;
-      }
-      size_t at = i;
-      if (RiskyStart(words_[i].text)) {
-        if (i - 1 > line_start && !RiskyStart(words_[i - 1].text)) {
-          at = i - 1;
-        } else {
-          used = need;  // no safe place: the line runs long
-          continue;
-        }
-      }
-      breaks_.push_back(at);
-      line_start = at;
-      used = words_[at].width;
-      for (size_t k = at + 1; k <= i; ++k) used += width_(words_[k].sep) + words_[k].width;
-    }
-
-    // A paragraph whose lines break where they broke keeps its bytes.
-    bool same = !respaced && breaks_.size() + 1 == para_.size();
-    for (size_t l = 0; same && l < breaks_.size(); ++l) same = breaks_[l] == line_first_[l + 1];
-    if (same) {
-      for (const Line& line : para_) Verbatim(line);
-      return;
-    }
+    const size_t start = out_.size();
     std::string_view inner_end = "\n";
     for (const Line& line : para_)
       if (!line.end.empty()) {
         inner_end = line.end;
         break;
       }
-    for (size_t l = 0, w = 0; l <= breaks_.size(); ++l) {
-      if (l == 0) {
-        out_.append(first_lead);
-      } else {
-        out_.append(para_prefix_);
-        out_.append(para_hang_, ' ');
+    const std::string_view first_lead = para_[0].text.substr(0, para_words_);
+    size_t room = Room(width_(first_lead));
+    const size_t rest_room = Room(width_(para_prefix_) + para_hang_);
+    out_.append(first_lead);
+    line_.lead_end = line_.piece_sep = line_.piece_start = out_.size();
+    line_.used = 0;
+    line_.words = false;
+    bool same = true;  // every output line is one input line as it stood
+
+    for (size_t i = 0; i < para_.size(); ++i) {
+      std::string_view seg = TrimRightBlanks(para_[i].text);
+      seg.remove_prefix(i == 0 ? para_words_ : para_prefix_.size() + para_hang_);
+      std::string_view sep = " ";  // a line joined to the one before
+      bool input_start = true;
+      while (!seg.empty()) {
+        if (!line_.words) {
+          // The first word of an output line goes there whatever its width.
+          if (!input_start) same = false;
+          PlaceFirst(seg, sep);
+          input_start = false;
+          continue;
+        }
+        const size_t sep_width = width_(sep);
+        if (line_.used + sep_width <= room) {
+          const size_t within = width_.BytesWithin(seg, room - line_.used - sep_width);
+          size_t end = within;
+          if (within < seg.size() && seg[within] != ' ') {
+            size_t blank = seg.rfind(' ', within);
+            end = blank == std::string_view::npos ? 0 : blank;
+          }
+          while (end > 0 && seg[end - 1] == ' ') --end;
+          if (end > 0) {
+            if (input_start) same = false;
+            Append(sep, seg.substr(0, end));
+            seg.remove_prefix(end);
+            sep = TakeBlanks(seg);
+            input_start = false;
+            continue;
+          }
+        }
+        // The next word does not fit with the blanks before it.
+        std::string_view word = seg.substr(0, std::min(seg.find(' '), seg.size()));
+        const size_t word_width = width_(word);
+        if (sep.size() > 1 && line_.used + 1 + word_width <= room) {
+          // Only the blanks after a sentence keep it off: one blank does,
+          // since a break there would lose them and a second run would join
+          // the word back.
+          same = false;
+          Append(" ", word);
+        } else if (!RiskyStart(word)) {
+          if (!input_start) same = false;
+          NewLine(inner_end);
+          room = rest_room;
+          Append({}, word);
+        } else if (LastWordStart() != line_.lead_end &&
+                   !RiskyStart(std::string_view(out_).substr(LastWordStart()))) {
+          // The word before it starts the new line instead.
+          same = false;
+          std::string moved = out_.substr(LastWordStart());
+          out_.resize(LastSepStart());
+          NewLine(inner_end);
+          room = rest_room;
+          Append({}, moved);
+          Append(sep, word);
+        } else {
+          if (input_start) same = false;
+          Append(sep, word);  // no safe place: the line runs long
+        }
+        seg.remove_prefix(word.size());
+        sep = TakeBlanks(seg);
+        input_start = false;
       }
-      const size_t stop = l < breaks_.size() ? breaks_[l] : words_.size();
-      // Words that stand together in the input go out in one piece.
-      for (size_t k = w; k < stop;) {
-        if (k != w) out_.append(words_[k].sep);
-        const char* from = words_[k].text.data();
-        const char* to = from + words_[k].text.size();
-        for (++k; k < stop && words_[k].sep.data() == to &&
-                  words_[k].text.data() == to + words_[k].sep.size();
-             ++k)
-          to = words_[k].text.data() + words_[k].text.size();
-        out_.append(from, static_cast<size_t>(to - from));
-      }
-      w = stop;
-      out_.append(l == breaks_.size() ? para_.back().end : inner_end);
     }
+    out_.append(para_.back().end);
+    if (same) {
+      out_.resize(start);
+      for (const Line& line : para_) Verbatim(line);
+    }
+  }
+
+  /// The blanks at the start of `seg`, taken off it.
+  static std::string_view TakeBlanks(std::string_view& seg) {
+    const size_t n = LeadingBlanks(seg);
+    std::string_view blanks = seg.substr(0, n);
+    seg.remove_prefix(n);
+    return blanks;
+  }
+
+  /// The output line being filled.
+  struct OutLine {
+    size_t lead_end = 0;     ///< where in the output its words start
+    size_t used = 0;         ///< the width of its words
+    bool words = false;      ///< it has a word
+    size_t piece_sep = 0;    ///< where the blanks before the last piece appended start
+    size_t piece_start = 0;  ///< where that piece's words start
+  };
+
+  /// Where the last word of the output line starts, and the blanks before it.
+  size_t LastWordStart() const {
+    size_t blank = std::string_view(out_).substr(line_.piece_start).rfind(' ');
+    return blank == std::string_view::npos ? line_.piece_start : line_.piece_start + blank + 1;
+  }
+  size_t LastSepStart() const {
+    size_t start = LastWordStart();
+    if (start == line_.piece_start) return line_.piece_sep;
+    while (start > line_.piece_start && out_[start - 1] == ' ') --start;
+    return start;
+  }
+
+  /// Appends words with the blanks before them to the output line.
+  void Append(std::string_view sep, std::string_view words) {
+    if (!line_.words) sep = {};
+    line_.piece_sep = out_.size();
+    out_.append(sep);
+    line_.piece_start = out_.size();
+    out_.append(words);
+    line_.used += width_(sep) + width_(words);
+    line_.words = true;
+  }
+
+  /// Starts an output line with the first word of `seg`.
+  void PlaceFirst(std::string_view& seg, std::string_view& sep) {
+    std::string_view word = seg.substr(0, std::min(seg.find(' '), seg.size()));
+    Append({}, word);
+    seg.remove_prefix(word.size());
+    sep = TakeBlanks(seg);
+  }
+
+  void NewLine(std::string_view end) {
+    out_.append(end);
+    out_.append(para_prefix_);
+    out_.append(para_hang_, ' ');
+    line_.lead_end = line_.piece_sep = line_.piece_start = out_.size();
+    line_.used = 0;
+    line_.words = false;
   }
 
   size_t Room(size_t lead) const {
@@ -539,9 +615,7 @@ class Reflower {
   size_t para_hang_ = 0;   ///< blanks before the words of continuation lines
   int para_margin_ = 0;
 
-  std::vector<Word> words_;
-  std::vector<size_t> line_first_;  ///< index of the first word of each input line
-  std::vector<size_t> breaks_;
+  OutLine line_;
 };
 
 /// The line quoted once more: the writer's own line gets the author's
