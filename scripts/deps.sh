@@ -1,5 +1,8 @@
 # Sourced by the set-up scripts: installs the Debian packages the build needs.
 VELNOR_PACKAGES="build-essential cmake g++ libgtest-dev libgmock-dev googletest libbenchmark-dev libncurses-dev tmux strace clang-format pkg-config libzip-dev sharutils unzip xvfb xdotool libx11-6 vim man-db groff-base"
+# Character sets and widths: utf8proc, and the tests' references, Unicode's
+# data files and glibc's charmaps (in locales).
+VELNOR_PACKAGES="$VELNOR_PACKAGES libutf8proc-dev unicode-data locales"
 # The filter and editor wrapper end to end: real mail to re-flow (the git
 # list messages of git-doc) and a mail reader to drive.
 VELNOR_PACKAGES="$VELNOR_PACKAGES git-doc neomutt"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The companions t-code and pkzip on their own: help, the error for a
-# missing file, DOS names and wildcards without regard to case, and output
-# that the standard tools read back byte for byte.
+# missing file, what they refuse, DOS names and wildcards without regard to
+# case, drive letters as VELNOR2_DOSDRIVES maps them, and output that the
+# standard tools read back byte for byte.
 set -euo pipefail
 : "${VELNOR_BIN_DIR:?VELNOR_BIN_DIR must name the build folder}"
 tcode=$VELNOR_BIN_DIR/t-code
@@ -42,6 +43,32 @@ status=0
 "$tcode" X NAME >/dev/null 2>&1 || status=$?
 check "t-code, wrong usage" 2 "$status"
 
+# Refused at once, nothing written: what is no regular file or never ends, a
+# code file that would replace its own input, two files under one name.
+mkfifo fifo
+printf 'code of its own\n' >X.UUE
+mkdir -p one two
+printf 'one\n' >one/README
+printf 'two\n' >two/readme
+while IFS='|' read -r what expected command; do
+  status=0
+  # shellcheck disable=SC2086
+  timeout 10 $command 2>err.txt >/dev/null || status=$?
+  check "$what" "$expected" "$status $(cat err.txt)"
+done <<EOF2
+t-code, a FIFO|1 t-code: fifo: Not a regular file|$tcode E fifo
+t-code, a device|1 t-code: /dev/zero: Not a regular file|$tcode E /dev/zero
+t-code, a folder|1 t-code: one: Is a directory|$tcode E one
+t-code, its own code file|1 t-code: x.UUE: is the file to encode: it cannot be replaced by its own code|$tcode E x.uue
+pkzip, one name twice|1 pkzip: one/README and two/readme would both be stored as readme|$pkzip SAME.ZIP one\README two\*
+EOF2
+check "t-code's own code file" "code of its own" "$(cat X.UUE)"
+[ ! -e SAME.ZIP ] || fail "pkzip wrote an archive of two files under one name"
+# One file named twice is stored once.
+"$pkzip" ONCE.ZIP 'one\README' 'ONE\readme' one/* >out.txt || fail "pkzip, one file twice"
+check "pkzip, one file twice" "README" "$(unzip -Z1 ONCE.ZIP | xargs)"
+grep -qx 'Done: 1 file(s)' out.txt || fail "pkzip counts one file twice: $(cat out.txt)"
+
 # DOS names: backslashes, capitals for small letters.
 mkdir -p docs sub
 printf 'one\r\n' >docs/one.txt
@@ -59,6 +86,19 @@ mkdir out
 cmp -s out/pack.zip sub/PACK.ZIP || fail "the decoded archive differs"
 (cd out && unzip -q pack.zip) || fail "unzip failed"
 for f in one.txt Two.TXT data.bin; do cmp -s "out/$f" "docs/$f" || fail "$f differs"; done
+# A drive letter stands for the folder VELNOR2_DOSDRIVES gives it, as velnor2
+# hands the mapping on; another letter is dropped.
+mkdir -p dosc/Mail && printf 'on C:\n' >dosc/Mail/note.txt
+VELNOR2_DOSDRIVES="C=$work/dosc" "$tcode" E 'C:\MAIL\NOTE.TXT' >/dev/null ||
+  fail "t-code on a mapped drive failed"
+check "t-code, mapped drive" "begin 644 NOTE.TXT" "$(head -n 1 dosc/Mail/NOTE.UUE 2>/dev/null)"
+(cd sub && VELNOR2_DOSDRIVES="D=../dosc" "$pkzip" 'D:\MAIL\NOTES' 'd:mail\*.txt' >/dev/null) ||
+  fail "pkzip on a mapped drive failed"
+check "pkzip, mapped drive" "note.txt" "$(unzip -Z1 dosc/Mail/NOTES.ZIP 2>/dev/null)"
+status=0
+"$tcode" E 'C:\MAIL\NOTE.TXT' 2>err.txt >/dev/null || status=$?
+check "t-code, unmapped drive" "1 t-code: C:\MAIL\NOTE.TXT: No such file or directory" \
+  "$status $(cat err.txt)"
 # Empty and odd-length files round-trip too.
 for size in 0 1 44 45 46; do
   head -c "$size" /dev/urandom >"F$size"

@@ -43,7 +43,7 @@ RunEnd FinishWith(RunContext& ctx, const std::function<void(TemplateStateData&)>
   if (set) set(templates.state);
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
                 &templates);
-  return FinishRun(ctx, engine, templates);
+  return FinishRun(ctx, engine, templates, output);
 }
 
 class RealFinish : public ::testing::Test, public platform::HostPlatform {

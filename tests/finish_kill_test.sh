@@ -11,17 +11,6 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 strace_or_skip
 
-# The sample without its random tagline line, so every run gives one reply,
-# with its quoted block `copies` times over.
-make_reply() {
-  awk -v copies="$1" '
-    /^#TAGLINE/ { next }
-    index($0, "QUOTE-") && ++quotes == 2 { for (i = 0; i < copies; i++) printf "%s", body }
-    index($0, "QUOTE-") { print; next }
-    quotes == 1 { body = body $0 "\n"; next }
-    { print }' "${VELNOR_SOURCE:?}/examples/TM.MSG"
-}
-
 # A folder with the reply and older files of each kind beside it.
 prepare() {
   dir="$work/$1"
@@ -88,8 +77,8 @@ verify() {
   [ -z "$(find . -name temp2 -o -name '.velnor2-new-*')" ] || fail "$what: work files left after the run again"
 }
 
-make_reply 1 >"$work/reply.small"
-make_reply 4000 >"$work/reply.large"
+sample_reply 1 >"$work/reply.small"
+sample_reply 4000 >"$work/reply.large"
 reference small
 reference large
 

@@ -83,19 +83,22 @@ grep -q 'the editor ended with 1' err || fail "failed editor: no word: $(tail -n
 cmp -s TM.MSG TM.BAK || fail "failed editor: the reply as written is not back"
 
 # The reply file VELNOR.CFG names, in a folder, with blanks after it or a
-# drive letter in front, processed before the edit; a later line without a
-# blank after the key sets nothing.
+# drive letter in front (dropped, or standing for the folder DosDrives or
+# VELNOR2_DOSDRIVES gives it), processed before the edit; a later line without
+# a blank after the key sets nothing.
 rm -f TM.MSG
-mkdir SUB
-for row in 'SUB/REPLY.MSG|TerMailFile: SUB\REPLY.MSG  ' 'SUB/OTHER.MSG|TerMailFile: C:SUB\OTHER.MSG' \
-  'SUB/OTHER.MSG|TerMailFile: SUB\OTHER.MSG|TerMailFile:SETS.NOTHING'; do
-  IFS='|' read -r file settings <<<"$row"
-  rm -f RE_EDIT SUB/*
-  sed -i '/^TerMailFile:/d' VELNOR.CFG
+mkdir -p SUB DOSD/SUB ENVD/SUB
+for row in 'SUB/REPLY.MSG||TerMailFile: SUB\REPLY.MSG  ' 'SUB/OTHER.MSG||TerMailFile: C:SUB\OTHER.MSG' \
+  'SUB/OTHER.MSG||TerMailFile: SUB\OTHER.MSG|TerMailFile:SETS.NOTHING' \
+  'DOSD/SUB/MAPPED.MSG||TerMailFile: D:\SUB\MAPPED.MSG|DosDrives: C=/nowhere; d = DOSD' \
+  "ENVD/SUB/MAPPED.MSG|D=$PWD/ENVD|TerMailFile: d:\\SUB\\MAPPED.MSG|DosDrives: D=DOSD"; do
+  IFS='|' read -r file drives settings <<<"$row"
+  rm -f RE_EDIT SUB/* DOSD/SUB/* ENVD/SUB/*
+  sed -i -e '/^TerMailFile:/d' -e '/^DosDrives:/d' VELNOR.CFG
   printf '%s\r\n' "${settings//|/$'\r\n'}" >>VELNOR.CFG
   rc=0
-  EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" "$standin" --from "Ann Other" ORIGINAL.TXT \
-    </dev/null >out 2>err || rc=$?
+  EDITOR="$work/editor8" PATH="${VELNOR_BIN_DIR:?}:$PATH" VELNOR2_DOSDRIVES=$drives "$standin" \
+    --from "Ann Other" ORIGINAL.TXT </dev/null >out 2>err || rc=$?
   [ "$rc" = 0 ] || fail "reply file $settings: exit code $rc: $(tail -n 3 err)"
   grep -q $'^Line 8 of my answer\\.\r$' "$file" || fail "reply file $settings: the edit is not in it"
   grep -q '^JQP> Are we still on' "$file" || fail "reply file $settings: not processed before the edit"

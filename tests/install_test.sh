@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the program, its companions, the help files, the
-# sample set and the manual page under the prefix; the manual page renders
+# sample set and the manual pages under the prefix; every manual page renders
 # without a warning; the installed program runs the installed sample.
 set -euo pipefail
 bin_dir=${VELNOR_BIN_DIR:?}
@@ -20,16 +20,25 @@ done
 (cd "$source_dir/examples" && find . -type f | sort) >"$work/sample"
 (cd "$prefix/share/velnor2/examples" && find . -type f | sort) >"$work/installed"
 cmp -s "$work/sample" "$work/installed" || fail "the sample set differs: $(diff "$work/sample" "$work/installed")"
+# A page for the program and each companion, rendered as a user reads it, and
+# by groff with every warning on; each has its name line and its options.
+for program in velnor2 tmnice t-code pkzip termail-standin; do
+  page=$prefix/share/man/man1/$program.1
+  [ -f "$page" ] || { fail "share/man/man1/$program.1 is not installed"; continue; }
+  MANWIDTH=80 man -l --warnings -E UTF-8 "$page" >"$work/page" 2>"$work/warnings" ||
+    fail "man -l $program.1 failed: $(cat "$work/warnings")"
+  [ ! -s "$work/warnings" ] || fail "man -l $program.1 warns: $(cat "$work/warnings")"
+  grep -q "^       $program - " "$work/page" || fail "$program.1 shows no name line"
+  grep -q -- "--help" "$work/page" || fail "$program.1 does not name --help"
+  groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || fail "groff $program.1 failed"
+  [ ! -s "$work/warnings" ] || fail "groff warns on $program.1: $(cat "$work/warnings")"
+done
 page=$prefix/share/man/man1/velnor2.1
-[ -f "$page" ] || stop "share/man/man1/velnor2.1 is not installed"
-
-# Rendered as a user reads it, and by groff with every warning on.
-MANWIDTH=80 man -l --warnings -E UTF-8 "$page" >"$work/page" 2>"$work/warnings" ||
-  fail "man -l failed: $(cat "$work/warnings")"
-[ ! -s "$work/warnings" ] || fail "man -l warns: $(cat "$work/warnings")"
-grep -q "velnor2 - reply processor" "$work/page" || fail "man -l shows no name line"
-groff -man -Tutf8 -ww -z "$page" 2>"$work/warnings" || fail "groff failed"
-[ ! -s "$work/warnings" ] || fail "groff warns: $(cat "$work/warnings")"
+MANWIDTH=80 man -l -E UTF-8 "$page" >"$work/page" 2>/dev/null
+# Every option the program knows is in its page.
+for option in $("$prefix/bin/velnor2" --help | sed -n 's/^  \(--[a-z]*\).*/\1/p'); do
+  grep -q -- "$option" "$work/page" || fail "the page lacks the option $option"
+done
 # Every setting the program writes to VELNOR.CFG is in the page.
 for key in $(tr -d '\r' <"$source_dir/examples/VELNOR.CFG" | sed -n 's/^\([A-Za-z]*\): .*/\1/p' | sort -u); do
   grep -q "^\.BI $key: " "$page" || grep -q "$key: " "$page" || fail "the page lacks the setting $key"

@@ -94,3 +94,14 @@ count_calls() {
   done < <(grep -oE '^[0-9]+ +[a-z0-9_]+\(' "$1" | awk '{ sub(/\(/, "", $2); print $2 }' |
     sort | uniq -c)
 }
+
+# sample_reply COPIES: the sample reply without its random tagline line, so
+# that every run gives one reply, with its quoted block COPIES times over.
+sample_reply() {
+  awk -v copies="$1" '
+    /^#TAGLINE/ { next }
+    index($0, "QUOTE-") && ++quotes == 2 { for (i = 0; i < copies; i++) printf "%s", body }
+    index($0, "QUOTE-") { print; next }
+    quotes == 1 { body = body $0 "\n"; next }
+    { print }' "${VELNOR_SOURCE:?}/examples/TM.MSG"
+}

@@ -40,7 +40,7 @@ for how in in-place renamed; do
   fi
   post_edit
   check "$how: exit code" 0 "$code"
-  check "$how: messages" "The postscript file PS.TXT is appended to TM.MSG." "$(cat err.txt)"
+  check "$how: messages" "velnor2: The postscript file PS.TXT is appended to TM.MSG." "$(cat err.txt)"
   cmp -s TM.MSG "$fixture/expected/reprocessed" || {
     fail "$how: the re-processed reply differs"
     diff <(tr -d '\r' <"$fixture/expected/reprocessed") <(tr -d '\r' <TM.MSG) | head -20 || true
@@ -104,6 +104,8 @@ rm TM.BAK
 post_edit
 check "no backup: exit code" 1 "$code"
 cmp -s TM.MSG "$fixture/expected/processed" || fail "no backup: the reply changed"
-grep -qxF "TM.BAK does not exist" err.txt || fail "no backup: the box does not say why: $(cat err.txt)"
+check "no backup: the box says why" \
+  "velnor2: Error trying to rename TM.BAK as TM.MSG TM.BAK does not exist TM.MSG is left as it was." \
+  "$(cat err.txt)"
 
 finish "post-edit end-to-end"

@@ -57,7 +57,7 @@ ps_case() {  # ps_case WHERE VALUE HEADER-LINE...
   edit
   after
   check "~PS in the $where: exit codes" "0 0" "$pre_rc $fin_rc"
-  grep -qxF "This postscript file is not used:" pre.err && grep -qxF -- "$value" pre.err ||
+  grep -qF -- "velnor2: This postscript file is not used: $value " pre.err ||
     fail "~PS in the $where: the refusal is not said: $(cat pre.err)"
   ! grep -q PRIVATE TM.MSG || fail "~PS in the $where: a private file is appended"
   check "~PS in the $where: the reply once" 1 "$(grep -c 'My answer' TM.MSG)"
@@ -85,7 +85,7 @@ edit
 after
 check "own ~PS: exit codes" "0 0" "$pre_rc $fin_rc"
 check "own ~PS: the last line" "-- Ann" "$(tail -n 1 TM.MSG | tr -d '\r')"
-check "own ~PS: said" 'The postscript file VELNOR2\SIG.TXT is appended to TM.MSG.' "$(cat fin.err)"
+check "own ~PS: said" 'velnor2: The postscript file VELNOR2\SIG.TXT is appended to TM.MSG.' "$(cat fin.err)"
 cd "$work"
 
 # A postscript file that is a FIFO is not waited for: it is not a regular
@@ -98,7 +98,7 @@ before
 edit
 after timeout 20
 check "FIFO postscript: exit codes" "0 0" "$pre_rc $fin_rc"
-grep -qxF "Unable to access the postscript file" fin.err || fail "FIFO postscript: not said: $(cat fin.err)"
+grep -qF "velnor2: Unable to access the postscript file " fin.err || fail "FIFO postscript: not said: $(cat fin.err)"
 cd "$work"
 
 # An answered message that carries quote header lines of its own, each

@@ -80,7 +80,6 @@ void AttachFile(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
   ctx.files.Close(number);
   if (delete_after) TryDelete(ctx, file_name);
   kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
-  kit.CloseWindow(40);
 }
 
 }  // namespace velnor

@@ -35,7 +35,7 @@ TEST(AttachFile, PlainTextFollowsANoteInBothOutputs) {
   EXPECT_EQ(run.Complete(), expected);
   EXPECT_TRUE(run.fp.fs.Exists("NOTES.TXT"));
   EXPECT_EQ(run.fp.kit.calls.front(), "status open Attaching file NOTES.TXT");
-  EXPECT_EQ(run.fp.kit.calls.back(), "close");
+  EXPECT_EQ(run.fp.kit.calls.back(), "status close");
   EXPECT_FALSE(run.fp.kit.status_open);
 }
 

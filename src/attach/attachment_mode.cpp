@@ -40,13 +40,12 @@ std::string Separator(char left, char right) {
 int ChooseKind(RunContext& ctx) {
   const Colours& c = ctx.colours;
   for (;;) {
-    ctx.kit().OpenWindow(4, 3, 5, 74, c.WindowColour, platform::kSingleFrame,
-                         platform::kShadowRight, 20);
+    Window heading(ctx.kit(), {4, 3, 5, 74}, {c.WindowColour});
     PrintCentred(ctx, 5, 40, "Velnor 2 Attachment Mode", c.WindowColour);
     PrintCentred(ctx, 7, 40, "Please make a selection (or \"J\" to shell to dos)", c.WindowColour);
     int count = 0;
     int k = ChooseFromMenu(ctx, kKindMenu, 12, 20, "", "J", count);
-    ctx.kit().CloseWindow(40);
+    heading.Close();
     if (k != -1) return k;
     ShellToDos(ctx, "");
   }
@@ -74,11 +73,11 @@ std::string AskLine(RunContext& ctx, int row, const std::string& start, std::str
 /// A terminal that has gone away would answer "Try again" without end.
 bool TryAgain(RunContext& ctx, const std::string& typed) {
   for (;;) {
-    OpenCaptionWindow(ctx, 6, 40, "File " + typed + " does not appear to exist!",
-                      ctx.colours.MenuColour);
+    Window caption = OpenCaptionWindow(ctx, 6, 40, "File " + typed + " does not appear to exist!",
+                                       ctx.colours.MenuColour);
     int count = 0;
     int k = ChooseFromMenu(ctx, kMissingMenu, 14, 30, "J to shell to dos, otherwise:", "J", count);
-    ctx.kit().CloseWindow(80);
+    caption.Close();
     if (k != -1) return k == kTryAgain && !ctx.kit().TerminalGone();
     ShellToDos(ctx, "");
   }
@@ -93,22 +92,22 @@ void Report(RunContext& ctx, const std::vector<std::string>& lines) {
 bool AskFile(RunContext& ctx, int kind, std::string& typed, std::string& note) {
   auto& kit = ctx.kit();
   const Colours& c = ctx.colours;
-  kit.OpenWindow(4, 10, 3, 60, c.HeadingColour, platform::kSingleFrame, platform::kShadowRight, 20);
+  // The heading stands over the first prompt only.
+  Window heading(kit, {4, 10, 3, 60}, {c.HeadingColour});
   PrintCentred(ctx, 5, 40, kHeadings[static_cast<std::size_t>(kind)], c.HeadingColour);
-  bool heading_open = true;
   std::string packer_arguments;
   int exit_code = 0;
+  const WindowStyle prompt_style{c.MenuColour, platform::kDoubleFrame};
   for (;;) {
-    kit.OpenWindow(10, 5, 5, 60, c.MenuColour, platform::kDoubleFrame, platform::kShadowRight, 20);
+    Window prompt(kit, {10, 5, 5, 60}, prompt_style);
     PrintCentred(ctx, 11, 35,
                  kind == kZipped ? "What filename to use for the transferred file?"
                                  : "What file would you like sent?",
                  c.MenuColour);
     kit.PrintAt(12, 5, Separator('\xC7', '\xB6'), c.MenuColour);
     typed = AskLine(ctx, 13, typed, kFileNameCharacters, exit_code);
-    kit.CloseWindow(40);
-    if (heading_open) kit.CloseWindow(40);
-    heading_open = false;
+    prompt.Close();
+    heading.Close();
     if (exit_code == kEditEsc || TrimView(typed).empty()) return false;
 
     typed = InCapitals(Trim(typed));
@@ -125,12 +124,11 @@ bool AskFile(RunContext& ctx, int kind, std::string& typed, std::string& note) {
         if (ctx.kit().TerminalGone()) return false;
         continue;
       }
-      kit.OpenWindow(12, 5, 5, 60, c.WindowColour, platform::kDoubleFrame, platform::kShadowRight,
-                     20);
+      Window packer(kit, {12, 5, 5, 60}, {c.WindowColour, platform::kDoubleFrame});
       PrintCentred(ctx, 13, 35, "Files to compress, command line switches etc", c.MenuColour);
       kit.PrintAt(14, 5, Separator('\xC7', '\xB6'), c.WindowColour);
       packer_arguments = Trim(AskLine(ctx, 15, packer_arguments, kPackerCharacters, exit_code));
-      kit.CloseWindow(40);
+      packer.Close();
       note = " * UUCODE of " + name + " Zipped/attached by Velnor2 v" + kVersion;
       ShellToDos(ctx, "PKZIP " + typed + " " + packer_arguments);
     }
@@ -143,11 +141,12 @@ bool AskFile(RunContext& ctx, int kind, std::string& typed, std::string& note) {
 /// itself would destroy it, so that file can only be used as it is.
 int AskExisting(RunContext& ctx, const std::string& code, const std::string& typed) {
   for (;;) {
-    OpenCaptionWindow(ctx, 5, 40, "WARNING: The file " + code + " appears to already exist!",
-                      ctx.colours.HeadingColour);
+    Window caption =
+        OpenCaptionWindow(ctx, 5, 40, "WARNING: The file " + code + " appears to already exist!",
+                          ctx.colours.HeadingColour);
     int count = 0;
     int k = ChooseFromMenu(ctx, kExistingMenu, 15, 10, "What do you want to do?", "", count);
-    ctx.kit().CloseWindow(80);
+    caption.Close();
     if (k != kReplace || !ctx.fs().SameFile(code, typed)) return k;
     Report(ctx,
            {code + " is the file to be sent itself:", "it cannot be replaced by its own code."});
@@ -171,7 +170,8 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
   auto& kit = ctx.kit();
   const Colours& c = ctx.colours;
   const std::string command = "T-CODE E " + typed;
-  kit.OpenWindow(5, 5, 17, 60, c.WindowColour, platform::kSingleFrame, platform::kShadowRight, 20);
+  Window window(kit, {5, 5, 17, 60},
+                {c.WindowColour, platform::kSingleFrame, platform::kShadowRight, 20, 80});
   PrintCentred(ctx, 6, 35, command, c.WindowColour);
   kit.PrintAt(7, 5, Separator('\xC3', '\xB4'), c.WindowColour);
   kit.DosOutputWindow(true, 8, 6, 20, 62, c.WindowColour);
@@ -184,7 +184,7 @@ bool Encode(RunContext& ctx, const std::string& typed, const std::string& code) 
   std::string run_err, err;
   int status = ctx.platform.shell.Run(command, &sink, &run_err);
   kit.DosOutputWindow(false, 8, 6, 20, 62, c.WindowColour);
-  kit.CloseWindow(80);
+  window.Close();
   // A code file left from before is no new code of the file when T-CODE failed.
   if (status != 0) {
     std::string reason = status < 0 ? run_err : "It ended with status " + std::to_string(status);

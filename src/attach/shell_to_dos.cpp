@@ -7,7 +7,8 @@ namespace velnor {
 void ShellToDos(RunContext& ctx, const std::string& command) {
   auto& kit = ctx.kit();
   const Colours& c = ctx.colours;
-  kit.OpenWindow(4, 3, 3, 70, c.WindowColour, platform::kSingleFrame, platform::kShadowRight, 20);
+  Window window(kit, {4, 3, 3, 70},
+                {c.WindowColour, platform::kSingleFrame, platform::kShadowRight, 20, 80});
   PrintCentred(ctx, 5, 40, command.empty() ? "Use EXIT to return to Velnor 2!" : command,
                c.HeadingColour);
   kit.ExplodeClear(9, 1, 25, 80, 0, 20);
@@ -33,7 +34,7 @@ void ShellToDos(RunContext& ctx, const std::string& command) {
     ShowMessage(ctx,
                 {command.empty() ? "Unable to start a shell" : "Unable to run " + command, err}, 12,
                 40, c.WarningColour);
-  kit.CloseWindow(80);
+  window.Close();
   DrawTitleScreen(ctx);
 }
 

@@ -24,7 +24,8 @@ void ReportFullRejectList(RunContext& ctx, int highest) {
 
 struct Line {
   std::string key;
-  std::string value;  ///< in capitals
+  std::string value;               ///< in capitals
+  std::string_view written_value;  ///< as written, without its outer blanks
   NumberReading number;
   ConfigNotes* notes = nullptr;
   int line_number = 0;
@@ -41,8 +42,12 @@ void StoreReject(RunContext& ctx, const Line& l, int& fill) {
     return;
   }
   std::string value = l.value;
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
+  const bool opens = !value.empty() && value.front() == '"';
+  const bool closes = value.size() >= 2 && value.back() == '"';
+  if (opens && closes) value = value.substr(1, value.size() - 2);
+  // Stored with its quote: the blanks it was to keep are gone already.
+  else if (l.notes && (opens || (!value.empty() && value.back() == '"')))
+    Note(l.notes->one_quote, l);
   ctx.rejects[fill] = std::move(value);
   ++fill;
   if (fill > ctx.rejects.highest()) {
@@ -59,6 +64,16 @@ std::string WithFinalBackslash(std::string dir) {
   return dir;
 }
 
+/// A key as the reader matches it: in capitals, without a colon at its end.
+std::string KeyOf(std::string_view key) {
+  if (!key.empty() && key.back() == ':') key.remove_suffix(1);
+  return InCapitals(key);
+}
+
+bool IsKey(const std::string& key) {
+  return FindSetting(key) || key == "REJECTSPACE" || key == "REJECT";
+}
+
 /// Tells the notes what became of a line's value; false for a key that is
 /// none.
 bool NoteValue(const Line& l) {
@@ -66,7 +81,7 @@ bool NoteValue(const Line& l) {
   const SettingField* field = FindSetting(l.key);
   const bool number = (field && field->kind == SettingKind::kNumber) || l.key == "REJECTSPACE";
   const bool flag = field && field->kind == SettingKind::kFlag;
-  if (!field && l.key != "REJECTSPACE" && l.key != "REJECT") {
+  if (!IsKey(l.key)) {
     // The writer's own comment lines begin with a single quote.
     if (!l.key.starts_with("'")) Note(n.unknown_keys, l);
     return false;
@@ -96,6 +111,9 @@ void Apply(RunContext& ctx, const Line& l, int& fill) {
         break;
       case SettingKind::kFolder:
         s.*field->text = WithFinalBackslash(l.value);
+        break;
+      case SettingKind::kAsWritten:
+        s.*field->text = std::string(l.written_value);
         break;
       case SettingKind::kFlag:
         s.*field->flag = l.value == "YES";
@@ -129,6 +147,9 @@ std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
   for (const SettingField& field : SettingFields()) {
     if (field.kind == SettingKind::kFlag && !flags) lines.push_back("' Below are YES/NO settings");
     flags = flags || field.kind == SettingKind::kFlag;
+    // Only a file that maps drive letters has the line, so that one written
+    // by a first run is as it always was.
+    if (field.kind == SettingKind::kAsWritten && (ctx.settings.*field.text).empty()) continue;
     lines.push_back(std::string(field.key) + ": " + SettingValueText(ctx.settings, field));
   }
   lines.push_back("' And here begin the Reject Lines");
@@ -141,15 +162,19 @@ void ApplyConfigLine(RunContext& ctx, std::string_view line, int& fill, ConfigNo
                      int number) {
   size_t blank = line.find(' ');
   std::string_view key = line.substr(0, blank);
+  // Only a blank ends the key: with a tab after it the line is no setting.
+  if (notes && key.find('\t') != std::string_view::npos &&
+      IsKey(KeyOf(key.substr(0, key.find('\t'))))) {
+    notes->tab_after_key.push_back({number, std::string(line)});
+    return;
+  }
   if (blank == std::string_view::npos || key.empty()) {
     if (notes && !TrimView(line).empty() && !line.starts_with("'"))
       notes->ignored_lines.push_back({number, std::string(line)});
     return;
   }
-  if (key.back() == ':') key.remove_suffix(1);
-
   std::string_view value = TrimView(line.substr(blank));
-  Line parsed{InCapitals(key), InCapitals(value), ReadConfigNumber(value), notes, number, line};
+  Line parsed{KeyOf(key), InCapitals(value), value, ReadConfigNumber(value), notes, number, line};
   Apply(ctx, parsed, fill);
 }
 
@@ -161,7 +186,16 @@ bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes) {
   for (int count = 1; ctx.files.ReadLine(number, line); ++count)
     ApplyConfigLine(ctx, line, fill, notes, count);
   ctx.files.CloseAll();
+  MapDosDrives(ctx);
   return true;
+}
+
+std::string DosDrivesInForce(const RunContext& ctx) {
+  return ctx.dos_drives_variable.empty() ? ctx.settings.DosDrives : ctx.dos_drives_variable;
+}
+
+void MapDosDrives(RunContext& ctx) {
+  ctx.fs().MapDrives(platform::DosDrives::Parse(DosDrivesInForce(ctx)));
 }
 
 std::optional<std::string> UnreadableConfiguration(RunContext& ctx) {

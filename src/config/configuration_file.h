@@ -34,6 +34,8 @@ struct ConfigNotes {
   std::vector<Line> not_numbers;    ///< an integer key whose value is not wholly a number
   std::vector<Line> not_flags;      ///< a flag key whose value is neither Yes nor No
   std::vector<Line> twice;          ///< a key met again: the later line wins
+  std::vector<Line> tab_after_key;  ///< a tab where the blank after the key belongs
+  std::vector<Line> one_quote;      ///< a Reject value quoted at one end only
   /// A RejectSpace line after Reject lines, which it discards (value: how many).
   std::vector<Line> discarding_space;
   /// The line whose Reject value filled the list (0: it never filled), and
@@ -46,6 +48,13 @@ struct ConfigNotes {
 /// what a run would be told goes into `notes`. False when the file cannot be
 /// opened; then nothing else happens (no first-run set-up).
 bool ReadConfigurationFile(RunContext& ctx, ConfigNotes* notes);
+
+/// The mapping of drive letters a run uses: VELNOR2_DOSDRIVES when it is
+/// set, else the DosDrives setting.
+std::string DosDrivesInForce(const RunContext& ctx);
+/// Hands that mapping to the file services, so that every later name goes by
+/// it; an entry that is not LETTER=FOLDER is left out.
+void MapDosDrives(RunContext& ctx);
 
 /// Why a "VELNOR.CFG" that is there cannot be opened (the system's reason;
 /// empty when it opens now); nothing when there is none.

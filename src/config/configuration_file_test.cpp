@@ -233,6 +233,35 @@ constexpr const char* kFirstRunFile =
     "Reject: ___\r\n"
     "Reject: -=>\r\n";
 
+// The drive folders are the host's names, so they keep their case; the
+// variable maps the letters in place of the setting when it is set.
+TEST_F(ConfigurationFile, DosDrivesMapTheLettersUnlessTheVariableDoes) {
+  fp.fs.MakeDir("/mail");
+  fp.fs.ChangeDir("/mail", nullptr);
+  fp.fs.Put("/home/user/Dos C/TERMINAT/tm.msg", "on C:\r\n");
+  fp.fs.Put("/other/TERMINAT/TM.MSG", "on the other C:\r\n");
+  const struct {
+    const char* variable;
+    const char* mapping;
+    const char* reply;
+  } cases[] = {
+      {"", "C=/home/user/Dos C;D=/mail/drive_d", "on C:\r\n"},
+      {"C=/other", "C=/other", "on the other C:\r\n"},
+  };
+  for (const auto& c : cases) {
+    ctx.dos_drives_variable = c.variable;
+    Read("DosDrives:  c=~/Dos C; D=drive_d  \r\nTerMailFile: C:\\TERMINAT\\TM.MSG\r\n");
+    EXPECT_EQ(ctx.settings.DosDrives, "c=~/Dos C; D=drive_d");
+    EXPECT_EQ(fp.fs.Drives().Text(), c.mapping);
+    EXPECT_EQ(fp.fs.Get(ctx.settings.TerMailFile), c.reply);
+  }
+  // Written only where it maps a letter, so that a first run's file is as
+  // it always was.
+  EXPECT_EQ(ConfigurationLines(ctx)[14], "DosDrives: c=~/Dos C; D=drive_d");
+  ctx.settings.DosDrives.clear();
+  EXPECT_EQ(ConfigurationLines(ctx)[14], "' Below are YES/NO settings");
+}
+
 TEST_F(ConfigurationFile, WritesTheFirstRunFileAndReadsItBack) {
   ApplyFirstRunDefaults(ctx.settings, kTerMail3);
   LoadDefaultRejects(ctx.rejects);
@@ -251,8 +280,12 @@ TEST_F(ConfigurationFile, WritesTheFirstRunFileAndReadsItBack) {
 }
 
 TEST_F(ConfigurationFile, EveryFieldSurvivesWritingAndReading) {
-  Settings all{11, 12, 13,   "TN", "TL", "TF", "NF", "OF", "NR", "ID", "DT", "SD\\",
-               14, 15, true, true, true, true, true, true, true, true, true, true};
+  // The drive folders are the host's, so they keep their case.
+  Settings all{11,   12,     13,   "TN", "TL",
+               "TF", "NF",   "OF", "NR", "ID",
+               "DT", "SD\\", 14,   15,   true,
+               true, true,   true, true, true,
+               true, true,   true, true, "C=~/Dos C;d=/mnt/D"};
   ctx.settings = all;
   ASSERT_TRUE(WriteConfiguration(ctx, nullptr));
   ctx.settings = Settings{};

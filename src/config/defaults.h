@@ -15,6 +15,7 @@ inline constexpr std::array<std::string_view, 9> kDefaultRejectPatterns = {
 
 /// The settings that depend on the TerMail generation.
 struct FirstRunFamily {
+  std::string_view name;     ///< "TerMail 3 or higher", for messages of this program's own
   std::string_view message;  ///< what the first-run set-up tells the user
   std::string_view TerMailLocation;
   std::string_view TmNiceLocation;
@@ -23,14 +24,16 @@ struct FirstRunFamily {
   std::string_view NoRejectFile;
 };
 
-inline constexpr FirstRunFamily kTerMail3 = {"I think it's TerMail Version 3 or higher",
+inline constexpr FirstRunFamily kTerMail3 = {"TerMail 3 or higher",
+                                             "I think it's TerMail Version 3 or higher",
                                              "C:\\TERMINAT\\TERMAIL",
                                              "C:\\TERMINAT\\TERMAIL\\TMNICE",
                                              "TM.MSG",
                                              "TM.BAK",
                                              "TM.NRJ"};
 
-inline constexpr FirstRunFamily kTerMail151 = {"I think it's TerMail Version 1.51 or below.",
+inline constexpr FirstRunFamily kTerMail151 = {"TerMail 1.51 or below",
+                                               "I think it's TerMail Version 1.51 or below.",
                                                "C:\\TERMINAT\\TMAIL",
                                                "C:\\TERMINAT\\TMAIL\\TMNICE",
                                                "TMAIL.MSG",

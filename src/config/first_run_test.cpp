@@ -25,9 +25,19 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
+/// The folders the defaults name, as on the reader's machine.
+void MakeDefaultFolders(platform::MemoryFileSystem& fs) {
+  for (const FirstRunFamily* family : {&kTerMail3, &kTerMail151})
+    fs.MakeDir(family->TmNiceLocation);
+  fs.MakeDir("VELNOR2");
+}
+
 class FirstRun : public ::testing::Test {
  protected:
-  FirstRun() { ctx.colours = kColourDisplay; }
+  FirstRun() {
+    ctx.colours = kColourDisplay;
+    MakeDefaultFolders(fp.fs);
+  }
   platform::FakePlatform fp;
   RunContext ctx{fp.platform};
 };
@@ -48,6 +58,7 @@ TEST_F(FirstRun, TheSizeOfTmExeChoosesTheFamilyAndTheAnswerTheFile) {
     SCOPED_TRACE(c.size);
     platform::FakePlatform p;
     RunContext run(p.platform);
+    MakeDefaultFolders(p.fs);
     p.fs.Put("TM.EXE", std::string(static_cast<size_t>(c.size), 'x'));
     p.kit.keys.assign(c.keys.begin(), c.keys.end());
     EXPECT_FALSE(FirstRunSetup(run));
@@ -82,6 +93,7 @@ TEST_F(FirstRun, TheSizeOfTmExeChoosesTheFamilyAndTheAnswerTheFile) {
 
 TEST_F(FirstRun, WindowsAndTheQuestionStandWhereTheyShould) {
   ScreenFixture f;
+  MakeDefaultFolders(f.fp.fs);
   f.fp.fs.Put("TM.EXE", std::string(100001, 'x'));
   DrawTitleScreen(*f.ctx);
   EXPECT_FALSE(FirstRunSetup(*f.ctx));
@@ -161,6 +173,7 @@ TEST(FirstRunTest, AFileThatIsThereButCannotBeReadIsNotOverwritten) {
     platform::FakePlatform fp;
     RunContext ctx{fp.platform};
     ctx.colours = kColourDisplay;
+    MakeDefaultFolders(fp.fs);
     if (c.tm_exe) fp.fs.Put("TM.EXE", std::string(100001, 'x'));
     fp.fs.Put("VELNOR.CFG", "Margin: 60\r\n");
     fp.fs.Break("VELNOR.CFG");
@@ -174,6 +187,66 @@ TEST(FirstRunTest, AFileThatIsThereButCannotBeReadIsNotOverwritten) {
     EXPECT_EQ(ctx.settings.Margin, c.tm_exe ? 72 : 0);
     EXPECT_EQ(fp.fs.Get("VELNOR.CFG"), "Margin: 60\r\n");
     EXPECT_TRUE(fp.kit.open.empty());
+  }
+}
+
+// On Linux the DOS folders of the defaults are seldom there: named once, and
+// the two that every later run would stop at are left empty.
+TEST(FirstRunTest, FoldersNotOnThisMachineAreNamedOnce) {
+  struct Case {
+    const char* name;
+    const char* drives;             ///< VELNOR2_DOSDRIVES
+    std::vector<const char*> dirs;  ///< the folders that are there
+    std::string tmnice, termail;    ///< the values kept
+    std::string message;            ///< headless, on standard error
+  } cases[] = {
+      {"none there",
+       "",
+       {},
+       "",
+       "",
+       "These folders of the defaults are not on this machine: TmNiceLocation "
+       "C:\\TERMINAT\\TERMAIL\\TMNICE (left empty: no TmNice tagline) TerMailLocation "
+       "C:\\TERMINAT\\TERMAIL (left empty) SearchDir VELNOR2\\ (kept: make it for inserted, "
+       "language and tagline files) Set them in VELNOR.CFG; DosDrives gives a drive letter its "
+       "folder."},
+      {"drive C: mapped",
+       "C=~/dos",
+       {"/home/user/dos/terminat/termail/tmnice"},
+       "C:\\TERMINAT\\TERMAIL\\TMNICE",
+       "C:\\TERMINAT\\TERMAIL",
+       "These folders of the defaults are not on this machine: SearchDir VELNOR2\\ (kept: make "
+       "it for inserted, language and tagline files) Set them in VELNOR.CFG."},
+      {"all there",
+       "",
+       {"/TERMINAT/TERMAIL/TMNICE", "/mail/Velnor2"},
+       "C:\\TERMINAT\\TERMAIL\\TMNICE",
+       "C:\\TERMINAT\\TERMAIL",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::FakePlatform fp;
+    RunContext ctx{fp.platform};
+    for (const char* dir : c.dirs) fp.fs.MakeDir(dir);
+    fp.fs.MakeDir("/mail");
+    fp.fs.ChangeDir("/mail", nullptr);
+    fp.fs.Put("TM.EXE", std::string(100001, 'x'));
+    ctx.dos_drives_variable = c.drives;
+    EXPECT_FALSE(ReadConfiguration(ctx));
+    EXPECT_EQ(ctx.settings.TmNiceLocation, c.tmnice);
+    EXPECT_EQ(ctx.settings.TerMailLocation, c.termail);
+    EXPECT_EQ(ctx.settings.SearchDir, "VELNOR2\\");
+    const std::vector<std::string> lines = Lines(fp.fs.Get("VELNOR.CFG"));
+    EXPECT_EQ(lines[3], "TmNiceLocation: " + c.tmnice);
+    EXPECT_EQ(lines[4], "TerMailLocation: " + c.termail);
+    // Headless, the set-up says what it wrote, then names the folders.
+    ASSERT_FALSE(fp.kit.reported.empty());
+    EXPECT_EQ(fp.kit.reported[0],
+              "Wrote VELNOR.CFG with the defaults for TerMail 3 or higher (TM.EXE has 100001 "
+              "bytes)");
+    EXPECT_EQ(fp.kit.messages,
+              c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
   }
 }
 

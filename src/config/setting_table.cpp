@@ -43,6 +43,7 @@ constexpr std::array kFields = {
     SettingField{"SearchDir", K::kFolder, nullptr, &S::SearchDir, nullptr, 0, "VELNOR2\\"},
     Number("LookLevel", &S::LookLevel, 5),
     Number("MaxQuote", &S::MaxQuote, 50),
+    SettingField{"DosDrives", K::kAsWritten, nullptr, &S::DosDrives},
     Flag("SingleArrow", &S::SingleArrow, false),
     Flag("ForceLeft", &S::ForceLeft, false),
     Flag("ForceBlank", &S::ForceBlank, true),
@@ -93,6 +94,7 @@ std::string SettingValueText(const Settings& s, const SettingField& f) {
       return YesNoText(s.*f.flag);
     case K::kText:
     case K::kFolder:
+    case K::kAsWritten:
       break;
   }
   return s.*f.text;

@@ -15,6 +15,9 @@ enum class SettingKind {
   kText,    ///< held in capitals
   kFolder,  ///< text that always ends in a backslash
   kFlag,    ///< Yes or No
+  /// Text as written (the host's folders keep their case), written only when
+  /// it is not empty.
+  kAsWritten,
 };
 
 /// One setting of "VELNOR.CFG": its key as the writer spells it, where it

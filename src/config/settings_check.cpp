@@ -7,8 +7,10 @@
 #include "config/configuration_file.h"
 #include "config/defaults.h"
 #include "config/first_run.h"
+#include "config/near_name.h"
 #include "config/setting_table.h"
 #include "core/text.h"
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace velnor {
@@ -18,6 +20,8 @@ namespace {
 /// A margin below this leaves a quoted line ("JQP> " and its indentation)
 /// room for a word or two, or none.
 constexpr int kNarrowMargin = 20;
+/// No terminal line nor editor window is wider.
+constexpr int kWidestLine = 255;
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -41,6 +45,12 @@ std::map<const SettingField*, Concern> Concerns(const Settings& s) {
         "too small to wrap quoted text: its lines come out a word or two long, or "
         "not wrapped at all",
         true};
+  if (s.Margin > kWidestLine)
+    on(&Settings::Margin) = {"beyond 255: quoted text is wrapped wider than any terminal line",
+                             true};
+  if (s.TemplateMargin > kWidestLine)
+    on(&Settings::TemplateMargin) = {
+        "beyond 255: your own text is wrapped wider than any terminal line", true};
   if (s.TemplateMargin < kNarrowMargin)
     on(&Settings::TemplateMargin) = {
         "too small to wrap your own text: its lines come out a word or two "
@@ -84,8 +94,14 @@ std::map<const SettingField*, Concern> Concerns(const Settings& s) {
   return c;
 }
 
+/// A setting written only when it is set, and not set.
+bool Unwritten(const Settings& s, const SettingField& f) {
+  return f.kind == SettingKind::kAsWritten && (s.*f.text).empty();
+}
+
 void ListSettings(const Settings& s, std::vector<std::string>& out) {
   for (const SettingField& f : SettingFields()) {
+    if (Unwritten(s, f)) continue;
     const std::string_view key = f.key;
     out.push_back("  " + std::string(key) +
                   std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') + SettingValueText(s, f));
@@ -135,6 +151,12 @@ void NoteReader(const ConfigNotes& notes, std::vector<std::string>& words) {
                     " is used");
   NoteLines(notes.not_flags, "is taken as No: only Yes (in any case) means yes", words);
   NoteLines(notes.twice, "gives a key again: this later line wins", words);
+  NoteLines(notes.tab_after_key,
+            "sets nothing: a tab follows the key, where only a blank parts key and value", words);
+  NoteLines(notes.one_quote,
+            "has a quote at one end only: the pattern keeps it, and the blanks the quotes were "
+            "to keep are gone",
+            words);
   for (const auto& l : notes.discarding_space)
     words.push_back("line " + std::to_string(l.number) + ": " + Quoted(l.text) + " discards the " +
                     std::to_string(l.value) +
@@ -154,6 +176,7 @@ void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
                   std::vector<std::string>& words) {
   const std::map<const SettingField*, Concern> concerns = Concerns(ctx.settings);
   for (const SettingField& f : SettingFields()) {
+    if (Unwritten(ctx.settings, f)) continue;
     const std::string name(f.key);
     const std::string value = SettingValueText(ctx.settings, f);
     auto concern = concerns.find(&f);
@@ -168,15 +191,105 @@ void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
   }
 }
 
-void NoteFolders(RunContext& ctx, std::vector<std::string>& words) {
-  const Settings& s = ctx.settings;
-  for (std::string Settings::*member :
-       {&Settings::SearchDir, &Settings::TmNiceLocation, &Settings::TerMailLocation}) {
-    const std::string& folder = s.*member;
-    if (folder.empty() || ctx.fs().Stat(folder).directory) continue;
-    words.push_back(std::string(SettingOf(member).key) + " " + Quoted(folder) +
-                    " is no folder here (" + Quoted(platform::DosToHostName(folder)) + ")");
+/// The host path a DOS name leads to, from the root.
+std::string HostName(RunContext& ctx, const std::string& name) {
+  std::string path = ctx.fs().ExistingName(name);
+  if (!path.empty() && path[0] == '/') return path;
+  std::string full = ctx.fs().CurrentDir();
+  if (path.empty() || path == "." || path == "./") return full;
+  if (full.empty() || full.back() != '/') full.push_back('/');
+  return full + path;
+}
+
+/// The drive letters in force and where they come from; a word on every
+/// entry left out and every mapped folder that is not there.
+void ListDrives(RunContext& ctx, std::vector<std::string>& out, std::vector<std::string>& words) {
+  const bool from_variable = !ctx.dos_drives_variable.empty();
+  const std::string source = from_variable
+                                 ? std::string(platform::kDosDrivesVariable) +
+                                       (ctx.settings.DosDrives.empty() ? "" : ", over DosDrives")
+                                 : "DosDrives";
+  std::vector<std::string> skipped;
+  platform::DosDrives::Parse(DosDrivesInForce(ctx), &skipped);
+  for (const std::string& entry : skipped)
+    words.push_back(source + " " + Quoted(entry) +
+                    " is not LETTER=FOLDER, so it maps nothing: C=~/.dosemu/drive_c, say");
+  const platform::DosDrives& drives = ctx.fs().Drives();
+  if (drives.empty()) {
+    out.push_back("DOS drive letters (" + source + "): none mapped, so a drive letter is dropped");
+    return;
   }
+  out.push_back("DOS drive letters (" + source + "); any other letter is dropped:");
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string* folder = drives.Folder(letter);
+    if (!folder) continue;
+    out.push_back("  " + std::string(1, letter) + ":    " + *folder);
+    if (!ctx.fs().Stat(*folder).directory)
+      words.push_back(source + " maps " + std::string(1, letter) + ": to " + Quoted(*folder) +
+                      ", which is no folder here");
+  }
+}
+
+/// The folder settings as this machine has them; a word on each that is
+/// not there.
+void ListFolders(RunContext& ctx, std::vector<std::string>& out, std::vector<std::string>& words) {
+  const Settings& s = ctx.settings;
+  const std::pair<const char*, const std::string*> folders[] = {
+      {"SearchDir", &s.SearchDir},
+      {"TmNiceLocation", &s.TmNiceLocation},
+      {"TerMailLocation", &s.TerMailLocation},
+  };
+  out.push_back("Folders on this machine:");
+  for (const auto& [name, folder] : folders) {
+    const std::string key(name);
+    const std::string pad(16 - key.size(), ' ');
+    if (folder->empty()) {
+      out.push_back("  " + key + pad + "(none)");
+      continue;
+    }
+    const std::string host = HostName(ctx, *folder);
+    const bool there = ctx.fs().Stat(*folder).directory;
+    out.push_back("  " + key + pad + host + (there ? "" : "  (not there)"));
+    if (!there)
+      words.push_back(key + " " + Quoted(*folder) + " is no folder here (" + Quoted(host) + ")");
+  }
+}
+
+/// Where the companions are; a word when a setting needs one that is not on
+/// PATH.
+void ListCompanions(RunContext& ctx, std::vector<std::string>& out,
+                    std::vector<std::string>& words) {
+  const Settings& s = ctx.settings;
+  const struct {
+    const char* name;
+    bool needed;
+    const char* use;
+  } companions[] = {
+      {"tmnice", !s.TmNiceLocation.empty() && !s.NoRunTmNice, "the TmNice tagline"},
+      {"t-code", false, "uuencoded attachments"},
+      {"pkzip", false, "zipped attachments"},
+  };
+  out.push_back("Companions on PATH:");
+  for (const auto& c : companions) {
+    const std::optional<std::string> found = ctx.platform.shell.FindCommand(c.name);
+    const std::string name(c.name);
+    out.push_back("  " + name + std::string(16 - name.size(), ' ') +
+                  (found ? *found : "(not found: no " + std::string(c.use) + ")"));
+    if (!found && c.needed)
+      words.push_back(name +
+                      " is not on PATH, while TmNiceLocation and NoRunTmNice ask for it: every "
+                      "reply to a ~TO line ends without the TmNice tagline");
+  }
+}
+
+/// The tagline file every plain #TAGLINE reads.
+void NoteTagFile(RunContext& ctx, std::vector<std::string>& words) {
+  const Settings& s = ctx.settings;
+  if (s.DefaultTagFile.empty()) return;
+  const std::string file = s.SearchDir + s.DefaultTagFile;
+  if (auto why = MissingFileWord(ctx, file))
+    words.push_back("DefaultTagFile " + s.DefaultTagFile + ": " + file + " " + *why +
+                    ", so a #TAGLINE without a name finds no taglines");
 }
 
 SettingsCheck NoConfiguration(RunContext& ctx) {
@@ -208,6 +321,24 @@ SettingsCheck NoConfiguration(RunContext& ctx) {
 
 }  // namespace
 
+std::optional<std::string> MissingFileWord(RunContext& ctx, const std::string& name) {
+  const platform::FileInfo info = ctx.fs().Stat(name);
+  if (info.directory) return "is a folder";
+  if (info.special) return "is a device, a FIFO or a socket";
+  std::string reason;
+  if (info.exists) {
+    if (ctx.fs().OpenRead(name, &reason)) return std::nullopt;
+    return "cannot be read: " + reason;
+  }
+  // A name in the same folder that differs in a letter or two was likely meant.
+  const size_t cut = name.find_last_of("\\/");
+  size_t base = cut == std::string::npos ? 0 : cut + 1;
+  if (base == 0 && name.size() >= 2 && name[1] == ':') base = 2;
+  const std::string folder = name.substr(0, base);
+  std::optional<std::string> near = NearName(name.substr(base), ctx.fs().List(folder));
+  return near ? "is not there (there is " + folder + *near + ")" : "is not there";
+}
+
 SettingsCheck CheckSettings(RunContext& ctx, const MoreSettingsNotes& more) {
   ConfigNotes notes;
   if (!ReadConfigurationFile(ctx, &notes)) return NoConfiguration(ctx);
@@ -220,8 +351,11 @@ SettingsCheck CheckSettings(RunContext& ctx, const MoreSettingsNotes& more) {
   ListSettings(ctx.settings, check.lines);
   ListRejects(ctx.rejects, check.lines, words);
   NoteReader(notes, words);
+  ListDrives(ctx, check.lines, words);
+  ListFolders(ctx, check.lines, words);
+  ListCompanions(ctx, check.lines, words);
   NoteSettings(ctx, notes, words);
-  NoteFolders(ctx, words);
+  NoteTagFile(ctx, words);
   if (more) more(ctx, words);
   check.worth_a_word = !words.empty();
   if (words.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SettingsCheck {
 
 /// Adds what the layers above find worth a word in the settings just read.
 using MoreSettingsNotes = std::function<void(RunContext&, std::vector<std::string>&)>;
+
+/// Nothing when the file a run reads under this DOS name is there and can be
+/// read; otherwise what is wrong with it ("is not there (there is
+/// VELNOR2\TAGLINES)", naming a file of the same folder whose name differs
+/// in a letter or two, "is a folder", "cannot be read: ...").
+std::optional<std::string> MissingFileWord(RunContext& ctx, const std::string& name);
 
 /// Reads "VELNOR.CFG" with the run's own reader and reports on it. Reads
 /// nothing else but the folders and files it names, and writes nothing;

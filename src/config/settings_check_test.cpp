@@ -20,6 +20,7 @@ class SettingsCheckTest : public ::testing::Test {
     LoadDefaultRejects(first.rejects);
     for (const std::string& line : ConfigurationLines(first)) good += line + "\r\n";
     for (const char* folder : {"/TERMINAT/TERMAIL/TMNICE", "VELNOR2"}) fp.fs.MakeDir(folder);
+    fp.fs.Put("VELNOR2\\TAGLINES", "The file's first line is never offered\r\nA tagline\r\n");
   }
 
   /// The report on `cfg`, which the check must leave as it is.
@@ -105,12 +106,76 @@ TEST_F(SettingsCheckTest, BrokenFilesAreWorthAWordThatSaysWhy) {
       {With("SearchDir", "SearchDir: MISSING"), "SearchDir \"MISSING\\\" is no folder here"},
       {With("TmNiceLocation", "TmNiceLocation: D:\\NONE"),
        "TmNiceLocation \"D:\\NONE\" is no folder here (\"/NONE\")"},
+      {With("Margin", "Margin:\t72"),
+       "line 1: \"Margin:\t72\" sets nothing: a tab follows the key, where only a blank parts"},
+      {With("Margin", "margin\t 72"), "line 1: \"margin\t 72\" sets nothing: a tab follows"},
+      {good + "Reject: \"--- \r\n",
+       "line 36: \"Reject: \"--- \" has a quote at one end only: the pattern keeps it"},
+      {good + "Reject: X\"\r\n", "\"Reject: X\"\" has a quote at one end only"},
+      {good + "Reject: \"\r\n", "\"Reject: \"\" has a quote at one end only"},
+      {With("Margin", "Margin: 256"),
+       "Margin 256: beyond 255: quoted text is wrapped wider than any terminal line"},
+      {With("TemplateMargin", "TemplateMargin: 300"), "TemplateMargin 300: beyond 255"},
+      {With("DefaultTagFile", "DefaultTagFile: TAGLINE"),
+       "DefaultTagFile TAGLINE: VELNOR2\\TAGLINE is not there (there is VELNOR2\\TAGLINES), so a "
+       "#TAGLINE without a name finds no taglines"},
+      {With("DefaultTagFile", "DefaultTagFile: TAGS"),
+       "DefaultTagFile TAGS: VELNOR2\\TAGS is not there, so"},
+      {good + "SearchDir: ELSEWHERE\r\n",
+       "DefaultTagFile TAGLINES: ELSEWHERE\\TAGLINES is not there, so"},
+      {good + "DosDrives: C=/dosc;X;D=\r\n",
+       "DosDrives \"X\" is not LETTER=FOLDER, so it maps nothing"},
+      {good + "DosDrives: C=/dosc\r\n", "DosDrives maps C: to \"/dosc\", which is no folder here"},
   };
   for (const auto& c : cases) {
     SettingsCheck check = Check(c.cfg);
     EXPECT_TRUE(check.worth_a_word) << c.word;
     EXPECT_NE(Text(check).find(c.word), std::string::npos) << c.word << "\n" << Text(check);
   }
+}
+
+// Where the names lead on this machine: the drive letters, the folders, the
+// companions; a setting that needs tmnice where it is not on PATH.
+TEST_F(SettingsCheckTest, ShowsWhereTheNamesLeadOnThisMachine) {
+  fp.fs.MakeDir("/dosc/TERMINAT/TERMAIL/TMNICE");
+  std::string cfg = good + "DosDrives: C=/dosc;E=/e\r\n";
+  fp.fs.MakeDir("/e");
+  SettingsCheck check = Check(cfg);
+  EXPECT_FALSE(check.worth_a_word) << Text(check);
+  for (const char* shown : {
+           "  DosDrives       C=/dosc;E=/e\n",
+           "DOS drive letters (DosDrives); any other letter is dropped:\n  C:    /dosc\n  E:    "
+           "/e\n",
+           "Folders on this machine:\n  SearchDir       /VELNOR2\n"
+           "  TmNiceLocation  /dosc/TERMINAT/TERMAIL/TMNICE\n"
+           "  TerMailLocation /dosc/TERMINAT/TERMAIL\n",
+           "Companions on PATH:\n  tmnice          /usr/bin/tmnice\n",
+       })
+    EXPECT_NE(Text(check).find(shown), std::string::npos) << shown << "\n" << Text(check);
+
+  // The variable maps the letters instead.
+  fp.fs.Put("VELNOR.CFG", cfg);
+  RunContext ctx(fp.platform);
+  ctx.dos_drives_variable = "C=/";
+  check = CheckSettings(ctx);
+  EXPECT_NE(Text(check).find("DOS drive letters (VELNOR2_DOSDRIVES, over DosDrives); any other "
+                             "letter is dropped:\n  C:    /\nFolders"),
+            std::string::npos)
+      << Text(check);
+  EXPECT_NE(Text(check).find("  TmNiceLocation  /TERMINAT/TERMAIL/TMNICE\n"), std::string::npos);
+
+  fp.shell.missing = {"tmnice", "pkzip"};
+  check = Check(good);
+  EXPECT_NE(Text(check).find("  pkzip           (not found: no zipped attachments)\n"),
+            std::string::npos)
+      << Text(check);
+  EXPECT_NE(Text(check).find("  tmnice is not on PATH, while TmNiceLocation and NoRunTmNice ask "
+                             "for it"),
+            std::string::npos)
+      << Text(check);
+  // Without a TmNice step nothing needs it.
+  EXPECT_FALSE(Check(std::regex_replace(good, std::regex("NoRunTmNice: No"), "NoRunTmNice: Yes"))
+                   .worth_a_word);
 }
 
 // A value set on purpose that only switches a step off is no word worth.

@@ -28,6 +28,9 @@ RunEnd ExitProgram(RunContext& ctx, int code) {
   // belong to a run that did not finish.
   ctx.fs().RemoveWorkFiles();
   auto& kit = ctx.kit();
+  // The windows a step left open for the ones after it (the post-edit check,
+  // the author of the reply) go first, top one first.
+  while (kit.OpenWindowCount() > 0) kit.CloseWindow(40);
   kit.WipeScreen(40, 0);
   kit.ClearScreen();
   kit.Shutdown();

@@ -17,8 +17,8 @@ void TryDelete(RunContext& ctx, const std::string& name);
 /// number; 0 when it cannot be opened (`err` says why).
 int OpenForInput(RunContext& ctx, const std::string& name, std::string* err = nullptr);
 /// The common end of a run: removes the work files still held (a run that
-/// put its files in place holds none), wipes the screen, clears it, restores
-/// the terminal.
+/// put its files in place holds none), closes the windows still open, wipes
+/// the screen, clears it, restores the terminal.
 RunEnd ExitProgram(RunContext& ctx, int code = kExitOk);
 
 }  // namespace velnor

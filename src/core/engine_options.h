@@ -14,4 +14,16 @@ struct EngineOptions {
   int ShortLineLimit = 0;
 };
 
+/// The dialog's options a run is started with ("--options", VELNOR2_OPTIONS):
+/// on in every pass from its start, as if switched on in the dialog.
+struct StartOptions {
+  bool ReWrap = false;
+  bool ReSpace = false;
+  bool ReCapital = false;
+  bool ForceLeft = false;
+  bool ShortDetc = false;
+  bool FceEmptBuf = false;
+  bool operator==(const StartOptions&) const = default;
+};
+
 }  // namespace velnor

@@ -26,6 +26,8 @@ struct RunContext {
   RunFlags flags;
   Colours colours;
   EngineOptions options;
+  /// The options the run was started with, switched on again in every pass.
+  StartOptions start_options;
   /// The open files, by the numbers of file_numbers.h.
   platform::FileTable files;
   AttachState attach;
@@ -33,6 +35,9 @@ struct RunContext {
   std::string command_line;
   /// The directory the run started in.
   std::string start_dir;
+  /// VELNOR2_DOSDRIVES as the run found it; when not empty, it maps the drive
+  /// letters in place of the DosDrives setting.
+  std::string dos_drives_variable;
 
   platform::FileSystem& fs() { return platform.fs; }
   platform::WindowKit& kit() { return platform.kit; }
@@ -47,5 +52,7 @@ struct [[nodiscard]] RunEnd {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitRestored = 2;
+/// A command line the program does not understand; nothing was touched.
+inline constexpr int kExitUsage = 64;
 
 }  // namespace velnor

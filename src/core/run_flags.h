@@ -7,7 +7,6 @@ namespace velnor {
 
 /// Flags shared across the run.
 struct RunFlags {
-  bool OrgWindowOpen = false;
   /// The addressee from a "~TO" header field; empty when there was none.
   std::string ToName;
   /// Postscript file names refused and reported so far: each is reported once

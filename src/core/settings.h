@@ -9,7 +9,8 @@
 namespace velnor {
 
 /// The program-wide settings, filled from "VELNOR.CFG". Texts read from the
-/// file are held in capitals.
+/// file are held in capitals, but for `DosDrives`, whose folders are the
+/// host's.
 struct Settings {
   int Margin = 0;
   int Phazer = 0;
@@ -35,6 +36,8 @@ struct Settings {
   bool NoBackup = false;
   bool PreScan = false;
   bool PostScan = false;
+  /// The folders of DOS drive letters, "C=~/.dosemu/drive_c;D=/mnt/d".
+  std::string DosDrives;
 
   bool operator==(const Settings&) const = default;
 };

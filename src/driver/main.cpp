@@ -15,25 +15,36 @@
 #include "platform/archive_record.h"
 #include "platform/child_process.h"
 #include "platform/cp437.h"
+#include "platform/dos_drives.h"
+#include "platform/environment.h"
 #include "platform/screen_kit.h"
 #include "platform/signal_guard.h"
 #include "platform/stream_files.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
+#include "platform/terminal_locale.h"
 #include "postedit/quote_check.h"
 #include "postedit/run_files.h"
 #include "templates/run_context_file.h"
 
 namespace {
 
+/// What the environment tells every run, before anything else is done.
+void TakeEnvironment(velnor::RunContext& ctx, const velnor::StartOptions& options) {
+  ctx.dos_drives_variable =
+      velnor::platform::EnvironmentValue(velnor::platform::kDosDrivesVariable);
+  ctx.start_options = options;
+}
+
 /// `velnor2 --check`: the settings as a run reads them, on the real files
 /// and with no screen; 1 when something is worth a word.
-int CheckSettingsMode() {
+int CheckSettingsMode(const velnor::StartOptions& options) {
   velnor::platform::SystemServices services;
   velnor::platform::ScreenKit kit(
       nullptr, [](std::string_view) {}, false);
   velnor::platform::Platform platform = services.With(kit);
   velnor::RunContext ctx(platform);
+  TakeEnvironment(ctx, options);
   velnor::SettingsCheck check =
       velnor::CheckSettings(ctx, [](velnor::RunContext& c, std::vector<std::string>& words) {
         if (auto problem = velnor::FindSharedFiles(c))
@@ -42,6 +53,8 @@ int CheckSettingsMode() {
         if (std::string why = velnor::UntrustedRunContext(c); !why.empty())
           words.push_back(std::string("The run-context file ") + velnor::kRunContextFile + " " +
                           why + ": the run after the edit takes nothing from it");
+        else
+          velnor::NoteCarriedFiles(c, words);
       });
   std::string text;
   for (const std::string& line : check.lines) text += velnor::platform::Cp437ToUtf8(line) + "\n";
@@ -100,30 +113,41 @@ velnor::EditServices RealEditServices(velnor::platform::SystemServices& services
   return edit;
 }
 
+/// A command line or VELNOR2_OPTIONS the program does not understand: said
+/// before anything is touched.
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return velnor::kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
+  const velnor::ParsedArguments arguments =
+      velnor::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (!arguments.error.empty()) return UsageError(arguments.error);
+  // The filter and the editor wrapper of other readers: no TerMail run.
+  if (arguments.stream) {
+    velnor::platform::SystemServices services;
+    velnor::platform::PosixStreamFiles io;
+    const velnor::StreamConfig config = StreamConfigHere(services);
+    if (*arguments.stream == velnor::OptionId::kFilter)
+      return velnor::RunFilterMode(arguments.stream_args, config, io);
+    return velnor::RunEditMode(arguments.stream_args, config, io, RealEditServices(services));
+  }
   // Answered before any screen set-up, so nothing on disk or screen changes.
-  if (auto info = velnor::ProgramInfo(arguments)) {
+  if (auto info = velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())) {
     std::fputs(info->c_str(), stdout);
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }
-  if (arguments.size() == 1 && arguments[0] == "--check") return CheckSettingsMode();
-  // The filter and the editor wrapper of other readers: no TerMail run.
-  if (!arguments.empty() && arguments[0] == "--filter") {
-    velnor::platform::SystemServices services;
-    velnor::platform::PosixStreamFiles io;
-    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    return velnor::RunFilterMode(rest, StreamConfigHere(services), io);
-  }
-  if (!arguments.empty() && arguments[0] == "--edit") {
-    velnor::platform::SystemServices services;
-    velnor::platform::PosixStreamFiles io;
-    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    return velnor::RunEditMode(rest, StreamConfigHere(services), io, RealEditServices(services));
-  }
-
+  std::string error;
+  velnor::StartOptions options =
+      velnor::ParseOptionList(velnor::platform::EnvironmentValue(velnor::kOptionsVariable),
+                              velnor::kOptionsVariable, {}, &error);
+  for (const std::string& list : arguments.options)
+    if (error.empty()) options = velnor::ParseOptionList(list, "--options", options, &error);
+  if (!error.empty()) return UsageError(error);
+  if (arguments.check) return CheckSettingsMode(options);
   // Before anything is created: an interrupted run removes its work files.
   velnor::platform::InstallSignalGuard();
   velnor::platform::SystemServices services;
@@ -132,7 +156,8 @@ int main(int argc, char** argv) {
   int code = velnor::kExitFailure;
   try {
     velnor::RunContext ctx(platform);
-    ctx.command_line = velnor::CommandLineFromArguments(arguments);
+    TakeEnvironment(ctx, options);
+    ctx.command_line = velnor::CommandLineFromArguments(arguments.words);
     ctx.start_dir = services.fs.CurrentDir();
     code = velnor::RunProgram(ctx).code;
   } catch (const std::exception& e) {

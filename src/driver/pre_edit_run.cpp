@@ -65,6 +65,7 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   // the abandoned pass read.
   TemplateProcessor templates(ctx);
   // The options chosen hold for the rest of the run, a restart too.
+  ApplyStartOptions(ctx);
   if (std::optional<SpecialOptions> chosen =
           SpecialMessageDialog(ctx, {ctx.options, ctx.settings.ForceLeft}, [](RunContext& c) {
             c.attach.AttachFileName =
@@ -102,12 +103,12 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   }
   engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  WarnMissingQuoteStyle(ctx, !engine.QuoteHeaderSeen());
-  return FinishRun(ctx, engine, templates);
+  WarnMissingQuoteStyle(ctx, !engine.QuoteHeaderSeen(), output.author_shown());
+  return FinishRun(ctx, engine, templates, output);
 }
 
-void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing) {
-  if (!quote_header_missing || !ctx.flags.OrgWindowOpen) return;
+void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing, bool author_shown) {
+  if (!quote_header_missing || !author_shown) return;
   ShowMessage(
       ctx,
       {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
@@ -115,13 +116,9 @@ void WarnMissingQuoteStyle(RunContext& ctx, bool quote_header_missing) {
 }
 
 void PrepareRestart(RunContext& ctx) {
-  for (int i = 0; i < 6; ++i) ctx.kit().CloseWindow(40);
   // The new pass creates its outputs afresh, perhaps under other names read
   // from the settings again, or none at all: those of this pass go now.
   ctx.fs().RemoveWorkFiles();
-  // The "Original from:" window is gone with the others; the new pass reopens
-  // it when it meets the header field again.
-  ctx.flags.OrgWindowOpen = false;
   ctx.flags.ToName.clear();
 }
 

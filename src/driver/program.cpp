@@ -4,6 +4,7 @@
 #include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/pre_edit_run.h"
+#include "driver/run_lock.h"
 #include "postedit/post_edit_run.h"
 #include "postedit/quote_check.h"
 #include "postedit/traps.h"
@@ -16,6 +17,8 @@ namespace {
 RunEnd RunModes(RunContext& ctx) {
   for (;;) {
     DrawTitleScreen(ctx);
+    // Before the first-run set-up could write the settings file.
+    if (auto end = HoldRunFolders(ctx, false)) return *end;
     if (auto end = ReadConfiguration(ctx)) return *end;
     if (ctx.files.failure()) return UntrappedFailure(ctx);
     switch (ClassifyCommandLine(ctx.command_line, ctx.settings.TerMailFile)) {
@@ -25,8 +28,10 @@ RunEnd RunModes(RunContext& ctx) {
                           ? kExitOk
                           : kExitFailure};
       case RunMode::kPostEdit:
+        if (auto end = HoldRunFolders(ctx, true)) return *end;
         return PostEditRun(ctx);
       case RunMode::kPreEdit:
+        if (auto end = HoldRunFolders(ctx, true)) return *end;
         break;
     }
     if (auto end = PreEditPass(ctx)) return *end;

@@ -1,39 +1,65 @@
 #include "driver/program_info.h"
 
+#include <algorithm>
+
 namespace velnor {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: velnor2 [REPLY-FILE | /FIN | OTHER]\n"
+constexpr const char* kUsageHead =
+    "Usage: velnor2 [OPTION]... [REPLY-FILE | /FIN | OTHER]\n"
     "\n"
     "The reply processor of the TerMail mail reader, started by it in the folder\n"
     "that holds the reply file and VELNOR.CFG.\n"
     "\n"
     "  (nothing) or the reply file's name   process the reply before the edit\n"
-    "  /FIN                                 check and re-wrap the reply after the edit\n"
-    "  anything else                        delete RE_EDIT and end\n"
+    "  /FIN                                 check and re-wrap the edited reply\n"
+    "  any other word                       delete RE_EDIT and end\n"
+    "\n";
+
+constexpr const char* kUsageTail =
+    "  --              what follows is no option, even when it begins with \"-\"\n"
     "\n"
-    "  --check     show the settings VELNOR.CFG gives a run, and what in them\n"
-    "              is worth a word (exit code 1 then); nothing is processed\n"
-    "  --help      show this text and end\n"
-    "  --version   show the version and end\n"
-    "\n"
-    "Hold Ctrl and right Shift at the start for the Special Message Handling\n"
-    "dialog; hold Ctrl or right Shift while the reply is processed to start over.\n"
-    "Without VELNOR.CFG a first run sets one up: start it where TM.EXE is.\n"
-    "Exit codes: 0 done, 1 failure, 2 unsaved reply restored.\n"
-    "\n"
-    "For other mail and news readers and editors (see --filter --help):\n"
-    "  --filter [OPTIONS] [FILE|-]   re-wrap a draft to standard output\n"
-    "  --edit [OPTIONS] FILE         the editor wrapper: re-wrap, edit, check\n";
+    "The Special Message Handling dialog opens when Ctrl and right Shift are held\n"
+    "at the start, or when Ctrl+O is typed ahead (waiting in the terminal's input\n"
+    "as the program starts). Hold Ctrl or right Shift while the reply is processed\n"
+    "to start over. Without VELNOR.CFG a first run sets one up: start it where\n"
+    "TM.EXE is. VELNOR2_DOSDRIVES (\"C=~/.dosemu/drive_c\") maps DOS drive letters.\n"
+    "Exit codes: 0 done, 1 failure, 2 unsaved reply restored, 64 wrong usage.\n";
+
+constexpr size_t kHelpColumn = 18;
+
+/// "  --options LIST" and its help, the help's later lines under its first.
+std::string OptionLines(const KnownOption& o) {
+  std::string head = "  " + std::string(o.name);
+  if (!o.alias.empty()) head += ", " + std::string(o.alias);
+  if (!o.value.empty()) head += " " + std::string(o.value);
+  std::string text;
+  std::string_view help = o.help;
+  bool first = true;
+  while (!help.empty()) {
+    const size_t end = help.find('\n');
+    std::string line = first ? head : "";
+    line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+    text += line + std::string(help.substr(0, end)) + "\n";
+    help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    first = false;
+  }
+  return text;
+}
 
 }  // namespace
 
-std::optional<std::string> ProgramInfo(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  if (arguments[0] == "--version") return std::string(kVersionText) + "\n";
-  if (arguments[0] == "--help") return std::string(kVersionText) + "\n\n" + kUsage;
+std::string UsageText() {
+  std::string text = kUsageHead;
+  for (const KnownOption& o : kKnownOptions) text += OptionLines(o);
+  return text + kUsageTail;
+}
+
+std::optional<std::string> ProgramInfo(const ParsedArguments& arguments, bool utf8) {
+  const std::string version = utf8 ? kVersionText : kAsciiVersionText;
+  if (arguments.help) return version + "\n\n" + UsageText();
+  if (arguments.version) return version + "\n";
   return std::nullopt;
 }
 

@@ -104,6 +104,38 @@ TEST_F(Program, CleanUpDeletesReEditAndTouchesNothingElse) {
   EXPECT_TRUE(fp.fs.Exists("RE_EDIT"));
 }
 
+// The options of a run started with them, and of a run whose dialog was
+// driven to the same switches, give the same reply byte for byte.
+TEST(ProgramOptions, StartOptionsWorkAsTheDialogDriven) {
+  const std::string reply =
+      "~OF John Q Public ~IR ~SU Lunch\r\n"
+      "-----------------------------------------------------------------------QUOTE-\r\n"
+      "JD> Are we still on\r\n"
+      "JD> for lunch\r\n"
+      "tomorrow? I was thinking of the new place down the road, where the soup is good.\r\n"
+      "   Indented   a lot.\r\n"
+      "-----------------------------------------------------------------------QUOTE-\r\n"
+      "Yes, see you there.\r\n";
+  auto run = [&](bool driven, std::vector<int> keys) {
+    platform::FakePlatform fp;
+    fp.fs.Put("VELNOR.CFG", kConfig);
+    fp.fs.Put("TM.MSG", reply);
+    RunContext ctx(fp.platform);
+    if (driven) {
+      fp.shift.script = {platform::kCtrl | platform::kRightShift};
+      fp.kit.keys.assign(keys.begin(), keys.end());
+    } else {
+      ctx.start_options.ReWrap = ctx.start_options.ShortDetc = ctx.start_options.ForceLeft = true;
+    }
+    EXPECT_EQ(RunProgram(ctx).code, kExitOk);
+    return fp.fs.Get("TM.MSG") + "\n--\n" + fp.fs.Get("TM.NRJ");
+  };
+  const int down = platform::kDown, space = ' ', up = platform::kUp;
+  const std::string started = run(false, {});
+  EXPECT_EQ(started, run(true, {space, down, space, up, up, up, space, platform::kEnter}));
+  EXPECT_NE(started, run(true, {platform::kEnter})) << "the options change the reply";
+}
+
 TEST_F(Program, MissingReplyEndsBeforeAnyOutputExists) {
   EXPECT_EQ(Run(), kExitFailure);
   EXPECT_TRUE(Reported("Unable to locate file TM.MSG"));
@@ -223,25 +255,34 @@ TEST_F(Program, RestartLeavesNoTraceOfTheAbandonedPass) {
   for (const auto& name : plain_fp.fs.List("/")) expected[name] = plain_fp.fs.Get(name);
   EXPECT_EQ(Files(), expected);
 
-  // Six windows closed, then the title screen drawn again.
-  auto six = std::search_n(fp.kit.calls.begin(), fp.kit.calls.end(), 6, std::string("close"));
-  ASSERT_NE(six, fp.kit.calls.end());
-  EXPECT_EQ(*(six + 6), "clear");
+  // The abandoned pass's "Original from:" window closed, then the title
+  // screen drawn again (the second clearing of the screen) with none open.
+  int open = 0, most = 0, clears = 0;
+  for (const std::string& call : fp.kit.calls) {
+    if (call.starts_with("open ")) most = std::max(most, ++open);
+    if (call == "close") open = std::max(0, open - 1);
+    if (call == "clear" && ++clears == 2) break;
+  }
+  EXPECT_EQ(clears, 2);
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(Program, RestartWithoutAConfigurationStartsTheOutputsEmptyToo) {
   // No configuration file to read, so nothing closes the work files for us.
   platform::FakePlatform plain_fp;
-  // "Save Config?" answered No, so the restart finds no file either.
+  // "Save Config?" answered No, so the restart finds no file either; the
+  // box that names the default folders missing here takes a key each time.
   plain_fp.fs.Put("TM.EXE", std::string(100001, 'x'));
-  plain_fp.kit.keys = {platform::kDown, platform::kEnter};
+  plain_fp.kit.keys = {platform::kDown, platform::kEnter, platform::kEnter};
   plain_fp.fs.Put("TM.MSG", kReply);
   RunContext plain(plain_fp.platform);
   ASSERT_EQ(RunProgram(plain).code, kExitOk);
 
   fp.fs.Delete("VELNOR.CFG", nullptr);
   fp.fs.Put("TM.EXE", std::string(100001, 'x'));
-  fp.kit.keys = {platform::kDown, platform::kEnter, platform::kDown, platform::kEnter};
+  fp.kit.keys = {platform::kDown, platform::kEnter, platform::kEnter,
+                 platform::kDown, platform::kEnter, platform::kEnter};
   fp.fs.Put("TM.MSG", kReply);
   on_line = [](int n) { return n == 5 ? static_cast<int>(platform::kRightShift) : 0; };
   EXPECT_EQ(Run(), kExitOk);
@@ -344,8 +385,7 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
   for (bool missing : {false, true})
     for (bool org : {false, true}) {
       fp.kit.reported.clear();
-      ctx.flags.OrgWindowOpen = org;
-      WarnMissingQuoteStyle(ctx, missing);
+      WarnMissingQuoteStyle(ctx, missing, org);
       EXPECT_EQ(Reported("WARNING: QUOTE STYLE IS NOT SET TO 2"), missing && org);
     }
   EXPECT_TRUE(Reported("This can reduce the output quality considerably.."));
@@ -353,13 +393,10 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
 
 TEST_F(Program, RestartResetsWhatThePassCarried) {
   ctx.options.ShortLineLimit = 30;
-  ctx.flags.OrgWindowOpen = true;
   ctx.flags.ToName = "Joe";
   PrepareRestart(ctx);
   EXPECT_EQ(ctx.options.ShortLineLimit, 30);  // an option, kept
-  EXPECT_FALSE(ctx.flags.OrgWindowOpen);
   EXPECT_EQ(ctx.flags.ToName, "");
-  EXPECT_EQ(Count("close"), 6);
 }
 
 TEST_F(Program, ColoursFollowTheDisplay) {

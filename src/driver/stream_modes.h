@@ -12,8 +12,8 @@
 
 namespace velnor {
 
-/// Exit codes of the stream modes, as other mail tools give them.
-inline constexpr int kExitUsage = 64;
+/// Exit codes of the stream modes, as other mail tools give them (64, wrong
+/// usage, is the whole program's).
 inline constexpr int kExitBadData = 65;
 inline constexpr int kExitInputOutput = 74;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ class CommandInterpreter {
   /// says why. With a sink, the child's standard input is the null device and
   /// its output lines go to the sink; without one it shares the terminal.
   virtual int Run(std::string_view command_line, const OutputSink* sink, std::string* err) = 0;
+  /// The program a command word other than a built-in would start (found on
+  /// PATH without regard to case), or nothing when there is none.
+  virtual std::optional<std::string> FindCommand(std::string_view word) = 0;
 };
 
 }  // namespace velnor::platform

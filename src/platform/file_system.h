@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos_drives.h"
 
 namespace velnor::platform {
 
@@ -63,9 +66,17 @@ struct FileInfo {
   std::string error;
 };
 
+/// How taking the locks of a run's folders ended.
+struct FolderLockResult {
+  bool held = true;
+  /// The folder another run kept past the wait (a full host path), when not held.
+  std::string busy_folder;
+};
+
 /// The DOS file services. Every name is a DOS name: "\" separators, an optional
-/// drive letter that is dropped, components found without regard to case when
-/// the exact spelling is missing, and "NUL" as the null device.
+/// drive letter that stands for its mapped folder or is dropped, components
+/// found without regard to case when the exact spelling is missing, and "NUL"
+/// as the null device.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -163,6 +174,22 @@ class FileSystem {
   /// While true, the signals that would end the program wait, so that files
   /// put in place one after another are all replaced or none is.
   virtual void HoldInterrupts(bool hold) = 0;
+
+  /// From now on a name that begins with a mapped letter and a colon lies in
+  /// that letter's folder, resolved now: "~" is the home folder, a relative
+  /// folder lies in the current one.
+  virtual void MapDrives(const DosDrives& drives) = 0;
+  /// The mapping in force, its folders full paths.
+  virtual const DosDrives& Drives() const = 0;
+
+  /// One run at a time: takes an exclusive lock on each folder holding one
+  /// of `names`, besides those held already, and keeps them all until the
+  /// program ends (a lock dies with its process). A folder another run holds
+  /// is waited for a few seconds; `on_wait` is called again and again while
+  /// it waits, the first time when the wait begins. Empty names and the null
+  /// device have no folder.
+  virtual FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
+                                         const std::function<void()>& on_wait) = 0;
 };
 
 /// -1 when `bit` of `value` is set, else 0.

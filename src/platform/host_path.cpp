@@ -99,18 +99,28 @@ bool IsNullDevice(std::string_view name) {
   return SameIgnoringCase(name, "NUL");
 }
 
-std::string DosToHostName(std::string_view name) {
+std::string DosToHostName(std::string_view name, const DosDrives* drives) {
+  std::string out;
   if (name.size() >= 2 && name[1] == ':' &&
-      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    const std::string* folder = drives ? drives->Folder(name[0]) : nullptr;
     name.remove_prefix(2);
-  std::string out(name);
+    if (folder) {
+      // "C:" and "C:\" are the folder itself, "C:NAME" a name in it.
+      out = *folder;
+      const bool separated = !name.empty() && (name[0] == '\\' || name[0] == '/');
+      if (out.back() == '/' && separated) name.remove_prefix(1);
+      if (!name.empty() && !separated && out.back() != '/') out.push_back('/');
+    }
+  }
+  out.append(name);
   for (char& c : out)
     if (c == '\\') c = '/';
   return out;
 }
 
-std::string HostPath(std::string_view dos_name, FolderIndex* index) {
-  std::string path = DosToHostName(dos_name);
+std::string HostPath(std::string_view dos_name, FolderIndex* index, const DosDrives* drives) {
+  std::string path = DosToHostName(dos_name, drives);
   if (path.empty() || Exists(path)) return path;
 
   std::string out = path[0] == '/' ? "/" : "";

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_drives.h"
+
 namespace velnor::platform {
 
 /// True when the two names are equal with the letters a to z taken in capitals.
@@ -17,8 +19,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 bool IsNullDevice(std::string_view name);
 
 /// A DOS name written the host's way: "\" becomes "/" and a leading drive
-/// letter with its colon is dropped ("C:\TM\TM.MSG" is "/TM/TM.MSG").
-std::string DosToHostName(std::string_view name);
+/// letter with its colon stands for its folder in `drives`, or is dropped
+/// when it has none ("C:\TM\TM.MSG" is "/TM/TM.MSG").
+std::string DosToHostName(std::string_view name, const DosDrives* drives = nullptr);
 
 /// The entries of the folders read so far, so that a run that looks up its
 /// files many times reads a large folder once rather than for every name. A
@@ -44,8 +47,9 @@ class FolderIndex {
 /// written takes the spelling of the first entry, in sorted order, that matches
 /// it without regard to case; a component with no match stays as written, so a
 /// new file gets the name the program gives it. Folders are read through
-/// `index` where one is given.
-std::string HostPath(std::string_view dos_name, FolderIndex* index = nullptr);
+/// `index` where one is given; drive letters stand for the folders of `drives`.
+std::string HostPath(std::string_view dos_name, FolderIndex* index = nullptr,
+                     const DosDrives* drives = nullptr);
 
 /// The folder part of a DOS name up to its last separator, or its drive
 /// letter and colon ("SUB\" of "SUB\TM.MSG", "C:" of "C:TM.MSG"); empty

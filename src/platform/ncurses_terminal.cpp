@@ -10,10 +10,12 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/signal_guard.h"
+#include "platform/terminal_locale.h"
 
 namespace velnor::platform {
 
@@ -44,23 +47,17 @@ void PutCapability(const char* name) {
   if (UsableCapability(value)) putp(value);
 }
 
-/// Prefers a UTF-8 character type, which the wide-character output needs.
-void ChooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
-}
-
 class NcursesTerminal final : public Terminal {
  public:
-  NcursesTerminal(SCREEN* screen, const termios& modes) : screen_(screen), modes_(modes) {}
+  NcursesTerminal(SCREEN* screen, const termios& modes, bool utf8)
+      : screen_(screen), modes_(modes), utf8_(utf8) {}
   ~NcursesTerminal() override { Shutdown(); }
 
   void Start();
   void Present(const Screen& screen) override;
   int ReadKey(const Screen& screen) override;
   bool KeyPressed() override;
+  bool TakeKey(int key) override;
   void DiscardTypeAhead() override {
     flushinp();
     pending_ = 0;
@@ -93,6 +90,9 @@ class NcursesTerminal final : public Terminal {
 
   SCREEN* screen_;
   termios modes_;
+  bool utf8_;  ///< the locale's character type is UTF-8
+  /// Outside UTF-8: the CP437 bytes whose characters the locale can show.
+  std::array<bool, 256> shown_as_is_{};
   bool running_ = false;
   int colours_ = 0;
   int ctrl_end_ = kOwnCtrlEnd;
@@ -120,6 +120,14 @@ void NcursesTerminal::Start() {
   typeahead(-1);  // keys typed ahead must not hold back the drawing
   curs_set(0);
   if (has_colors() && start_color() == OK) colours_ = COLORS;
+  for (int b = 0; b < 256 && !utf8_; ++b) {
+    const char32_t ch = Cp437ToUnicode(static_cast<unsigned char>(b));
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    shown_as_is_[b] = (ch >= 0x20 && ch < 0x7F) ||
+                      (ch >= 0x80 && std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state) !=
+                                         static_cast<std::size_t>(-1));
+  }
   DefineCtrlEnd();
   DefineCursorKeysOutsideKeypadMode();
 
@@ -194,8 +202,16 @@ void NcursesTerminal::DrawCell(int row, int column, Cell cell) {
   if (style.blink) attrs |= A_BLINK;
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
-  wchar_t text[2] = {static_cast<wchar_t>(style.invisible ? U' ' : Cp437ToUnicode(cell.ch)), 0};
   short pair = colours_ >= 8 ? static_cast<short>(PairFor(style.fg, style.bg)) : 0;
+  if (!utf8_ && !style.invisible && !shown_as_is_[cell.ch]) {
+    // Sent as ASCII (and the terminal's own line drawing), which every
+    // terminal shows whatever it takes other bytes for.
+    const AsciiGlyph glyph = AsciiGlyphFor(cell.ch);
+    const chtype ch = glyph.line != 0 ? NCURSES_ACS(glyph.line) : static_cast<chtype>(glyph.ascii);
+    mvaddch(row - 1, column - 1, ch | attrs | COLOR_PAIR(pair));
+    return;
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(style.invisible ? U' ' : Cp437ToUnicode(cell.ch)), 0};
   cchar_t cc;
   setcchar(&cc, text, attrs, pair, nullptr);
   mvadd_wch(row - 1, column - 1, &cc);
@@ -309,6 +325,12 @@ bool NcursesTerminal::KeyPressed() {
   return pending_ != 0;
 }
 
+bool NcursesTerminal::TakeKey(int key) {
+  if (!KeyPressed() || pending_ != key) return false;
+  pending_ = 0;
+  return true;
+}
+
 void NcursesTerminal::Suspend(Rect scroll) {
   if (!running_) return;
   def_prog_mode();
@@ -382,6 +404,57 @@ TerminalStyle StyleFor(unsigned char attr, int colours) {
   return s;
 }
 
+AsciiGlyph AsciiGlyphFor(unsigned char cp437) {
+  // The frames by the arms they have, single and double alike: "x" up and
+  // down, "q" left and right, the corners "l k m j", the tees "t u w v" and
+  // the cross "n" (0xB3 to 0xDA).
+  constexpr std::string_view kFrames = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+  // Look-alikes of every other byte that is not ASCII: 0x00 to 0x1F, then
+  // 0x7F to 0xFF.
+  constexpr std::string_view kLow = " oov****#o#*****><|!PS-|^v><L-^v";
+  constexpr std::string_view kHigh =
+      "^CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>"  // 0x7F to 0xAF
+      "###|++++++|+++++++++-++++++++-+++++++++++++#####"   // 0xB0 to 0xDF
+      "aBGpSsutFOOd8fen=+><()/~o..vn2# ";                  // 0xE0 to 0xFF
+  static_assert(kLow.size() == 0x20 && kHigh.size() == 0x81);
+  if (cp437 >= 0xB3 && cp437 <= 0xDA) return {kFrames[cp437 - 0xB3], kHigh[cp437 - 0x7F]};
+  switch (cp437) {
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+      return {'a', '#'};  // the shades, as the checker board
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+      return {'0', '#'};  // the blocks, as the solid block
+    case 0xF8:
+      return {'f', 'o'};
+    case 0xF1:
+      return {'g', '+'};
+    case 0xF2:
+      return {'z', '>'};
+    case 0xF3:
+      return {'y', '<'};
+    case 0xE3:
+      return {'{', 'p'};
+    case 0x9C:
+      return {'}', 'L'};
+    case 0x04:
+      return {'`', '*'};
+    case 0x07:
+    case 0xF9:
+    case 0xFE:
+      return {'~', '*'};
+    default:
+      break;
+  }
+  if (cp437 < 0x20) return {0, kLow[cp437]};
+  if (cp437 >= 0x7F) return {0, kHigh[cp437 - 0x7F]};
+  return {0, static_cast<char>(cp437)};
+}
+
 int PcKey(int code, bool function_key, int ctrl_end) {
   if (!function_key) {
     if (code == '\n' || code == '\r') return kEnter;
@@ -440,7 +513,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return nullptr;
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) return nullptr;
-  ChooseUtf8Locale();
+  const bool utf8 = UseTerminalLocale();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) return nullptr;
   set_term(screen);
@@ -449,7 +522,7 @@ std::unique_ptr<Terminal> OpenNcursesTerminal() {
     delscreen(screen);
     return nullptr;
   }
-  auto terminal = std::make_unique<NcursesTerminal>(screen, modes);
+  auto terminal = std::make_unique<NcursesTerminal>(screen, modes, utf8);
   terminal->Start();
   return terminal;
 }

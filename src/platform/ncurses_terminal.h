@@ -23,6 +23,18 @@ TerminalStyle StyleFor(unsigned char attr, int colours);
 /// `ctrl_end` is the number the library gives Ctrl+End on this terminal.
 int PcKey(int code, bool function_key, int ctrl_end);
 
+/// How a CP437 cell shows on a terminal whose locale is not UTF-8 (and
+/// cannot show the cell's character): as one of the terminal's line-drawing
+/// characters, named by its VT100 letter ("q" for a horizontal line; ncurses
+/// itself falls back to ASCII on a terminal without them), for lines,
+/// frames, shades and the few symbols they have; else as a plain ASCII look-
+/// alike ("é" as "e", "α" as "a").
+struct AsciiGlyph {
+  char line = 0;  ///< the VT100 letter, or 0 for none
+  char ascii = '?';
+};
+AsciiGlyph AsciiGlyphFor(unsigned char cp437);
+
 /// The terminal back end on ncursesw, or null when standard input and output
 /// cannot be driven as a full-screen terminal (then the run is headless).
 std::unique_ptr<Terminal> OpenNcursesTerminal();

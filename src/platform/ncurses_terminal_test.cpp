@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -185,6 +186,76 @@ TEST(NcursesTerminalTest, TheCursorIsHiddenAgainAfterTheShell) {
   ASSERT_NE(ended, std::string::npos);
   EXPECT_NE(drawn.find("\033[?25h"), std::string::npos) << "the shell got no cursor";
   EXPECT_NE(drawn.find("\033[?25l", ended), std::string::npos) << "the cursor stays shown";
+}
+
+TEST(NcursesTerminalTest, OutsideUtf8EveryCellHasAnAsciiOrLineDrawingGlyph) {
+  constexpr std::string_view kLines = "xqlkmjtuvwn";
+  for (int b = 0; b < 256; ++b) {
+    if (b >= 0x20 && b < 0x7F) continue;
+    const AsciiGlyph glyph = AsciiGlyphFor(static_cast<unsigned char>(b));
+    EXPECT_TRUE(glyph.ascii >= 0x20 && glyph.ascii < 0x7F) << "byte " << b;
+    if (b >= 0xB3 && b <= 0xDA) {
+      EXPECT_NE(kLines.find(glyph.line), std::string_view::npos) << b;
+    }
+  }
+  struct Case {
+    unsigned char cp437;
+    char line, ascii;
+  } cases[] = {
+      {0xC9, 'l', '+'}, {0xBB, 'k', '+'}, {0xC8, 'm', '+'}, {0xBC, 'j', '+'},  // ╔ ╗ ╚ ╝
+      {0xCD, 'q', '-'}, {0xBA, 'x', '|'}, {0xC7, 't', '+'}, {0xB6, 'u', '+'},  // ═ ║ ╟ ╢
+      {0xC4, 'q', '-'}, {0xB3, 'x', '|'}, {0xDA, 'l', '+'}, {0xD9, 'j', '+'},  // ─ │ ┌ ┘
+      {0xB1, 'a', '#'}, {0xB0, 'a', '#'}, {0xDB, '0', '#'},                    // ▒ ░ █
+      {0xE0, 0, 'a'},   {0x82, 0, 'e'},   {0x9A, 0, 'U'},   {0xE1, 0, 'B'},    // α é Ü ß
+      {0xFF, 0, ' '},   {0x01, 0, 'o'},   {0x7F, 0, '^'},   {'A', 0, 'A'},
+  };
+  for (const Case& c : cases) {
+    const AsciiGlyph glyph = AsciiGlyphFor(c.cp437);
+    EXPECT_EQ(glyph.line, c.line) << int(c.cp437);
+    EXPECT_EQ(glyph.ascii, c.ascii) << int(c.cp437);
+  }
+}
+
+/// A frame, the backdrop, an alpha and an e with an accent, drawn on a
+/// terminal in the locale the parent names in LC_ALL.
+[[noreturn]] void DrawFrameAndLetters(const char* pts, int /*master*/) {
+  if (!TakePty(pts)) _exit(kNoTerminal);
+  auto terminal = OpenNcursesTerminal();
+  if (!terminal) _exit(kNoTerminal);
+  Screen screen;
+  screen.PrintAt(1, 1, "Version 1.11 \xE0 caf\x82", 0x0E);
+  screen.PrintAt(3, 1, std::string(80, '\xB1'), 0x08);
+  screen.OpenWindow(5, 10, 5, 30, 0x1F, kDoubleFrame, kShadowRight);
+  terminal->Present(screen);
+  terminal->Shutdown();
+  _exit(kKept);
+}
+
+TEST(NcursesTerminalTest, ALocaleWithoutUtf8GetsOnlyAsciiAndLineDrawing) {
+  struct Case {
+    const char* locale;
+    bool utf8;
+  } cases[] = {{"C", false}, {"C.UTF-8", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    setenv("LC_ALL", c.locale, 1);
+    std::string drawn;
+    int status = RunOnPty(DrawFrameAndLetters, &drawn);
+    unsetenv("LC_ALL");
+    if (status == -1) GTEST_SKIP() << "no ptys";
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoTerminal) GTEST_SKIP() << "no terminal description for xterm";
+    const bool ascii = std::all_of(drawn.begin(), drawn.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    EXPECT_EQ(ascii, !c.utf8);
+    if (c.utf8) {
+      EXPECT_NE(drawn.find("1.11 \xCE\xB1 caf\xC3\xA9"), std::string::npos);
+      EXPECT_NE(drawn.find("\xE2\x95\x94\xE2\x95\x90"), std::string::npos) << "no ╔═";
+    } else {
+      EXPECT_NE(drawn.find("1.11 a cafe"), std::string::npos);
+      EXPECT_NE(drawn.find("\033(0"), std::string::npos) << "no line drawing";
+    }
+  }
 }
 
 TEST(NcursesTerminalTest, AKeyWaitOnAHungUpTerminalEndsAsTheHangupWould) {

@@ -20,6 +20,13 @@ std::string EnvironmentValue(const char* name, const char* fallback) {
   return value && *value ? value : fallback;
 }
 
+/// The mapping of drive letters in force, for the companions, which take DOS
+/// names as the run gives them.
+std::vector<std::string> ChildVariables(const FileSystem& fs) {
+  if (fs.Drives().empty()) return {};
+  return {std::string(kDosDrivesVariable) + "=" + fs.Drives().Text()};
+}
+
 /// A built-in's complaint goes where a child's output would.
 int Complain(const CommandWords& cmd, const CommandInterpreter::OutputSink* sink,
              const std::string& reason, std::string* err) {
@@ -46,7 +53,7 @@ int PosixCommandInterpreter::Run(std::string_view command_line, const OutputSink
   if (SameIgnoringCase(word, "COPY")) return Copy(cmd, sink, err);
   if (SameIgnoringCase(word, "ATTRIB")) return Attrib(cmd, sink, err);
 
-  auto program = FindProgram(word, EnvironmentValue("PATH", "/usr/local/bin:/usr/bin:/bin"));
+  auto program = FindCommand(word);
   if (!program) {
     if (err) *err = word + ": command not found";
     return -1;
@@ -56,7 +63,12 @@ int PosixCommandInterpreter::Run(std::string_view command_line, const OutputSink
   ChildOptions options;
   options.output_to_null = cmd.output_to_null;
   options.sink = sink;
+  options.environment = ChildVariables(fs_);
   return RunChild(*program, args, options, err);
+}
+
+std::optional<std::string> PosixCommandInterpreter::FindCommand(std::string_view word) {
+  return FindProgram(word, EnvironmentValue("PATH", "/usr/local/bin:/usr/bin:/bin"));
 }
 
 int PosixCommandInterpreter::RunShell(const CommandWords& cmd, const OutputSink* sink,
@@ -72,7 +84,8 @@ int PosixCommandInterpreter::RunShell(const CommandWords& cmd, const OutputSink*
   ChildOptions options;
   options.output_to_null = cmd.output_to_null;
   options.sink = sink;
-  options.environment = {"PROMPT=$P$G"};
+  options.environment = ChildVariables(fs_);
+  options.environment.push_back("PROMPT=$P$G");
   return RunChild(shell, {shell}, options, err);
 }
 

@@ -15,6 +15,7 @@ class PosixCommandInterpreter final : public CommandInterpreter {
   explicit PosixCommandInterpreter(FileSystem& fs) : fs_(fs) {}
 
   int Run(std::string_view command_line, const OutputSink* sink, std::string* err) override;
+  std::optional<std::string> FindCommand(std::string_view word) override;
 
  private:
   /// The shell to DOS: the user's shell, interactive, with PROMPT=$P$G.

@@ -89,6 +89,21 @@ TEST_F(Interpreter, FindsProgramsOnPathWithoutRegardToCase) {
   EXPECT_EQ(FindProgram("BIN\\T-CODE", ""), "bin/t-code");
 }
 
+// The companions take DOS names as the run gives them: they get its drive
+// letters, with the folders in full, as the run changes folder.
+TEST_F(Interpreter, HandsTheDriveLettersToTheProgramsItStarts) {
+  Script("show", "echo \"[${VELNOR2_DOSDRIVES-unset}]\"");
+  ScopedEnv unset("VELNOR2_DOSDRIVES", "");
+  unsetenv("VELNOR2_DOSDRIVES");
+  EXPECT_EQ(Run("SHOW"), 0) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"[unset]"});
+  fs_.MapDrives(DosDrives::Parse("d=/mnt/d;C=dosc"));
+  EXPECT_EQ(Run("SHOW"), 0) << err;
+  EXPECT_EQ(lines, std::vector<std::string>{"[C=" + dir_.path() + "/dosc;D=/mnt/d]"});
+  EXPECT_EQ(shell_.FindCommand("Show"), dir_.path() + "/bin/show");
+  EXPECT_EQ(shell_.FindCommand("no-such-velnor-tool"), std::nullopt);
+}
+
 TEST_F(Interpreter, MissingCommandFailsWithAReason) {
   EXPECT_EQ(Run("NO-SUCH-VELNOR-TOOL x"), -1);
   EXPECT_EQ(err, "NO-SUCH-VELNOR-TOOL: command not found");

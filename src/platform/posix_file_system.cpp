@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/errno_text.h"
 #include "platform/host_path.h"
 #include "platform/posix_text_file.h"
@@ -31,13 +32,13 @@ bool Unusable(std::string_view name) {
 }
 
 std::unique_ptr<TextFile> Open(std::string_view name, OpenMode mode, FolderIndex& index,
-                               std::string* err) {
+                               const DosDrives& drives, std::string* err) {
   if (Unusable(name)) {
     FailWith(EINVAL, err);
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
-  return OpenTextFile(HostPath(name, &index), mode, err);
+  return OpenTextFile(HostPath(name, &index, &drives), mode, err);
 }
 
 /// Copies everything readable from `in` to `out`: inside the system where it
@@ -95,9 +96,10 @@ struct Whereabouts {
   std::string name;  ///< the last part, when the file does not exist
 };
 
-std::optional<Whereabouts> Locate(std::string_view name, FolderIndex& index) {
+std::optional<Whereabouts> Locate(std::string_view name, FolderIndex& index,
+                                  const DosDrives& drives) {
   if (Unusable(name) || IsNullDevice(name)) return std::nullopt;
-  std::string path = HostPath(name, &index);
+  std::string path = HostPath(name, &index, &drives);
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return Whereabouts{true, st.st_dev, st.st_ino, {}};
   std::string base = BaseNameOf(path);
@@ -197,24 +199,24 @@ std::string FullPath(const std::string& path) {
 
 /// The full host path of the file written beside `name` to take its place,
 /// found as a later rename of its staging name finds it.
-std::string StagingPath(std::string_view name, FolderIndex& index) {
-  return FullPath(HostPath(StagingName(name), &index));
+std::string StagingPath(std::string_view name, FolderIndex& index, const DosDrives& drives) {
+  return FullPath(HostPath(StagingName(name), &index, &drives));
 }
 
 }  // namespace
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenRead(std::string_view name, std::string* err) {
-  return Open(name, OpenMode::kRead, index_, err);
+  return Open(name, OpenMode::kRead, index_, drives_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenWrite(std::string_view name, std::string* err) {
   const Changing changing(index_);
-  return Open(name, OpenMode::kWrite, index_, err);
+  return Open(name, OpenMode::kWrite, index_, drives_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std::string* err) {
   const Changing changing(index_);
-  return Open(name, OpenMode::kAppend, index_, err);
+  return Open(name, OpenMode::kAppend, index_, drives_, err);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::string* err) {
@@ -224,7 +226,7 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::s
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
-  std::string path = HostPath(name, &index_);
+  std::string path = Host(name);
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     FailWith(errno, err);
     return nullptr;
@@ -236,7 +238,7 @@ bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
   const Changing changing(index_);
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
-  const std::string path = HostPath(name, &index_);
+  const std::string path = Host(name);
   if (unlink(path.c_str()) != 0) return FailWith(errno, err);
   ReleasePath(FullPath(path));
   return true;
@@ -246,8 +248,8 @@ bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::st
   const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
-  const std::string source = HostPath(from, &index_);
-  const std::string target = HostPath(to, &index_);
+  const std::string source = Host(from);
+  const std::string target = Host(to);
   if (rename(source.c_str(), target.c_str()) != 0) return FailWith(errno, err);
   ReleasePath(FullPath(source));
   CarryArchiveRecord(source, target);
@@ -257,8 +259,8 @@ bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::st
 bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::string* err) {
   const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
-  std::string source = IsNullDevice(from) ? "/dev/null" : HostPath(from, &index_);
-  std::string target = IsNullDevice(to) ? "/dev/null" : HostPath(to, &index_);
+  std::string source = IsNullDevice(from) ? "/dev/null" : Host(from);
+  std::string target = IsNullDevice(to) ? "/dev/null" : Host(to);
   struct stat src {};
   Descriptor in(OpenToRead(source, &src, err));
   if (in.get() < 0) return false;
@@ -282,11 +284,11 @@ bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std
   const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   struct stat src {};
-  Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : HostPath(from, &index_), &src, err));
+  Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : Host(from), &src, err));
   if (in.get() < 0) return false;
   if (IsNullDevice(to)) return true;
 
-  const std::string staging = StagingPath(to, index_);
+  const std::string staging = StagingPath(to, index_, drives_);
   // A copy made ahead of the same file, unchanged since, only has to reach
   // the disk.
   if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
@@ -319,8 +321,8 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
   const Changing changing(index_);
   if (!CopyBeside(from, to, err)) return false;
   if (IsNullDevice(to)) return true;
-  const std::string staging = StagingPath(to, index_);
-  bool ok = rename(staging.c_str(), HostPath(to, &index_).c_str()) == 0 || FailWith(errno, err);
+  const std::string staging = StagingPath(to, index_, drives_);
+  bool ok = rename(staging.c_str(), Host(to).c_str()) == 0 || FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
   ReleasePath(staging);
   return ok;
@@ -332,7 +334,7 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
     return;
   struct stat src {};
-  int in = OpenToRead(HostPath(from, &index_), &src, nullptr);
+  int in = OpenToRead(Host(from), &src, nullptr);
   if (in < 0) return;
   if (!S_ISREG(src.st_mode)) {
     close(in);
@@ -341,7 +343,7 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   // By its full path, and made here: the run may change its folder while
   // the copy is made. Held as a work file before it exists, so that a signal
   // while it is made removes it.
-  const std::string staging = StagingPath(to, index_);
+  const std::string staging = StagingPath(to, index_, drives_);
   GuardPath(staging);
   int out = CreateStaging(staging, nullptr);
   if (out < 0) {
@@ -393,8 +395,7 @@ void PosixFileSystem::DiscardPreparedCopy() {
 bool PosixFileSystem::SyncFile(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
-  Descriptor file(
-      open(HostPath(name, &index_).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  Descriptor file(open(Host(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
   if (file.get() < 0) return FailWith(errno, err);
   return SyncDescriptor(file.get(), err);
 }
@@ -402,14 +403,13 @@ bool PosixFileSystem::SyncFile(std::string_view name, std::string* err) {
 bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return true;
-  Descriptor dir(
-      open(DirectoryOf(HostPath(name, &index_)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor dir(open(DirectoryOf(Host(name)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return FailWith(errno, err);
   return SyncDescriptor(dir.get(), err);
 }
 
 std::string PosixFileSystem::FileKey(std::string_view name) {
-  auto where = Locate(name, index_);
+  auto where = Locate(name, index_, drives_);
   if (!where) return {};
   std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
   if (where->exists) return key;
@@ -421,14 +421,14 @@ bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   // The folders, not what the names lead to: a rename replaces a link itself.
   struct stat x {
   }, y{};
-  if (stat(DirectoryOf(HostPath(a, &index_)).c_str(), &x) != 0) return true;
-  if (stat(DirectoryOf(HostPath(b, &index_)).c_str(), &y) != 0) return true;
+  if (stat(DirectoryOf(Host(a)).c_str(), &x) != 0) return true;
+  if (stat(DirectoryOf(Host(b)).c_str(), &y) != 0) return true;
   return x.st_dev == y.st_dev;
 }
 
 bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
   if (Unusable(name) || IsNullDevice(name)) return true;
-  const std::string path = HostPath(name, &index_);
+  const std::string path = Host(name);
   const std::string folder = DirectoryOf(path);
   struct stat file {
   }, dir{};
@@ -445,7 +445,7 @@ bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
-  if (chdir(HostPath(name, &index_).c_str()) != 0) return FailWith(errno, err);
+  if (chdir(Host(name).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
@@ -461,7 +461,7 @@ bool PosixFileSystem::ReturnToDir(std::string_view path, std::string* err) {
 
 std::string PosixFileSystem::ExistingName(std::string_view name) {
   if (Unusable(name) || IsNullDevice(name)) return std::string(name);
-  return HostPath(name, &index_);
+  return Host(name);
 }
 
 FileInfo PosixFileSystem::Stat(std::string_view name) {
@@ -472,7 +472,7 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
     info.mode = 0666;
     return info;
   }
-  std::string path = HostPath(name, &index_);
+  std::string path = Host(name);
   struct stat st {};
   // The name itself first: a link is followed only when it is one.
   int looked = lstat(path.c_str(), &st);
@@ -497,15 +497,14 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
 bool PosixFileSystem::SetMode(std::string_view name, std::uint32_t mode, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(EACCES, err);
-  if (chmod(HostPath(name, &index_).c_str(), static_cast<mode_t>(mode)) != 0)
-    return FailWith(errno, err);
+  if (chmod(Host(name).c_str(), static_cast<mode_t>(mode)) != 0) return FailWith(errno, err);
   return true;
 }
 
 std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
   std::vector<std::string> names;
   if (Unusable(dir)) return names;
-  std::string path = dir.empty() ? "." : HostPath(dir, &index_);
+  std::string path = dir.empty() ? "." : Host(dir);
   DIR* d = opendir(path.c_str());
   if (!d) return names;
   while (dirent* e = readdir(d)) {
@@ -521,7 +520,7 @@ std::vector<std::string> PosixFileSystem::List(std::string_view dir) {
 int PosixFileSystem::FileAttributes(std::string_view name) {
   if (Unusable(name)) return -1;
   if (IsNullDevice(name)) return 0;
-  std::string path = HostPath(name, &index_);
+  std::string path = Host(name);
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;
   if (S_ISDIR(st.st_mode)) return 16;
@@ -537,13 +536,13 @@ bool PosixFileSystem::SetArchive(std::string_view name, bool set, std::string* e
   if (IsNullDevice(name)) return true;
   // In full, as the record file written beside it is known to the signal
   // handler.
-  std::string path = FullPath(HostPath(name, &index_));
+  std::string path = FullPath(Host(name));
   return set ? DropArchiveRecord(path, store_, err) : RecordArchiveClear(path, store_, err);
 }
 
 void PosixFileSystem::HoldWorkFile(std::string_view name) {
   if (Unusable(name) || IsNullDevice(name)) return;
-  GuardPath(FullPath(HostPath(name, &index_)));
+  GuardPath(FullPath(Host(name)));
 }
 
 void PosixFileSystem::RemoveWorkFiles() {
@@ -556,8 +555,26 @@ void PosixFileSystem::KeepWorkFiles() {
   ReleaseAllPaths();
 }
 
+void PosixFileSystem::MapDrives(const DosDrives& drives) {
+  drives_ = drives.Resolved(EnvironmentValue("HOME"), CurrentDir());
+  index_.Forget();
+}
+
 void PosixFileSystem::HoldInterrupts(bool hold) {
   HoldEndingSignals(hold);
+}
+
+FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                const std::function<void()>& on_wait) {
+  std::vector<std::string> folders;
+  for (const std::string& name : names) {
+    if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
+    // The folder of the name itself: a link is replaced there, not where it
+    // leads. In full, so that a message can name it.
+    const std::string folder = DirectoryOf(Host(name));
+    folders.push_back(folder == "." ? CurrentFolder().value_or(".") : FullPath(folder));
+  }
+  return locks_.Hold(folders, on_wait);
 }
 
 }  // namespace velnor::platform

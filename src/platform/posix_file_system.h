@@ -8,6 +8,7 @@
 
 #include "platform/archive_record.h"
 #include "platform/file_system.h"
+#include "platform/folder_locks.h"
 #include "platform/host_path.h"
 
 namespace velnor::platform {
@@ -61,14 +62,21 @@ class PosixFileSystem final : public FileSystem {
   void RemoveWorkFiles() override;
   void KeepWorkFiles() override;
   void HoldInterrupts(bool hold) override;
+  void MapDrives(const DosDrives& drives) override;
+  const DosDrives& Drives() const override { return drives_; }
+  FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
+                                 const std::function<void()>& on_wait) override;
 
  private:
+  std::string Host(std::string_view name) { return HostPath(name, &index_, &drives_); }
   /// Removes a prepared copy that nothing took.
   void DiscardPreparedCopy();
 
   ArchiveStore store_;
   std::optional<PreparedCopy> prepared_;
   FolderIndex index_;
+  DosDrives drives_;
+  FolderLocks locks_;
 };
 
 }  // namespace velnor::platform

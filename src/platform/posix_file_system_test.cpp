@@ -9,6 +9,7 @@
 #include "platform/fakes/memory_file_system.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/file_table.h"
+#include "platform/folder_locks.h"
 #include "platform/host_path.h"
 
 namespace velnor::platform {
@@ -46,6 +47,62 @@ TEST(DosNames, SeparatorsAndDriveLetters) {
   EXPECT_EQ(StagingName("c:tm.nrj"), "c:.velnor2-new-tm.nrj");
   EXPECT_EQ(StagingName("/mail/VSIG.STT"), "/mail/.velnor2-new-VSIG.STT");
   EXPECT_EQ(StagingName("nul"), "nul");
+}
+
+TEST(DosNames, MappedDriveLettersStandForTheirFolders) {
+  std::vector<std::string> skipped;
+  const DosDrives drives =
+      DosDrives::Parse(" c = /home/ann/dosc/ ;D:=/mnt/d;;x;1=/y;E=;F /z;G=/old;g=/new", &skipped);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"x", "1=/y", "E=", "F /z"}));
+  EXPECT_EQ(drives.Text(), "C=/home/ann/dosc;D=/mnt/d;G=/new");
+  struct Case {
+    const char* dos;
+    const char* host;
+  } cases[] = {
+      {"C:\\TERMINAT\\TERMAIL", "/home/ann/dosc/TERMINAT/TERMAIL"},
+      {"c:tm.msg", "/home/ann/dosc/tm.msg"},
+      {"C:", "/home/ann/dosc"},
+      {"C:\\", "/home/ann/dosc/"},
+      {"d:/x", "/mnt/d/x"},
+      {"E:\\TERMINAT", "/TERMINAT"},  // not mapped: dropped
+      {"VELNOR2\\TAGLINES", "VELNOR2/TAGLINES"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosToHostName(c.dos, &drives), c.host) << c.dos;
+  const DosDrives root = DosDrives::Parse("C=/");
+  EXPECT_EQ(DosToHostName("C:\\X", &root), "/X");
+  EXPECT_EQ(DosToHostName("C:X", &root), "/X");
+  // "~" is the home folder; a relative folder lies in the current one.
+  EXPECT_EQ(DosDrives::Parse("C=~/dos;D=rel/;E=/abs;F=~").Resolved("/home/u", "/cwd").Text(),
+            "C=/home/u/dos;D=/cwd/rel;E=/abs;F=/home/u");
+  EXPECT_TRUE(DosDrives::Parse("").empty());
+}
+
+// The rest of a name after a mapped letter is found without regard to case,
+// as every name is; a relative folder stays where it was mapped.
+TEST(PosixFileSystem, MapsDriveLettersToTheirFolders) {
+  ScratchDir dir;
+  ScratchDir::Put("dosc/Terminat/TERMAIL/tm.msg", "mapped\r\n");
+  ScratchDir::Put("TERMINAT/TERMAIL/TM.MSG", "dropped\r\n");
+  PosixFileSystem fs;
+  fs.MapDrives(DosDrives::Parse("C=dosc"));
+  EXPECT_EQ(fs.Drives().Text(), "C=" + dir.path() + "/dosc");
+  std::string err;
+  ASSERT_TRUE(fs.ChangeDir("TERMINAT", &err)) << err;
+  for (const char* name : {"C:\\TERMINAT\\termail\\TM.MSG", "c:/terminat/termail/tm.msg"}) {
+    auto f = fs.OpenRead(name, &err);
+    ASSERT_TRUE(f) << name << ": " << err;
+    EXPECT_EQ(ReadAll(*f), std::vector<std::string>{"mapped"}) << name;
+  }
+  EXPECT_EQ(fs.ExistingName("C:\\TERMINAT\\TERMAIL"), dir.path() + "/dosc/Terminat/TERMAIL");
+  // The run's lock is on the folder the mapped name lies in.
+  ASSERT_TRUE(fs.LockFoldersOf({"C:\\TERMINAT\\TERMAIL\\TM.MSG"}, nullptr).held);
+  FolderLocks probe(std::chrono::milliseconds(0));
+  EXPECT_FALSE(probe.Hold({dir.path() + "/dosc/Terminat/TERMAIL"}, nullptr).held);
+  ASSERT_TRUE(fs.ChangeDir("..", &err)) << err;
+  auto f = fs.OpenRead("D:\\TERMINAT\\TERMAIL\\TM.MSG", &err);
+  EXPECT_FALSE(f) << "D: is not mapped, so the name is /TERMINAT/...";
+  fs.MapDrives(DosDrives{});
+  EXPECT_EQ(fs.ExistingName("C:TERMINAT\\TERMAIL\\TM.MSG"), "TERMINAT/TERMAIL/TM.MSG");
 }
 
 TEST(PosixFileSystem, FindsEveryComponentWithoutRegardToCase) {

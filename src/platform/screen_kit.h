@@ -26,6 +26,7 @@ class ScreenKit final : public WindowKit {
   int OpenWindow(int top, int left, int height, int width, int colour, int frame, int shadow,
                  int speed) override;
   void CloseWindow(int speed) override;
+  int OpenWindowCount() const override { return screen_.OpenWindows(); }
   void StatusBox(int action, std::string_view message, int colour, int percent) override;
   void AlertLine(std::string_view message) override;
   void PrintAt(int row, int column, std::string_view text, int attribute) override;
@@ -41,6 +42,7 @@ class ScreenKit final : public WindowKit {
   void DosOutputLine(std::string_view line) override;
   int ReadKey() override;
   bool KeyPressed() override;
+  bool TakeTypedKey(int key) override { return terminal_ && terminal_->TakeKey(key); }
   int VideoAdapter() override;
   Cell At(int row, int column) const override { return screen_.At(row, column); }
   bool Headless() const override { return !terminal_; }

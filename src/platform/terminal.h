@@ -17,6 +17,9 @@ class Terminal {
   /// Waits for a key: CP437 code 1..255, or minus the PC scan code.
   virtual int ReadKey(const Screen& screen) = 0;
   virtual bool KeyPressed() = 0;
+  /// Takes the key waiting in the input when it is `key`; never waits, and
+  /// any other key stays for the next key wait.
+  virtual bool TakeKey(int key) = 0;
   virtual void DiscardTypeAhead() = 0;
   virtual void Beep() = 0;
   virtual bool HasColours() const = 0;

@@ -16,8 +16,9 @@ namespace velnor::platform {
 
 namespace {
 
+/// Named, so that a script tells the program's words from its editor's.
 void ReportToStderr(std::string_view line) {
-  std::string text = Cp437ToUtf8(line);
+  std::string text = "velnor2: " + Cp437ToUtf8(line);
   text.push_back('\n');
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);

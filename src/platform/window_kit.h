@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velnor::platform {
 
@@ -28,6 +29,17 @@ struct CursorShape {
   bool operator==(const CursorShape&) const = default;
 };
 
+/// A message box as one line: its lines that are not empty, joined by a blank.
+inline std::string MessageLine(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (!joined.empty()) joined.push_back(' ');
+    joined += line;
+  }
+  return joined;
+}
+
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
 
@@ -43,6 +55,8 @@ class WindowKit {
                          int shadow, int speed) = 0;
   /// Closes the most recently opened window; nothing when none is open.
   virtual void CloseWindow(int speed) = 0;
+  /// The windows open now, a refused one among them.
+  virtual int OpenWindowCount() const = 0;
   virtual void StatusBox(int action, std::string_view message, int colour, int percent) = 0;
   /// Shows the message and "Press a key" on the bottom row, rings the bell,
   /// drops type-ahead, waits for one key and restores the row.
@@ -69,6 +83,9 @@ class WindowKit {
   virtual int ReadKey() = 0;
   /// True when a key is waiting (never blocks).
   virtual bool KeyPressed() = 0;
+  /// Takes the key waiting in the terminal's input, typed ahead, when it is
+  /// `key`; never waits. Any other key stays; headless there is none.
+  virtual bool TakeTypedKey(int key) = 0;
   /// Low byte the adapter type, bit 7 of the high byte the monochrome flag.
   virtual int VideoAdapter() = 0;
 
@@ -77,8 +94,13 @@ class WindowKit {
   /// No terminal: nothing is drawn, message boxes go to standard error and
   /// every key wait is answered with Enter.
   virtual bool Headless() const = 0;
-  /// Writes one line of a message box to standard error (headless runs).
+  /// Writes one line to standard error (headless runs).
   virtual void ReportLine(std::string_view line) = 0;
+  /// Writes a message box to standard error as one line (headless runs):
+  /// its lines that are not empty, joined by a blank.
+  virtual void ReportMessage(const std::vector<std::string>& lines) {
+    if (std::string line = MessageLine(lines); !line.empty()) ReportLine(line);
+  }
   /// Hands the terminal to an interactive child (the shell) and takes it back.
   virtual void SuspendTerminal() = 0;
   virtual void ResumeTerminal() = 0;

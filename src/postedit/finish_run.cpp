@@ -143,17 +143,24 @@ std::optional<Failure> PutInPlace(RunContext& ctx, const std::string& reply,
 
 }  // namespace
 
-RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) {
+RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
+                 PassOutput& output) {
   auto& kit = ctx.kit();
   auto& fs = ctx.fs();
   ShowProgress(ctx);
   kit.StatusBox(platform::kStatusClose, "", ctx.colours.WindowColour, 0);
-  kit.CloseWindow(40);
+  output.CloseShown();
 
-  bool in_place = ctx.flags.ToName.empty() || RequestTagline(ctx, ctx.flags.ToName);
-  if (in_place)
+  // Without a TmNice folder no tagline is asked of TmNice: a first run
+  // leaves it empty where the default folder is not on this machine.
+  bool in_place = ctx.flags.ToName.empty() || ctx.settings.TmNiceLocation.empty() ||
+                  RequestTagline(ctx, ctx.flags.ToName);
+  if (in_place) {
     AttachFile(ctx, engine, templates, ctx.attach.AttachFileName, ctx.attach.AttachNote,
                ctx.attach.DeleteAfterAttach);
+    // An attached message may have shown its author: gone with the attachment.
+    output.CloseShown();
+  }
 
   // On the disk before they take their names, so a crash cannot leave an
   // empty reply or complete output behind: sent on their way now, synced
@@ -192,7 +199,6 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates) 
     late.push_back({"its folder could not be synced", err,
                     "A crash of the system may still undo the replacement."});
   for (const Late& l : late) ReportMissing(ctx, l.what, l.reason, l.consequence);
-  if (ctx.flags.OrgWindowOpen) kit.CloseWindow(40);
   return ExitProgram(ctx, kExitOk);
 }
 

@@ -24,7 +24,7 @@ struct FinishRunTest : ::testing::Test, testing::FinishingRun {
 TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
   fp.fs.Put("TM.BAK", "older backup\r\n");
   fp.fs.log.clear();
-  RunEnd end = FinishRun(ctx, engine(), templates);
+  RunEnd end = FinishRun(ctx, engine(), templates, output);
   EXPECT_EQ(end.code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
@@ -53,7 +53,7 @@ TEST_F(FinishRunTest, KeepsOldReplyAsBackupReplacingAnOlderOne) {
 
 TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
   ctx.settings.NoBackup = true;
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_FALSE(fp.fs.Exists("TM.BAK"));
   std::vector<std::string> expected = {"run ATTRIB temp2 -A >NUL",
@@ -69,23 +69,25 @@ TEST_F(FinishRunTest, NoBackupRenamesOverTheReply) {
 }
 
 TEST_F(FinishRunTest, StepsRunInOrderAndEndTheRun) {
-  ctx.flags.OrgWindowOpen = true;
+  output.AuthorFound("John Q Public", "JQP");
   fp.kit.calls.clear();
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   EXPECT_FALSE(ctx.files.IsOpen(1) || ctx.files.IsOpen(2) || ctx.files.IsOpen(3));
   EXPECT_FALSE(fp.kit.status_open);
   ASSERT_FALSE(fp.kit.progress.empty());
   EXPECT_EQ(fp.kit.progress.back(), 0);  // file 1 not read at all
-  // Status box closed, one window, the "Original from:" window, then the wipe.
+  // Status box closed, then the "Original from:" window, then the wipe.
   auto& calls = fp.kit.calls;
   auto at = [&](const std::string& prefix) {
     for (size_t i = 0; i < calls.size(); ++i)
       if (calls[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
     return -1;
   };
-  EXPECT_LT(at("status 3"), at("close"));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "close"), 2);
+  EXPECT_GE(at("status close"), 0);
+  EXPECT_LT(at("status close"), at("close"));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "close"), 1);
   EXPECT_LT(at("close"), at("wipe"));
+  EXPECT_TRUE(fp.kit.open.empty());
   EXPECT_EQ(calls.back(), "shutdown");
 }
 
@@ -94,7 +96,7 @@ TEST(FinishRunNullDeviceTest, CompleteOutputAndBackupOnTheNullDeviceAreNoFiles) 
   run.ctx.settings.NoRejectFile = "NUL";
   run.ctx.settings.OldFile = "nul";
   ASSERT_TRUE(run.ctx.files.OpenStaged(3, "NUL"));
-  EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates, run.output).code, kExitOk);
   EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
   EXPECT_TRUE(run.fp.kit.reported.empty()) << run.fp.kit.reported.front();
   EXPECT_FALSE(run.fp.fs.Exists("TM.NRJ"));
@@ -108,7 +110,7 @@ TEST(FinishRunModeTest, NewReplyKeepsThePermissionsOfTheOld) {
   for (const auto& [reply, context] : cases) {
     testing::FinishingRun run;
     run.fp.fs.SetMode("TM.MSG", reply, nullptr);
-    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
+    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates, run.output).code, kExitOk);
     EXPECT_EQ(run.fp.fs.Stat("TM.MSG").mode, reply);
     EXPECT_EQ(run.fp.fs.Stat("TM.NRJ").mode, reply);  // the reply's text in it
     EXPECT_EQ(run.fp.fs.Stat("VSIG.STT").mode, context);
@@ -147,7 +149,7 @@ TEST_P(FinishRunFailureTest, LeavesEverythingAsItWas) {
       *err = "Operation not supported";
       return 1;
     };
-  RunEnd end = FinishRun(ctx, engine(), templates);
+  RunEnd end = FinishRun(ctx, engine(), templates, output);
   EXPECT_EQ(end.code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "older backup\r\n");
@@ -192,7 +194,7 @@ TEST_F(FinishRunTest, RenameThatFailsAfterTheBackupLeavesTheReplyAndSaysSo) {
   // refuses to move.
   fp.fs.Put("TM.BAK", "older backup\r\n");
   fp.fs.Break("temp2");
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitFailure);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitFailure);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("TM.BAK"), "old reply\r\n");
   EXPECT_TRUE(Reported("TM.MSG is left as it was; TM.BAK holds a copy of it."));
@@ -211,7 +213,7 @@ TEST_F(FinishRunTest, FailureAfterTheReplacementIsReportedAndTheNewReplyStays) {
     SCOPED_TRACE(c.broken);
     testing::FinishingRun run;
     run.fp.fs.Break(c.broken, "Input/output error");
-    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates).code, kExitOk);
+    EXPECT_EQ(FinishRun(run.ctx, run.engine(), run.templates, run.output).code, kExitOk);
     EXPECT_EQ(run.fp.fs.Get("TM.MSG"), "new reply\r\n");
     EXPECT_EQ(run.fp.fs.Get("TM.BAK"), "old reply\r\n");
     std::string all;
@@ -223,7 +225,7 @@ TEST_F(FinishRunTest, FailureAfterTheReplacementIsReportedAndTheNewReplyStays) {
 
 TEST_F(FinishRunTest, StoresTheRunContext) {
   templates.state.MacroValues[3] = "Lunch";
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   std::string state = fp.fs.Get("VSIG.STT");
   EXPECT_EQ(std::count(state.begin(), state.end(), '\n'), 12);
   EXPECT_THAT(state, HasSubstr("\r\nLunch\r\n"));
@@ -237,7 +239,7 @@ TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames
   fp.fs.Put("/termail/temp2", "a stranger's file\r\n");
   ctx.settings.TerMailLocation = "C:\\TERMAIL";
   ctx.flags.ToName = "Jane Doe";
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("/mail/TM.BAK"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("/termail/TM.MSG"), "another reply\r\n");
@@ -252,7 +254,7 @@ TEST_F(FinishRunTest, RunThatCannotReturnToItsFolderRemovesItsWorkFilesThere) {
     fp.fs.Break("/mail", "Permission denied");
     return 0;
   };
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitFailure);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitFailure);
   EXPECT_TRUE(Reported("Unable to return to the folder of the reply"));
   EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "old reply\r\n");
   EXPECT_EQ(fp.fs.Get("/mail/TM.NRJ"), "older complete output\r\n");
@@ -266,10 +268,22 @@ TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
     fp.fs.Put("TMAIL.MSG", "~TOJane Doe ~FJane ~LDoe\r\n\r\n.!. Bye Jane\r\n");
     return 0;
   };
-  EXPECT_EQ(FinishRun(ctx, engine(), templates).code, kExitOk);
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n.!. Bye Jane\r\n");
   EXPECT_EQ(fp.fs.Get("TM.NRJ"), "new reply\r\n.!. Bye Jane\r\n");
   EXPECT_EQ(fp.fs.CurrentDir(), "/mail");
+}
+
+// Without a TmNice folder (a first run leaves it empty where the default is
+// not on this machine) no tagline is asked of TmNice, and nothing stops.
+TEST_F(FinishRunTest, WithoutATmNiceFolderNoTaglineIsAsked) {
+  ctx.settings.TmNiceLocation.clear();
+  ctx.flags.ToName = "Jane Doe";
+  EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
+  for (const std::string& command : fp.shell.commands)
+    EXPECT_FALSE(command.starts_with("TMNICE")) << command;
+  EXPECT_TRUE(fp.kit.reported.empty());
+  EXPECT_EQ(fp.fs.Get("TM.MSG"), "new reply\r\n");
 }
 
 }  // namespace

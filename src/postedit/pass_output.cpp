@@ -14,10 +14,13 @@ void PassOutput::Emit(std::string_view line, bool rejected) {
 
 void PassOutput::AuthorFound(const std::string& author, const std::string& initials) {
   int colour = ctx_.colours.WindowColour;
-  ctx_.kit().OpenWindow(19, 10, 4, 40, colour, platform::kSingleFrame, platform::kNoShadow, 1);
+  // Drawn afresh in the same place, it looks as one opened over the other.
+  shown_.reset();
+  shown_.emplace(ctx_.kit(), WindowArea{19, 10, 4, 40},
+                 WindowStyle{colour, platform::kSingleFrame, platform::kNoShadow, 1, 40});
   PrintCentred(ctx_, 20, 30, "Original from: " + author, colour);
   PrintCentred(ctx_, 21, 30, "With initials: " + initials, colour);
-  ctx_.flags.OrgWindowOpen = true;
+  author_shown_ = true;
 }
 
 void PassOutput::InitialsMissing() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/run_context.h"
 #include "engine/engine.h"
+#include "ui/window.h"
 
 namespace velnor {
 
@@ -23,8 +25,19 @@ class PassOutput final : public LineSink, public EngineEvents {
   void RecipientFound(const std::string& name) override;
   void LineWritten() override;
 
+  /// The window shown under the progress bar until the finish closes it: the
+  /// answered message's author (one found again takes its place), or the
+  /// post-edit check kept here after the edit.
+  void KeepShown(Window window) { shown_.emplace(std::move(window)); }
+  bool ShowsWindow() const { return shown_.has_value(); }
+  void CloseShown() { shown_.reset(); }
+  /// An author was found in this pass.
+  bool author_shown() const { return author_shown_; }
+
  private:
   RunContext& ctx_;
+  std::optional<Window> shown_;
+  bool author_shown_ = false;
   /// The read position of the reply when the progress bar was last set, and
   /// the position from which it is set again.
   std::int64_t progress_position_ = -1;

@@ -34,7 +34,8 @@ struct PassOutputTest : ::testing::Test {
 
 TEST_F(PassOutputTest, OrgFieldShowsTheAuthorAndTheInitials) {
   EXPECT_TRUE(engine().CheckHeaderLine("~ORG John Q Public", LineOrigin::kReply));
-  EXPECT_TRUE(run.ctx.flags.OrgWindowOpen);
+  EXPECT_TRUE(output.author_shown());
+  EXPECT_TRUE(output.ShowsWindow());
   auto& kit = run.fp.kit;
   ASSERT_EQ(kit.open.size(), 1u);
   const auto& w = kit.open[0];

@@ -52,14 +52,12 @@ RunEnd RestoreReply(RunContext& ctx) {
     // and also where the kernel refuses to place keys. The key goes in once
     // the terminal is given back, for the program that reads it next.
     const bool stuff = !s.NoStuff && !ctx.kit().Headless();
-    ctx.kit().CloseWindow(40);
     RunEnd end = ExitProgram(ctx, kExitRestored);
     if (stuff) ctx.platform.stuffer.StuffKeys("N");
     return end;
   }
   if (err.empty()) err = "unknown error";
   ReportFinishFailure(ctx, {failed, err, "", kept}, kRestoreBoxRow);
-  ctx.kit().CloseWindow(40);
   return ExitProgram(ctx, kExitFailure);
 }
 
@@ -68,22 +66,19 @@ RunEnd RestoreReply(RunContext& ctx) {
 RunEnd PostEditRun(RunContext& ctx) {
   const Settings& s = ctx.settings;
   auto& kit = ctx.kit();
-  kit.OpenWindow(14, 10, 3, 40, ctx.colours.WindowColour, platform::kSingleFrame,
-                 platform::kShadowRight, 20);
+  // Open until the run after the edit finishes, or the run ends.
+  Window check(kit, {14, 10, 3, 40}, {ctx.colours.WindowColour});
   PrintCentred(ctx, 15, 30, "Performing post-edit check...", ctx.colours.WindowColour);
   // A reply whose attributes cannot be read counts as edited.
   bool edited = platform::BitTest(ctx.fs().FileAttributes(s.TerMailFile), kArchiveBit) != 0;
-  if (!DeleteReEditSignal(ctx, s.TerMailFile + " is left as it was.")) {
-    kit.CloseWindow(40);
+  if (!DeleteReEditSignal(ctx, s.TerMailFile + " is left as it was."))
     return ExitProgram(ctx, kExitFailure);
-  }
   if (s.MaxQuote > 0 && edited)
     if (auto end = CheckQuoteShare(ctx, edited)) return *end;
   if (!edited) return RestoreReply(ctx);
-  if (s.PostScan) return PostScanPass(ctx);
+  if (s.PostScan) return PostScanPass(ctx, std::move(check));
   // Kept as the editor saved it; a reply that is gone is no success.
   if (!ctx.fs().Stat(s.TerMailFile).exists) return InputMissing(ctx);
-  kit.CloseWindow(40);
   return ExitProgram(ctx, kExitOk);
 }
 

@@ -55,7 +55,7 @@ void AppendPostscript(RunContext& ctx, Engine& engine, TemplateStateData& t) {
 
 }  // namespace
 
-RunEnd PostScanPass(RunContext& ctx) {
+RunEnd PostScanPass(RunContext& ctx, Window check) {
   if (auto end = OpenReplyFile(ctx)) return *end;
   if (RefuseSharedFiles(ctx, true)) {
     ctx.files.CloseAll();
@@ -80,6 +80,7 @@ RunEnd PostScanPass(RunContext& ctx) {
                  "for TerMail to handle! - You have been warned!"},
                 10, 35, ctx.colours.HighlightColour);
   PassOutput output(ctx);
+  output.KeepShown(std::move(check));
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, true, output, output,
                 &templates);
   engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
@@ -88,7 +89,7 @@ RunEnd PostScanPass(RunContext& ctx) {
   if (!ctx.files.failure()) AppendPostscript(ctx, engine, templates.state);
   if (!ctx.files.failure()) engine.Finish();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
-  return FinishRun(ctx, engine, templates);
+  return FinishRun(ctx, engine, templates, output);
 }
 
 }  // namespace velnor

@@ -35,9 +35,8 @@ bool LeaveReEditSignal(RunContext& ctx) {
   return false;
 }
 
-}  // namespace
-
-int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths) {
+/// The warning, open while the caller holds it; the bell rung.
+Window ShowWarning(RunContext& ctx, std::int64_t tenths) {
   auto& p = ctx.platform;
   const int colour = ctx.colours.WindowColour;
   p.random.SeedFromSeconds(p.clock.SecondsSinceMidnight());
@@ -48,15 +47,25 @@ int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths) {
                                   NumberText(moderators),
                               "out of ten fidonet moderators.  The maximum safe dosage is " +
                                   NumberText(ctx.settings.MaxQuote) + "%!"};
-  p.kit.OpenWindow(5, 3, 5, 74, colour, platform::kSingleFrame, platform::kShadowRight, 20);
-  for (int i = 0; i < 3; ++i) {
-    PrintCentred(ctx, 6 + i, 40, rows[i], colour);
-    // Headless, the warning says why the run asks for another edit.
-    if (p.kit.Headless()) p.kit.ReportLine(rows[i]);
-  }
+  Window warning(p.kit, {5, 3, 5, 74}, {colour});
+  for (int i = 0; i < 3; ++i) PrintCentred(ctx, 6 + i, 40, rows[i], colour);
+  // Headless, the warning says why the run asks for another edit.
+  if (p.kit.Headless()) p.kit.ReportMessage({rows[0], rows[1], rows[2]});
   p.kit.Beep();
-  int count = 3;
-  return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", count);
+  return warning;
+}
+
+/// The question under the warning: 1 "Yes", 2 "No", 3 "Abort edit".
+int AskToEditAgain(RunContext& ctx) {
+  int items = 3;
+  return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", items);
+}
+
+}  // namespace
+
+int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths) {
+  Window warning = ShowWarning(ctx, tenths);
+  return AskToEditAgain(ctx);
 }
 
 void CountQuoteLine(QuoteCount& count, std::string_view line, int look_level) {
@@ -87,16 +96,14 @@ std::optional<RunEnd> CheckQuoteShare(RunContext& ctx, bool& edited) {
   const std::int64_t tenths = QuoteShareTenths(count);
   if (static_cast<std::int64_t>(ctx.settings.MaxQuote) * 10 > tenths) return std::nullopt;
 
-  const int answer = AskAboutQuoteShare(ctx, tenths);
-  auto& kit = ctx.kit();
+  Window warning = ShowWarning(ctx, tenths);
+  const int answer = AskToEditAgain(ctx);
   if (answer == 1) {
     const bool left = LeaveReEditSignal(ctx);
-    kit.CloseWindow(40);
-    kit.CloseWindow(40);
+    warning.Close();
     return ExitProgram(ctx, left ? kExitOk : kExitFailure);
   }
   if (answer == 3) edited = false;
-  kit.CloseWindow(40);
   return std::nullopt;
 }
 

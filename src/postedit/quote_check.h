@@ -28,8 +28,7 @@ std::int64_t QuoteShareTenths(const QuoteCount& count);
 std::string PercentText(std::int64_t tenths);
 
 /// The warning about a share of `tenths` quoted and its question, answered
-/// 1 "Yes" (edit again), 2 "No", 3 "Abort edit". The
-/// warning window stays open for the caller to close.
+/// 1 "Yes" (edit again), 2 "No", 3 "Abort edit"; the warning closes after.
 int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths);
 
 /// Measures the share of quoted lines of the edited reply and, from

@@ -21,7 +21,7 @@ constexpr size_t kKeptOutputLines = 2;
 /// writing the request would destroy: "..\TM.MSG" from the TmNice folder is
 /// the reply.
 bool IsRunFile(RunContext& ctx) {
-  const std::string request = TmNiceRequestName(ctx.settings);
+  const std::string request = TmNiceRequestName(ctx.settings, ctx.fs().Drives());
   for (const RunFile& own : RunFiles(ctx.settings))
     if (ctx.fs().SameFile(own.name, request)) return true;
   return false;

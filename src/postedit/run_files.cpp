@@ -23,11 +23,16 @@ std::vector<RunFile> RunFiles(const Settings& s) {
   return files;
 }
 
-std::string TmNiceRequestName(const Settings& s) {
-  std::string file = platform::DosToHostName(s.TmNiceFile);
-  std::string folder = platform::DosToHostName(s.TmNiceLocation);
-  if (folder.empty() || (!file.empty() && file[0] == '/')) return file;
-  return folder + "/" + file;
+std::string TmNiceRequestName(const Settings& s, const platform::DosDrives& drives) {
+  // A DOS name, looked up later as the run's own names are: the file's drive
+  // letter counts only where it is mapped, as once the run is in the folder.
+  std::string_view file = s.TmNiceFile;
+  const bool lettered = file.size() >= 2 && file[1] == ':';
+  if (lettered && drives.Folder(file[0])) return std::string(file);
+  if (lettered) file.remove_prefix(2);
+  const std::string& folder = s.TmNiceLocation;
+  if (folder.empty() || file.starts_with('\\') || file.starts_with('/')) return std::string(file);
+  return folder + "\\" + std::string(file);
 }
 
 namespace {
@@ -46,7 +51,7 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_ed
   std::vector<RunFile> files = RunFiles(s);
   // Without a folder to change to, no request file is written.
   if (!s.TmNiceLocation.empty() && fs.Stat(s.TmNiceLocation).directory)
-    files.push_back({TmNiceRequestName(s),
+    files.push_back({TmNiceRequestName(s, fs.Drives()),
                      "TmNiceFile " + s.TmNiceFile + " in TmNiceLocation " + s.TmNiceLocation});
   // A run file with the name of a new file written beside another would be
   // removed, or put in the other's place.

@@ -23,8 +23,9 @@ struct RunFile {
 /// "VSIG.STT" and "VELNOR.CFG".
 std::vector<RunFile> RunFiles(const Settings& s);
 
-/// The TmNice request file as named from the folder the run works in.
-std::string TmNiceRequestName(const Settings& s);
+/// The TmNice request file as named from the folder the run works in, with
+/// the drive letters of `drives`.
+std::string TmNiceRequestName(const Settings& s, const platform::DosDrives& drives);
 
 /// Why a run would refuse its files: the file (its setting and value, or what
 /// it is, in capitals at its start) and what is wrong with it.

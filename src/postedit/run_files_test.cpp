@@ -82,6 +82,14 @@ TEST(RefuseSharedFiles, NamesBothFilesAndChangesNothing) {
        "is the null device: no new reply can take its name"},
       {"backup named so in a folder", set(&Settings::OldFile, "C:\\MAIL\\.velnor2-new-x"),
        "OldFile C:\\MAIL\\.velnor2-new-x", "has a name the run keeps for its new files"},
+      {"request file on a mapped drive as the reply",
+       [](Finishing& r) {
+         r.fp.fs.MapDrives(platform::DosDrives::Parse("M=/mail"));
+         r.ctx.settings.TmNiceFile = "m:tm.msg";
+       },
+       "TmNiceFile m:tm.msg in TmNiceLocation \\TMNICE", "is the same file as TerMailFile TM.MSG"},
+      {"request file on a drive not mapped: in the TmNice folder",
+       set(&Settings::TmNiceFile, "M:TM.MSG"), "", ""},
       {"run context as a folder", [](Finishing& r) { r.fp.fs.MakeDir("VSIG.STT"); },
        "The run-context file VSIG.STT", "is a folder"},
       {"complete output as a folder",

@@ -20,7 +20,6 @@ RunEnd InputMissing(RunContext& ctx, const std::string& reason) {
   std::vector<std::string> lines = {"Unable to locate file " + ctx.settings.TerMailFile};
   if (!reason.empty()) lines.push_back(reason);
   ShowMessage(ctx, lines, 10, 40, ctx.colours.MenuColour);
-  ctx.kit().CloseWindow(40);
   return ExitProgram(ctx, kExitFailure);
 }
 

@@ -27,9 +27,10 @@ TEST_F(Traps, InputMissingNamesTheReplyAndEnds) {
   ASSERT_FALSE(fp.kit.opened.empty());
   EXPECT_EQ(fp.kit.opened[0].colour, 11);
   EXPECT_EQ(fp.kit.opened[0].top, 9);  // one line centred on row 10
-  // Box closed, one more close, then the screen wiped.
-  std::vector<std::string> tail(fp.kit.calls.end() - 5, fp.kit.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"close", "close", "wipe", "clear", "shutdown"}));
+  // Box closed, then the screen wiped.
+  std::vector<std::string> tail(fp.kit.calls.end() - 4, fp.kit.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"close", "wipe", "clear", "shutdown"}));
+  EXPECT_TRUE(fp.kit.open.empty());
 }
 
 TEST_F(Traps, ReplyThatIsThereButCannotBeReadSaysWhy) {

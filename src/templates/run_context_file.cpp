@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "config/settings_check.h"
 #include "core/common_operations.h"
 #include "engine/header_line.h"
 #include "platform/keyboard.h"
@@ -123,6 +125,26 @@ void PrepareRunContext(TemplateProcessor& tp, bool read_state) {
   // file; a "~" line then is text of the reply, perhaps a received subject
   // wrapped to the start of a line, and must not name a postscript file.
   if (!read_state) PreScan(tp, tp.ctx.settings.PreScan);
+}
+
+void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words) {
+  // A fresh state: without a state file the run after the edit loads neither.
+  TemplateProcessor tp(ctx);
+  ReadState(tp);
+  const std::string file(kRunContextFile);
+  if (const auto& failure = ctx.files.failure(); failure && failure->file == file) {
+    words.push_back(file +
+                    " cannot be read, which ends the run after the edit: " + failure->reason);
+    return;
+  }
+  const TemplateStateData& t = tp.state;
+  const std::string language = ctx.settings.SearchDir + t.LanguageFile;
+  if (auto why = t.LanguageFile.empty() ? std::nullopt : MissingFileWord(ctx, language))
+    words.push_back(file + " names the language file " + t.LanguageFile + ": " + language + " " +
+                    *why + ", so the run after the edit keeps the English names");
+  if (auto why = t.PostscriptFile.empty() ? std::nullopt : MissingFileWord(ctx, t.PostscriptFile))
+    words.push_back(file + " names the postscript file " + t.PostscriptFile + ", which " + *why +
+                    ": the run after the edit appends none");
 }
 
 bool WriteRunContext(TemplateProcessor& tp, std::string_view name, std::string* err) {

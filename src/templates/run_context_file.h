@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "templates/template_processor.h"
 
@@ -19,6 +20,11 @@ void PrepareRunContext(TemplateProcessor& tp, bool read_state);
 /// Writes the twelve lines of "VSIG.STT" into `file`, created afresh and
 /// synced; false with the system's reason in `err`.
 bool WriteRunContext(TemplateProcessor& tp, std::string_view file, std::string* err);
+/// What the settings check finds worth a word in the files the run after the
+/// edit loads by the names "VSIG.STT" carries: a language file SearchDir does
+/// not hold, a postscript file that is not there, a state file that cannot
+/// be read.
+void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words);
 /// Why "VSIG.STT" may hold what someone else put there, so that the run
 /// after the edit takes nothing from it: a symbolic link, another user's
 /// file, or one that group or others may write. Empty when it is the user's

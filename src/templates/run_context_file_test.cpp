@@ -166,6 +166,40 @@ TEST_F(RunContextFileTest, ShortOrMissingStateFile) {
   EXPECT_EQ(Value(1), "5-Jan-96");
 }
 
+// The settings check looks for the files the run after the edit will load.
+TEST_F(RunContextFileTest, NotesTheCarriedFilesThatCannotBeFound) {
+  fp.fs.Put("VELNOR2\\FRENCH.LNG", "");
+  fp.fs.Put("PS.TXT", "");
+  const std::string ten = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  const struct {
+    std::string state;
+    std::vector<std::string> words;
+  } cases[] = {
+      {ten + "FRENCH.LNG\r\nPS.TXT\r\n", {}},
+      {ten + "\r\n\r\n", {}},
+      {ten + "FRENCH.LN\r\nPS.TX\r\n",
+       {"VSIG.STT names the language file FRENCH.LN: VELNOR2\\FRENCH.LN is not there (there is "
+        "VELNOR2\\FRENCH.LNG), so the run after the edit keeps the English names",
+        "VSIG.STT names the postscript file PS.TX, which is not there (there is PS.TXT): the run "
+        "after the edit appends none"}},
+  };
+  for (const auto& c : cases) {
+    fp.fs.Put("VSIG.STT", c.state);
+    std::vector<std::string> words;
+    NoteCarriedFiles(ctx, words);
+    EXPECT_EQ(words, c.words) << c.state;
+  }
+  fp.fs.Delete("VSIG.STT", nullptr);
+  std::vector<std::string> words;
+  NoteCarriedFiles(ctx, words);
+  EXPECT_TRUE(words.empty());
+  fp.fs.Put("VSIG.STT", "");
+  fp.fs.Break("VSIG.STT");
+  NoteCarriedFiles(ctx, words);
+  EXPECT_EQ(words, std::vector<std::string>{"VSIG.STT cannot be read, which ends the run after the "
+                                            "edit: Permission denied"});
+}
+
 TEST_F(RunContextFileTest, StateFileThatCannotBeWritten) {
   fp.fs.Break("VSIG.STT", "Read-only file system");
   std::string err;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/random.h"
+#include "ui/window.h"
 
 namespace velnor {
 
@@ -59,8 +60,9 @@ void ShowCredits(RunContext& ctx) {
   auto& kit = ctx.kit();
   auto& random = ctx.platform.random;
   auto& clock = ctx.platform.clock;
-  kit.OpenWindow(5, 10, 17, 43, ctx.colours.HighlightColour, platform::kDoubleFrame,
-                 platform::kShadowLeft, 20);
+  Window window(
+      kit, {5, 10, 17, 43},
+      {ctx.colours.HighlightColour, platform::kDoubleFrame, platform::kShadowLeft, 20, 50});
   random.SeedFromSeconds(clock.SecondsSinceMidnight());
   const std::array<int, kBannerCells> order = RandomOrder(random);
   const std::string credits = CreditsText();
@@ -88,7 +90,6 @@ void ShowCredits(RunContext& ctx) {
     kit.Pause(10);
   }
   kit.ReadKey();
-  kit.CloseWindow(50);
 }
 
 }  // namespace velnor

@@ -81,8 +81,8 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
   ctx.kit().PrintAt(row, centre_column - Len(text) / 2, text, colour);
 }
 
-void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
-                       int colour) {
+Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
+                         int colour) {
   // A caption wider than the screen (a long file name in it) is wrapped and
   // kept on the screen, as a message box is: a window that does not fit
   // would not be drawn, nor put back what its text was written over.
@@ -92,16 +92,16 @@ void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::s
   for (const std::string& line : lines) l = std::max(l, Len(line));
   int left = centre_column - (l + 4) / 2;
   const int shift = std::max(0, 1 - left) - std::max(0, left + l + 3 - platform::kScreenColumns);
-  ctx.kit().OpenWindow(row - 1, left + shift, n + 2, l + 4, colour, platform::kSingleFrame,
-                       platform::kShadowRight, 20);
+  Window window(ctx.kit(), {row - 1, left + shift, n + 2, l + 4},
+                {colour, platform::kSingleFrame, platform::kShadowRight, 20, 80});
   for (int i = 0; i < n; ++i) PrintCentred(ctx, row + i, centre_column + shift, lines[i], colour);
+  return window;
 }
 
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int centre_row,
                  int centre_column, int colour) {
   auto& kit = ctx.kit();
-  if (kit.Headless())
-    for (const std::string& line : message) kit.ReportLine(line);
+  if (kit.Headless()) kit.ReportMessage(message);
   const std::vector<std::string> lines = WrapToScreen(message);
   const int n = static_cast<int>(lines.size());
   int longest = 0;
@@ -115,13 +115,12 @@ void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int c
       std::max(0, 1 - left) - std::max(0, left + longest + 3 - platform::kScreenColumns);
   top += shift_down;
   left += shift_right;
-  kit.OpenWindow(top, left, n + 2, longest + 4, colour, platform::kSingleFrame,
-                 platform::kShadowRight, 20);
+  Window box(kit, {top, left, n + 2, longest + 4},
+             {colour, platform::kSingleFrame, platform::kShadowRight, 20, 60});
   for (int i = 0; i < n; ++i)
     kit.PrintAt(centre_row + shift_down - n / 2 + i,
                 centre_column + shift_right - Len(lines[i]) / 2, lines[i], colour);
   kit.AlertLine("");
-  kit.CloseWindow(60);
 }
 
 int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int top, int left,
@@ -134,8 +133,8 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
   const int n = std::min(count, upper_bound);
   if (n < 1) return -1;
   MenuLayout m = LayOutMenu(n, top, left, title, choices);
-  kit.OpenWindow(m.top, m.left, m.rows + m.chrome, m.width + 4, ctx.colours.WindowColour,
-                 platform::kDoubleFrame, platform::kShadowRight, 20);
+  Window window(kit, {m.top, m.left, m.rows + m.chrome, m.width + 4},
+                {ctx.colours.WindowColour, platform::kDoubleFrame, platform::kShadowRight, 20, 30});
   const int centre = m.left + 2 + m.width / 2;
   int first_row = m.top + 1;
   if (!title.empty()) {
@@ -168,10 +167,8 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
     } else if (std::optional<int> moved = MovedSelection(k, selected, n)) {
       selected = *moved;
     } else if (k == platform::kEnter) {
-      kit.CloseWindow(30);
       return selected;
     } else if (k == escape) {
-      kit.CloseWindow(30);
       return -1;
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/run_context.h"
+#include "ui/window.h"
 
 namespace velnor {
 
@@ -11,11 +12,11 @@ namespace velnor {
 void DrawTitleScreen(RunContext& ctx);
 /// Writes text centred on a column (start = centre - length div 2).
 void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string& text, int colour);
-/// Opens a three-row framed window around the text; the caller closes it.
-void OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
-                       int colour);
+/// A three-row framed window around the text, open while the caller holds it.
+[[nodiscard]] Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column,
+                                       const std::string& text, int colour);
 /// Shows the lines in a framed box centred on the position, waits for a key
-/// and closes it. Headless, the lines go to standard error instead.
+/// and closes it. Headless, the box goes to standard error as one line.
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& lines, int centre_row,
                  int centre_column, int colour);
 /// The chosen item (1..count), or -1 for the escape key. `choices` is indexed

@@ -54,7 +54,7 @@ TEST(DialogsTest, PrintCentredStartsHalfTheLengthLeftOfTheCentre) {
 TEST(DialogsTest, CaptionWindowFramesTheTextWithOneBlankOnEachSide) {
   ScreenFixture f;
   DrawTitleScreen(*f.ctx);
-  OpenCaptionWindow(*f.ctx, 6, 40, "0123456789", 11);
+  Window caption = OpenCaptionWindow(*f.ctx, 6, 40, "0123456789", 11);
   EXPECT_EQ(f.At(5, 32), (Cell{0xB1, 8}));
   EXPECT_EQ(f.Text(5, 33, 46), "\xDA" + std::string(12, '\xC4') + "\xBF");
   EXPECT_EQ(f.Text(6, 33, 46), "\xB3 0123456789 \xB3");
@@ -66,7 +66,7 @@ TEST(DialogsTest, CaptionWindowFramesTheTextWithOneBlankOnEachSide) {
   EXPECT_EQ(f.At(5, 47), (Cell{0xB1, 8}));
   // It stays open until the caller closes it.
   EXPECT_EQ(f.kit->screen().OpenWindows(), 1);
-  f.kit->CloseWindow(80);
+  caption.Close();
   EXPECT_EQ(f.At(6, 40), (Cell{0xB1, 8}));
 }
 
@@ -74,12 +74,13 @@ TEST(DialogsTest, CaptionWiderThanTheScreenIsWrappedOntoItAndPutBack) {
   ScreenFixture f;
   DrawTitleScreen(*f.ctx);
   const std::string name(60, 'N');
-  OpenCaptionWindow(*f.ctx, 6, 40, "File " + name + " does not appear to exist!", 11);
+  Window caption =
+      OpenCaptionWindow(*f.ctx, 6, 40, "File " + name + " does not appear to exist!", 11);
   EXPECT_EQ(f.At(5, 1).ch, 0xDA);
   EXPECT_EQ(f.Text(6, 2, 77), " File " + name + " does not ");
   EXPECT_EQ(f.Text(7, 32, 47), "appear to exist!");
   EXPECT_EQ(f.At(8, 1).ch, 0xC0);
-  f.kit->CloseWindow(80);
+  caption.Close();
   for (int r = 5; r <= 9; ++r)
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(f.At(r, c), (Cell{0xB1, 8})) << r << "," << c;
 }
@@ -149,7 +150,8 @@ TEST(DialogsTest, MessageBoxShowsEveryLineItIsGiven) {
   EXPECT_EQ(f.AtKey(0, 17, 35).ch, 0xC0);
   ScreenFixture headless(false);
   ShowMessage(*headless.ctx, lines, 12, 40, 9);
-  EXPECT_EQ(headless.reported, lines);
+  EXPECT_EQ(headless.reported, std::vector<std::string>{"line 1 line 2 line 3 line 4 line 5 "
+                                                        "line 6 line 7 line 8 line 9"});
 }
 
 TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
@@ -167,20 +169,23 @@ TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
   EXPECT_EQ(row(6) + row(7), name);
   EXPECT_EQ(row(9), "(Searched in");
   EXPECT_EQ(row(10) + row(11), "VELNOR2\\" + name + ")");
+  // Headless, the lines are not cut: one line, the empty one left out.
   ScreenFixture headless(false);
   ShowMessage(*headless.ctx, lines, 8, 40, 9);
-  EXPECT_EQ(headless.reported, lines);
+  EXPECT_EQ(headless.reported, std::vector<std::string>{lines[0] + " " + name + " " + lines[3]});
 }
 
-TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAndDoesNotWait) {
+// One line for a box, so that a script that reads standard error line by
+// line has each message whole.
+TEST(DialogsTest, HeadlessMessageBoxGoesToTheReportAsOneLineAndDoesNotWait) {
   ScreenFixture f(false);
-  ShowMessage(
-      *f.ctx,
-      {"WARNING: QUOTE STYLE IS NOT SET TO 2", "This can reduce the output quality considerably.."},
-      6, 40, 12);
-  EXPECT_EQ(f.reported,
-            (std::vector<std::string>{"WARNING: QUOTE STYLE IS NOT SET TO 2",
-                                      "This can reduce the output quality considerably.."}));
+  ShowMessage(*f.ctx,
+              {"", "WARNING: QUOTE STYLE IS NOT SET TO 2", "",
+               "This can reduce the output quality considerably.."},
+              6, 40, 12);
+  ShowMessage(*f.ctx, {"", ""}, 6, 40, 12);
+  EXPECT_EQ(f.reported, std::vector<std::string>{"WARNING: QUOTE STYLE IS NOT SET TO 2 This can "
+                                                 "reduce the output quality considerably.."});
   EXPECT_EQ(f.kit->screen().OpenWindows(), 0);
 }
 

@@ -64,8 +64,8 @@ void ViewHelpFile(RunContext& ctx, int colour, const std::string& title, const s
     ShowMessage(ctx, {"Unable to open the help file " + name}, 12, 40, ctx.colours.WarningColour);
     return;
   }
-  kit.OpenWindow(kTop, kLeft, kHeight, kWidth, colour, platform::kDoubleFrame,
-                 platform::kShadowRight, 20);
+  Window window(kit, {kTop, kLeft, kHeight, kWidth},
+                {colour, platform::kDoubleFrame, platform::kShadowRight, 20, 20});
   std::string heading = " " + (title.empty() ? topic : title) + " ";
   PrintCentred(ctx, kTop, 40, heading.substr(0, kWidth - 4), colour);
   PrintCentred(ctx, kHintRow, 40, "\x18\x19 PgUp PgDn Home End: scroll    Esc: leave", colour);
@@ -87,7 +87,6 @@ void ViewHelpFile(RunContext& ctx, int colour, const std::string& title, const s
     if (key == platform::kEnd) first = last_first;
     first = std::clamp(first, 0, last_first);
   }
-  kit.CloseWindow(20);
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ namespace {
 constexpr int kHelpLines = 8;
 constexpr int kHelpWidth = 30;
 constexpr int kShortLine = 30;
+/// Ctrl+O, which no terminal sends by itself: typed ahead as the program
+/// starts, it opens the dialog where the held keys cannot be read (over ssh,
+/// on Wayland without X).
+constexpr int kOptionsKey = 15;
 
 /// The switches as the dialog toggles them.
 struct Switches {
@@ -80,17 +84,22 @@ bool BothKeysHeld(RunContext& ctx) {
   return (held & platform::kRightShift) && (held & platform::kCtrl);
 }
 
-void OpenWindows(RunContext& ctx) {
-  auto& kit = ctx.kit();
-  const Colours& c = ctx.colours;
-  using platform::kNoShadow, platform::kShadowRight, platform::kSingleFrame;
-  kit.OpenWindow(4, 25, 3, 30, c.HeadingColour, kSingleFrame, kShadowRight, 20);
-  PrintCentred(ctx, 5, 40, "Special Message Handling", c.HeadingColour);
-  kit.OpenWindow(20, 10, 3, 60, c.WindowColour, kSingleFrame, kShadowRight, 20);
-  PrintCentred(ctx, 21, 40, "Space to toggle, Return to accept, Cursor to move", c.WindowColour);
-  kit.OpenWindow(9, 20, kOptions + 2, 18, c.MenuColour, kSingleFrame, kShadowRight, 20);
-  kit.OpenWindow(9, 47, kHelpLines + 2, 32, c.WindowColour, kSingleFrame, kNoShadow, 20);
-}
+/// The dialog's windows, open while it is: the heading, the key hints, the
+/// options and their help.
+struct DialogWindows {
+  explicit DialogWindows(RunContext& ctx)
+      : heading(ctx.kit(), {4, 25, 3, 30}, {ctx.colours.HeadingColour}),
+        hints(ctx.kit(), {20, 10, 3, 60}, {ctx.colours.WindowColour}),
+        options(ctx.kit(), {9, 20, kOptions + 2, 18}, {ctx.colours.MenuColour}),
+        help(ctx.kit(), {9, 47, kHelpLines + 2, 32},
+             {ctx.colours.WindowColour, platform::kSingleFrame, platform::kNoShadow}) {
+    // None of them overlaps another.
+    PrintCentred(ctx, 5, 40, "Special Message Handling", ctx.colours.HeadingColour);
+    PrintCentred(ctx, 21, 40, "Space to toggle, Return to accept, Cursor to move",
+                 ctx.colours.WindowColour);
+  }
+  Window heading, hints, options, help;
+};
 
 void Draw(RunContext& ctx, const Switches& switches, int selected) {
   auto& kit = ctx.kit();
@@ -107,15 +116,9 @@ void Draw(RunContext& ctx, const Switches& switches, int selected) {
   }
 }
 
-}  // namespace
-
-std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
-                                                   const AttachmentStep& attachment_mode) {
-  if (!BothKeysHeld(ctx)) return std::nullopt;
-  const EngineOptions& o = now.engine;
-  // Attach and ShortDetc start off in every dialog.
-  Switches switches{now.ForceLeft, o.ReWrap, o.ReSpace, o.ReCapital, false, false, o.FceEmptBuf};
-  OpenWindows(ctx);
+/// Lets the user toggle the switches until Return; the windows close then.
+void ChooseSwitches(RunContext& ctx, Switches& switches) {
+  DialogWindows windows(ctx);
   int selected = 1;
   for (;;) {
     Draw(ctx, switches, selected);
@@ -125,12 +128,35 @@ std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const Specia
       bool& flag = switches.*kOptionTable[selected - 1].flag;
       flag = !flag;
     } else if (k == platform::kEnter) {
-      break;
+      return;
     } else if (std::optional<int> moved = MovedSelection(k, selected, kOptions)) {
       selected = *moved;
     }
   }
-  for (int i = 0; i < 4; ++i) ctx.kit().CloseWindow(40);
+}
+
+}  // namespace
+
+void ApplyStartOptions(RunContext& ctx) {
+  const StartOptions& start = ctx.start_options;
+  EngineOptions& o = ctx.options;
+  ctx.settings.ForceLeft = ctx.settings.ForceLeft || start.ForceLeft;
+  o.ReWrap = o.ReWrap || start.ReWrap;
+  o.ReSpace = o.ReSpace || start.ReSpace;
+  o.ReCapital = o.ReCapital || start.ReCapital;
+  o.FceEmptBuf = o.FceEmptBuf || start.FceEmptBuf;
+  if (start.ShortDetc) o.ShortLineLimit = kShortLine;
+}
+
+std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
+                                                   const AttachmentStep& attachment_mode) {
+  if (!BothKeysHeld(ctx) && !ctx.kit().TakeTypedKey(kOptionsKey)) return std::nullopt;
+  const EngineOptions& o = now.engine;
+  // Attach starts off in every dialog, ShortDetc as the run was started.
+  Switches switches{now.ForceLeft, o.ReWrap, o.ReSpace,
+                    o.ReCapital,   false,    ctx.start_options.ShortDetc,
+                    o.FceEmptBuf};
+  ChooseSwitches(ctx, switches);
   if (switches.Attach && attachment_mode) attachment_mode(ctx);
   DrawTitleScreen(ctx);
   SpecialOptions chosen;

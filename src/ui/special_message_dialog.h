@@ -17,11 +17,16 @@ struct SpecialOptions {
 /// the caller, since attachments are built on the screens.
 using AttachmentStep = std::function<void(RunContext&)>;
 
-/// The options dialog, shown only while Ctrl and right Shift are held: it
-/// switches the clean-up options and the short-line threshold for this run
-/// and may run attachment mode. It shows `now` and returns what the user chose
-/// (ShortDetc and Attach start off); nothing when it was not shown. Shown, the
-/// user is at the keyboard to choose list entries by hand too.
+/// Switches on the options the run was started with ("--options",
+/// VELNOR2_OPTIONS), as the dialog would: on in every pass from its start.
+void ApplyStartOptions(RunContext& ctx);
+
+/// The options dialog, shown only while Ctrl and right Shift are held or when
+/// Ctrl+O waits in the terminal's input: it switches the clean-up options and
+/// the short-line threshold for this run and may run attachment mode. It
+/// shows `now` and returns what the user chose (Attach starts off, ShortDetc
+/// as the run was started); nothing when it was not shown. Shown, the user is
+/// at the keyboard to choose list entries by hand too.
 std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,
                                                    const AttachmentStep& attachment_mode);
 

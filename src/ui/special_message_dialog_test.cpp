@@ -33,6 +33,7 @@ struct Dialog {
   void Run() {
     // The options chosen hold for the run, as the processing pass keeps them.
     RunContext& ctx = *f.ctx;
+    ApplyStartOptions(ctx);
     std::optional<SpecialOptions> chosen = SpecialMessageDialog(
         ctx, {ctx.options, ctx.settings.ForceLeft}, [this](RunContext&) { ++attachment_runs; });
     shown = chosen.has_value();
@@ -78,6 +79,54 @@ TEST(SpecialMessageDialog, ShowsOnlyWhileCtrlAndRightShiftAreHeld) {
     EXPECT_EQ(d.f.ctx->options.ShortLineLimit, c.shown ? 0 : 30) << c.held;
     EXPECT_EQ(d.attachment_runs, 0) << c.held;
   }
+}
+
+// Where the held keys cannot be read (over ssh, on Wayland, the shift state
+// of no source), Ctrl+O typed ahead opens the dialog; it is taken from the
+// input, while any other key typed ahead stays for a later key wait.
+TEST(SpecialMessageDialog, CtrlOTypedAheadOpensItWithoutHeldKeys) {
+  constexpr int kCtrlO = 15;
+  struct Case {
+    std::vector<int> typed;
+    bool shown;
+    std::size_t left;  ///< keys still waiting afterwards
+  } cases[] = {
+      {{kCtrlO, kDown, kSpace, kEnter}, true, 0},
+      {{'x', kCtrlO}, false, 2},
+      {{}, false, 0},
+  };
+  for (const Case& c : cases) {
+    Dialog d(c.typed, 0);
+    d.Run();
+    EXPECT_EQ(d.shown, c.shown) << c.typed.size();
+    EXPECT_EQ(d.f.ctx->options.ReWrap, c.shown) << c.typed.size();
+    EXPECT_EQ(d.f.terminal->keys.size(), c.left) << c.typed.size();
+  }
+  // Headless there is no terminal input to look at.
+  ScreenFixture headless(false);
+  EXPECT_FALSE(headless.kit->TakeTypedKey(kCtrlO));
+}
+
+// The options a run is started with are on in every pass, shown as on when
+// the dialog opens, ShortDetc too, and can be switched off there.
+TEST(SpecialMessageDialog, StartOptionsAreOnAsIfSwitchedInTheDialog) {
+  Dialog unseen({}, 0);
+  StartOptions& start = unseen.f.ctx->start_options;
+  start.ForceLeft = start.ReWrap = start.ShortDetc = start.FceEmptBuf = true;
+  unseen.Run();
+  const RunContext& u = *unseen.f.ctx;
+  EXPECT_TRUE(u.settings.ForceLeft && u.options.ReWrap && u.options.FceEmptBuf);
+  EXPECT_FALSE(u.options.ReSpace || u.options.ReCapital || unseen.shown);
+  EXPECT_EQ(u.options.ShortLineLimit, 30);
+
+  Dialog d({kDown, kSpace, kEnter});  // ReWrap switched off again
+  d.f.ctx->start_options = start;
+  d.Run();
+  const char* rows[] = {"ForceLeft: Yes", "ReWrap:    Yes", "ReSpace:   No ", "ReCaptial: No ",
+                        "Attach:    No ", "ShortDetc: Yes", "FceEmptBuf:Yes"};
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(d.Option(0, k), rows[k - 1]) << k;
+  EXPECT_FALSE(d.f.ctx->options.ReWrap);
+  EXPECT_EQ(d.f.ctx->options.ShortLineLimit, 30);
 }
 
 TEST(SpecialMessageDialog, DrawsItsFourWindowsLabelsAndHelp) {

@@ -8,6 +8,8 @@
 # that differ and ends with 1 if any does.
 # Made for a restructuring: the old build is the base of the branch.
 set -uo pipefail
+# Without it both sides would only say that it is missing, and agree.
+command -v faketime >/dev/null || { echo "compare_runs.sh needs faketime (apt-get install faketime)" >&2; exit 2; }
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
@@ -35,6 +37,11 @@ side() {  # side NAME BIN CASE
     run "$1" "$2" "$root/dir" 3 /FIN
   fi
   rm -f "$root/dir/.velnor2-archive"  # holds inode numbers
+  # A build that could not be started is no result to compare.
+  if grep -qx 127 "$root/1.rc"; then
+    echo "could not run $2: $(head -1 "$root/1.err")" >&2
+    exit 2
+  fi
 }
 
 differ=0

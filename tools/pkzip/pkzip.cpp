@@ -11,11 +11,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -29,8 +32,10 @@ Packs the files into the ZIP archive ARCHIVE (".ZIP" is added when its name
 has no extension). A FILE may hold the wildcards * (any characters) and ?
 (one character), matched without regard to case; "*.*" is every file of the
 folder. Folders are not packed. The files are stored under their names
-without their folders; an archive that exists already keeps its other
-entries, and an entry of the same name is replaced.
+without their folders, each file once: two files that would be stored under
+one name (in any case, as DOS unpacks them) are refused. An archive that
+exists already keeps its other entries, and an entry of the same name is
+replaced.
 
 Switches:
   -a   add the files (the default)
@@ -38,11 +43,14 @@ Switches:
   -ex  compress as much as possible
   -en  compress the usual way
 
-Names may use "\" as separator and begin with a drive letter; a name that
-does not exist as written is looked for without regard to case.
+Names may use "\" as separator and begin with a drive letter: one that
+VELNOR2_DOSDRIVES maps ("C=~/.dosemu/drive_c;D=/mnt/d", as velnor2 hands it
+on) stands for its folder, another is dropped. A name that does not exist as
+written is looked for without regard to case.
 
-Exit status: 0 done, 1 a file is missing or cannot be read, or the archive
-could not be written (the archive is then left as it was), 2 wrong usage.
+Exit status: 0 done, 1 a file is missing or cannot be read, two files have
+one name, or the archive could not be written (the archive is then left as
+it was), 2 wrong usage.
 )";
 
 struct Options {
@@ -92,11 +100,16 @@ std::string Unreadable(const std::string& path) {
   return {};
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat x {
-  }, y{};
-  return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
+/// What a name leads to: device and inode, or nothing.
+std::optional<std::pair<dev_t, ino_t>> Identity(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::pair{st.st_dev, st.st_ino};
+}
+
+std::string InCapitals(std::string text) {
+  for (char& c : text) c = Upper(c);
+  return text;
 }
 
 /// The host paths a pattern names; an error message when a plain name
@@ -108,7 +121,7 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
   const std::string last = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
   std::vector<std::string> paths;
   if (last.find_first_of("*?") == std::string::npos) {
-    std::string path = hp::HostPath(pattern);
+    std::string path = hp::CompanionHostPath(pattern);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
       error = pattern + ": " + std::strerror(errno);
@@ -120,7 +133,7 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
       paths.push_back(path);
     return paths;
   }
-  const std::string host_folder = folder.empty() ? "." : hp::HostPath(folder);
+  const std::string host_folder = folder.empty() ? "." : hp::CompanionHostPath(folder);
   std::vector<std::string> entries;
   if (auto* dir = opendir(host_folder.c_str())) {
     while (dirent* e = readdir(dir)) {
@@ -132,7 +145,9 @@ std::vector<std::string> Expand(const std::string& pattern, std::string& error) 
   }
   std::sort(entries.begin(), entries.end());
   for (const std::string& entry : entries) {
-    std::string path = folder.empty() ? entry : host_folder + "/" + entry;
+    std::string path = folder.empty()               ? entry
+                       : host_folder.ends_with('/') ? host_folder + entry
+                                                    : host_folder + "/" + entry;
     if (!IsFile(path)) continue;
     if (std::string reason = Unreadable(path); !reason.empty()) {
       error = path + ": " + reason;
@@ -184,15 +199,32 @@ int main(int argc, char** argv) {
   const std::size_t cut = o.archive.find_last_of("\\/:");
   if (o.archive.find('.', cut == std::string::npos ? 0 : cut + 1) == std::string::npos)
     o.archive += ".ZIP";
-  const std::string archive = hp::HostPath(o.archive);
+  const std::string archive = hp::CompanionHostPath(o.archive);
 
-  // Every name is checked before the archive is touched.
+  // Every name is checked before the archive is touched. A file named
+  // twice is stored once; two files under one name would leave one of them
+  // out of the archive.
   std::vector<std::string> files;
-  std::set<std::string> seen;
+  std::set<std::pair<dev_t, ino_t>> seen;
+  std::map<std::string, std::string> stored;  // by the name in capitals
+  const auto archive_identity = Identity(archive);
   for (const std::string& pattern : o.patterns) {
     std::string error;
-    for (std::string& path : Expand(pattern, error))
-      if (!SameFile(path, archive) && seen.insert(path).second) files.push_back(path);
+    for (std::string& path : Expand(pattern, error)) {
+      const auto identity = Identity(path);
+      if (!identity) {
+        std::cerr << "pkzip: " << path << ": " << std::strerror(errno) << "\n";
+        return 1;
+      }
+      if (identity == archive_identity || !seen.insert(*identity).second) continue;
+      const std::string name = hp::BaseNameOf(path);
+      if (auto [at, fresh] = stored.emplace(InCapitals(name), path); !fresh) {
+        std::cerr << "pkzip: " << at->second << " and " << path << " would both be stored as "
+                  << name << "\n";
+        return 1;
+      }
+      files.push_back(path);
+    }
     if (!error.empty()) {
       std::cerr << "pkzip: " << error << "\n";
       return 1;

@@ -8,13 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "attach/attachment_mode.h"
+#include "platform/dos_drives.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -27,13 +26,17 @@ first "." followed by "UUE", or NAME followed by ".UUE" when it has no "."
 (REPORT.ZIP gives REPORT.UUE, DATA gives DATA.UUE). The code file is the
 standard form that uudecode reads: a line "begin 644 " and the name without
 its folder, lines of 45 bytes each, a line "`" and a line "end". An old code
-file of that name is replaced.
+file of that name is replaced, but never the file NAME itself (X.UUE would
+be its own code file). NAME must be a regular file: a folder, a device or a
+pipe is refused.
 
-Names may use "\" as separator and begin with a drive letter; a name that
-does not exist as written is looked for without regard to case.
+Names may use "\" as separator and begin with a drive letter: one that
+VELNOR2_DOSDRIVES maps ("C=~/.dosemu/drive_c;D=/mnt/d", as velnor2 hands it
+on) stands for its folder, another is dropped. A name that does not exist as
+written is looked for without regard to case.
 
-Exit status: 0 done, 1 the file could not be read or the code file not
-written, 2 wrong usage.
+Exit status: 0 done, 1 the file was refused or could not be read, or the
+code file could not be written, 2 wrong usage.
 )";
 
 constexpr std::size_t kLineBytes = 45;
@@ -69,9 +72,44 @@ int Fail(const std::string& file, const std::string& reason) {
   return 1;
 }
 
+/// The whole of the file to encode, or a reason. It is opened without
+/// waiting (a FIFO would wait for a writer) and must be a regular file: a
+/// device or a pipe may never end.
+bool ReadInput(const std::string& path, struct stat& st, std::string& data, std::string& reason) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok)
+    reason = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+  ok = ok && reason.empty();
+  char buf[1 << 16];
+  while (ok) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) reason = std::strerror(errno);
+      ok = n == 0;
+      break;
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return ok;
+}
+
+/// Whether the name leads to the file described by `st`.
+bool IsFile(const std::string& path, const struct stat& st) {
+  struct stat other {};
+  return stat(path.c_str(), &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+}
+
 /// Writes the code beside its name and renames it into place, so that an old
-/// code file stays whole until the new one is complete (and a file can be
-/// encoded onto its own name).
+/// code file stays whole until the new one is complete.
 bool WriteReplacing(const std::string& path, const std::string& text, std::string& reason) {
   std::string temp = velnor::platform::DirectoryOf(path) + "/.t-code-XXXXXX";
   int fd = mkstemp(temp.data());
@@ -114,27 +152,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[2];
-  const std::string path = velnor::platform::HostPath(name);
-  std::ifstream in(path, std::ios::binary);
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Fail(name, std::strerror(EISDIR));
-  if (!in) return Fail(name, std::strerror(errno));
   std::string data;
-  try {
-    // A read error throws out of the iterator.
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return Fail(name, std::strerror(errno));
-  }
-  if (in.bad()) return Fail(name, std::strerror(errno));
+  std::string reason;
+  if (!ReadInput(velnor::platform::CompanionHostPath(name), st, data, reason))
+    return Fail(name, reason);
 
   const std::string code = velnor::CodeFileName(name);
+  const std::string code_path = velnor::platform::CompanionHostPath(code);
+  if (IsFile(code_path, st))
+    return Fail(code, "is the file to encode: it cannot be replaced by its own code");
   std::size_t cut = name.find_last_of("\\/:");
   const std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
   std::cout << "T-CODE: encoding " << name << " into " << code << "\n";
-  std::string reason;
-  if (!WriteReplacing(velnor::platform::HostPath(code), Uuencode(base, data), reason))
-    return Fail(code, reason);
+  if (!WriteReplacing(code_path, Uuencode(base, data), reason)) return Fail(code, reason);
   std::cout << name << ": " << data.size() << " bytes in "
             << (data.size() + kLineBytes - 1) / kLineBytes << " lines\n";
   return 0;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,14 @@ class FakeShell final : public CommandInterpreter {
     if (on_run) return on_run(std::string(command_line), sink, err);
     return 0;
   }
+  /// Every command word but those in `missing` is found, in /usr/bin.
+  std::optional<std::string> FindCommand(std::string_view word) override {
+    for (const std::string& m : missing)
+      if (m == word) return std::nullopt;
+    return "/usr/bin/" + std::string(word);
+  }
   std::vector<std::string> commands;
+  std::vector<std::string> missing;
   std::function<int(const std::string&, const OutputSink*, std::string*)> on_run;
 };
 

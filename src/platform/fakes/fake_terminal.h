@@ -64,6 +64,12 @@ struct FakeTerminal final : Terminal {
     }
     return !keys.empty();
   }
+  bool TakeKey(int key) override {
+    if (keys.empty() || keys.front() != key) return false;
+    keys.pop_front();
+    log.events.push_back("take " + std::to_string(key));
+    return true;
+  }
   void DiscardTypeAhead() override {
     ++log.discards;
     log.events.push_back("discard");

@@ -78,14 +78,16 @@ class MemoryTextFile final : public TextFile {
   std::string error_;
 };
 
+void MemoryFileSystem::MapDrives(const DosDrives& drives) {
+  drives_ = drives.Resolved(kHome, cwd_);
+}
+
 MemoryFileSystem::MemoryFileSystem() {
   dirs_.insert("/");
 }
 
 std::string MemoryFileSystem::Resolve(std::string_view name) const {
-  std::string n(name);
-  std::replace(n.begin(), n.end(), '\\', '/');
-  if (n.size() >= 2 && n[1] == ':') n.erase(0, 2);
+  std::string n = DosToHostName(name, &drives_);
   std::string path = !n.empty() && n[0] == '/' ? "" : (cwd_ == "/" ? "" : cwd_);
   size_t i = 0;
   while (i <= n.size()) {
@@ -151,6 +153,29 @@ void MemoryFileSystem::Break(std::string_view name, std::string reason) {
 
 void MemoryFileSystem::Link(std::string_view name, std::string_view alias) {
   files_[Resolve(alias)] = files_.at(Resolve(name));
+}
+
+void MemoryFileSystem::LockElsewhere(std::string_view folder, std::function<bool()> still_held) {
+  locked_elsewhere_[Resolve(folder)] = std::move(still_held);
+}
+
+FolderLockResult MemoryFileSystem::LockFoldersOf(const std::vector<std::string>& names,
+                                                 const std::function<void()>& on_wait) {
+  constexpr int kTries = 10;
+  for (const std::string& name : names) {
+    if (name.empty() || IsNullDevice(name)) continue;
+    const std::string folder = Parent(Resolve(name));
+    if (!dirs_.count(folder) || locked_.count(folder)) continue;
+    if (auto other = locked_elsewhere_.find(folder); other != locked_elsewhere_.end()) {
+      int tries = 0;
+      for (; tries < kTries && other->second(); ++tries)
+        if (on_wait) on_wait();
+      if (tries == kTries) return {false, folder};
+      locked_elsewhere_.erase(other);
+    }
+    locked_.insert(folder);
+  }
+  return {};
 }
 
 void MemoryFileSystem::GiveToAnotherUser(std::string_view name) {

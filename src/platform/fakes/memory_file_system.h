@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +30,10 @@ class MemoryFileSystem final : public FileSystem {
   /// Makes `alias` a second name of the existing file `name`, as a hard link
   /// or a symbolic link to a file does: writing either changes both.
   void Link(std::string_view name, std::string_view alias);
+  /// Another run holds the lock of `folder`: a run that waits for it asks
+  /// `still_held` before each of its tries (a few), and takes it once that
+  /// says false.
+  void LockElsewhere(std::string_view folder, std::function<bool()> still_held);
   /// Makes the existing file another user's, as chown does.
   void GiveToAnotherUser(std::string_view name);
 
@@ -58,6 +63,16 @@ class MemoryFileSystem final : public FileSystem {
   void HoldInterrupts(bool hold) override {
     log.push_back(hold ? "hold signals" : "release signals");
   }
+  void MapDrives(const DosDrives& drives) override;
+  const DosDrives& Drives() const override { return drives_; }
+  FolderLockResult LockFoldersOf(const std::vector<std::string>& names,
+                                 const std::function<void()>& on_wait) override;
+
+  /// The home folder that "~" in a drive mapping stands for.
+  static constexpr const char* kHome = "/home/user";
+
+  /// The folders this run has locked, by their absolute paths.
+  const std::set<std::string>& locked() const { return locked_; }
 
   /// The work files held, by their absolute paths.
   const std::set<std::string>& held() const { return held_; }
@@ -90,6 +105,9 @@ class MemoryFileSystem final : public FileSystem {
   std::set<std::string> dirs_;
   std::map<std::string, std::string> broken_;
   std::set<std::string> held_;
+  DosDrives drives_;
+  std::set<std::string> locked_;
+  std::map<std::string, std::function<bool()>> locked_elsewhere_;
 };
 
 }  // namespace velnor::platform

@@ -23,6 +23,7 @@ class RecordingWindowKit final : public WindowKit {
   int OpenWindow(int top, int left, int height, int width, int colour, int frame, int shadow,
                  int speed) override;
   void CloseWindow(int speed) override;
+  int OpenWindowCount() const override { return static_cast<int>(open.size()); }
   void StatusBox(int action, std::string_view message, int colour, int percent) override;
   void AlertLine(std::string_view message) override;
   void PrintAt(int row, int column, std::string_view text, int attribute) override;
@@ -38,11 +39,23 @@ class RecordingWindowKit final : public WindowKit {
   void DosOutputLine(std::string_view line) override;
   int ReadKey() override;
   bool KeyPressed() override { return !keys.empty(); }
+  bool TakeTypedKey(int key) override {
+    if (keys.empty() || keys.front() != key) return false;
+    keys.pop_front();
+    calls.push_back("take " + std::to_string(key));
+    return true;
+  }
   int VideoAdapter() override { return adapter; }
   Cell At(int row, int column) const override;
   bool Headless() const override { return headless; }
   bool TerminalGone() const override { return gone; }
   void ReportLine(std::string_view line) override { reported.emplace_back(line); }
+  /// Keeps the lines of a box apart in `reported`, for the tests that look
+  /// for one of them; `messages` has the box as the kit writes it.
+  void ReportMessage(const std::vector<std::string>& lines) override {
+    reported.insert(reported.end(), lines.begin(), lines.end());
+    messages.push_back(MessageLine(lines));
+  }
   void SuspendTerminal() override { calls.push_back("suspend"); }
   void ResumeTerminal() override { calls.push_back("resume"); }
   void Shutdown() override { calls.push_back("shutdown"); }
@@ -55,7 +68,8 @@ class RecordingWindowKit final : public WindowKit {
   std::vector<Window> opened;  ///< every window ever opened
   std::vector<std::string>
       calls;  ///< "open 7 28 3 25", "close", "status 1 Processing file...", ...
-  std::vector<std::string> reported;  ///< lines given to ReportLine
+  std::vector<std::string> reported;  ///< lines given to ReportLine and ReportMessage
+  std::vector<std::string> messages;  ///< each box given to ReportMessage, as one line
   std::vector<int> progress;          ///< every percent set on the status box
   bool status_open = false;
   bool headless = true;

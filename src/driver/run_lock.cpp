@@ -1,0 +1,50 @@
+#include "driver/run_lock.h"
+
+#include <string>
+#include <vector>
+
+#include "config/configuration_file.h"
+#include "core/common_operations.h"
+#include "ui/dialogs.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr const char* kWaitNote = "Another run of Velnor 2 is working on the reply: waiting...";
+
+std::vector<std::string> RunFolderNames(const Settings& s, bool reply) {
+  std::vector<std::string> names = {std::string(kConfigFileName)};
+  if (!reply) return names;
+  names.push_back(s.TerMailFile);
+  if (!s.NoBackup) names.push_back(s.OldFile);
+  names.push_back(s.NoRejectFile);
+  return names;
+}
+
+}  // namespace
+
+std::optional<RunEnd> HoldRunFolders(RunContext& ctx, bool reply) {
+  auto& kit = ctx.kit();
+  bool noted = false;
+  std::optional<Window> note;
+  const platform::FolderLockResult result =
+      ctx.fs().LockFoldersOf(RunFolderNames(ctx.settings, reply), [&] {
+        if (!noted && kit.Headless())
+          kit.ReportLine(kWaitNote);
+        else if (!noted)
+          note.emplace(OpenCaptionWindow(ctx, 12, 40, kWaitNote, ctx.colours.WindowColour));
+        noted = true;
+        // Nothing else brings the note to the terminal while the run waits.
+        kit.Pause(0);
+      });
+  note.reset();
+  if (result.held) return std::nullopt;
+  ShowMessage(ctx,
+              {"Another run of Velnor 2 is working on the reply in " + result.busy_folder, "",
+               "Nothing was changed. Start this run again once that one has ended."},
+              10, 40, ctx.colours.WarningColour);
+  return ExitProgram(ctx, kExitFailure);
+}
+
+}  // namespace velnor
