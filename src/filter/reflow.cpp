@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "text/display_width.h"
+
 namespace velnor {
 
 namespace {
@@ -75,27 +77,17 @@ bool Utf8BeyondAscii(std::string_view s) {
   return beyond;
 }
 
-/// Width in characters: UTF-8 sequences count once where the whole input is
-/// UTF-8, otherwise every byte is a character (ASCII, code page 437, Latin-1).
+/// Width in columns: where the whole input is UTF-8, as a terminal shows its
+/// grapheme clusters (two for East Asian wide ones, none for combining
+/// marks); otherwise every byte is a column (ASCII, code page 437, Latin-1).
 class Measure {
  public:
   explicit Measure(bool utf8) : utf8_(utf8) {}
-  size_t operator()(std::string_view s) const {
-    if (!utf8_) return s.size();
-    size_t n = 0;
-    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-  }
-  /// Bytes of the longest start of `s` at most `room` characters wide.
+  size_t operator()(std::string_view s) const { return utf8_ ? text::TextWidth(s) : s.size(); }
+  /// Bytes of the longest start of `s`, in whole clusters, at most `room`
+  /// columns wide.
   size_t BytesWithin(std::string_view s, size_t room) const {
-    if (!utf8_) return std::min(s.size(), room);
-    size_t n = 0, chars = 0;
-    for (; n < s.size(); ++n) {
-      if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) continue;
-      if (chars == room) break;
-      ++chars;
-    }
-    return n;
+    return utf8_ ? text::FitColumns(s, room).bytes : std::min(s.size(), room);
   }
   /// Bytes of the first character of `s`.
   size_t FirstChar(std::string_view s) const {

@@ -73,9 +73,12 @@ TEST(ReflowTest, Table) {
        "aaa bbb ccc ddd\neee > g\n"},
       {"a dash that would start a list is not put first", "aaa bbb ccc ddd eee - fff\n",
        "aaa bbb ccc ddd\neee - fff\n"},
-      {"utf-8 counts characters",
+      {"utf-8 counts characters, not bytes",
        "\xd0\xb0\xd0\xb1 \xd0\xb2\xd0\xb3 \xd0\xb4\xd0\xb5 \xd0\xb6\xd0\xb7\n",
        "\xd0\xb0\xd0\xb1 \xd0\xb2\xd0\xb3\n\xd0\xb4\xd0\xb5 \xd0\xb6\xd0\xb7\n", 6},
+      {"wide characters take two columns",
+       "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n",
+       "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n\xe6\x97\xa5\xe6\x9c\xac\n", 9},
       {"a>b is no quote", "a>b aaa\nccc\n", "a>b aaa ccc\n"},
   };
   for (const Case& c : cases) {
