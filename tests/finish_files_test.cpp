@@ -36,9 +36,11 @@ void Spit(const fs::path& p, const std::string& bytes) {
 }
 
 /// The finishing steps of a pass whose engine wrote nothing more, with the
-/// template values `set` gives.
-RunEnd FinishWith(RunContext& ctx, const std::function<void(TemplateStateData&)>& set = {}) {
+/// template values `set` gives and the addressee `recipient` found.
+RunEnd FinishWith(RunContext& ctx, const std::function<void(TemplateStateData&)>& set = {},
+                  const std::string& recipient = {}) {
   PassOutput output(ctx);
+  if (!recipient.empty()) output.RecipientFound(recipient);
   TemplateProcessor templates(ctx);
   if (set) set(templates.state);
   Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
@@ -199,12 +201,11 @@ TEST_F(RealFinish, NoRunTmNiceLeavesTheRequestLine) {
     run.settings = ctx.settings;
     run.start_dir = ctx.start_dir;
     run.settings.NoRunTmNice = true;
-    run.flags.ToName = c.name;
     Spit(mail / "TM.MSG", "old reply\r\n");
     ASSERT_TRUE(run.files.OpenRead(1, "TM.MSG"));
     ASSERT_TRUE(run.files.OpenWork(2, "temp2"));
     run.files.WriteLine(2, "new reply");
-    EXPECT_EQ(FinishWith(run).code, kExitOk) << Reported();
+    EXPECT_EQ(FinishWith(run, {}, c.name).code, kExitOk) << Reported();
     EXPECT_EQ(Slurp(root / "tmnice" / "TMAIL.MSG"), c.line);
     EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
     EXPECT_EQ(fs::current_path(), mail);
@@ -214,9 +215,8 @@ TEST_F(RealFinish, NoRunTmNiceLeavesTheRequestLine) {
 TEST_F(RealFinish, TaglineIsTheFirstDotLineTmNiceLeaves) {
   InstallTmNice(
       "printf 'one\\r\\ntwo\\r\\n.!. Third of five\\r\\n.!. fourth\\r\\nfive\\r\\n' > \"$1\"\n");
-  ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx, {}, "Jane Doe").code, kExitOk) << Reported();
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n.!. Third of five\r\n");
   EXPECT_EQ(Slurp(mail / "TM.NRJ"), "new reply\r\n.!. Third of five\r\n");
   EXPECT_FALSE(fs::exists(root / "tmnice" / "TMAIL.MSG"));
@@ -232,9 +232,8 @@ TEST_F(RealFinish, ReturnsToAFolderWithABackslashInItsName) {
   fs::current_path(mail);
   ctx.start_dir = mail.string();
   ctx.settings.NoRunTmNice = true;
-  ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishWith(ctx).code, kExitOk) << Reported();
+  EXPECT_EQ(FinishWith(ctx, {}, "Jane Doe").code, kExitOk) << Reported();
   EXPECT_EQ(fs::current_path(), mail);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
@@ -303,9 +302,8 @@ TEST_F(RealFinish, ReadOnlyFolderLeavesTheReply) {
 
 TEST_F(RealFinish, MissingTmNiceLocationIsReportedAndTheRunGoesOn) {
   ctx.settings.TmNiceLocation = (root / "nowhere").string();
-  ctx.flags.ToName = "Jane Doe";
   Start();
-  EXPECT_EQ(FinishWith(ctx).code, kExitOk);
+  EXPECT_EQ(FinishWith(ctx, {}, "Jane Doe").code, kExitOk);
   EXPECT_EQ(Slurp(mail / "TM.MSG"), "new reply\r\n");
   EXPECT_EQ(Slurp(mail / "TM.BAK"), "old reply\r\n");
   EXPECT_NE(Reported().find("Unable to change to the TmNice folder"), std::string::npos)

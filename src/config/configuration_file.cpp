@@ -112,7 +112,7 @@ void Apply(RunContext& ctx, const Line& l, int& fill) {
       case SettingKind::kFolder:
         s.*field->text = WithFinalBackslash(l.value);
         break;
-      case SettingKind::kAsWritten:
+      case SettingKind::kHostText:
         s.*field->text = std::string(l.written_value);
         break;
       case SettingKind::kFlag:
@@ -145,11 +145,9 @@ std::vector<std::string> ConfigurationLines(const RunContext& ctx) {
   std::vector<std::string> lines;
   bool flags = false;
   for (const SettingField& field : SettingFields()) {
+    if (!IsWritten(ctx.settings, field)) continue;
     if (field.kind == SettingKind::kFlag && !flags) lines.push_back("' Below are YES/NO settings");
     flags = flags || field.kind == SettingKind::kFlag;
-    // Only a file that maps drive letters has the line, so that one written
-    // by a first run is as it always was.
-    if (field.kind == SettingKind::kAsWritten && (ctx.settings.*field.text).empty()) continue;
     lines.push_back(std::string(field.key) + ": " + SettingValueText(ctx.settings, field));
   }
   lines.push_back("' And here begin the Reject Lines");

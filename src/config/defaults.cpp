@@ -16,7 +16,7 @@ void ApplyFirstRunDefaults(Settings& s, const FirstRunFamily& family) {
         break;
       case SettingKind::kText:
       case SettingKind::kFolder:
-      case SettingKind::kAsWritten:
+      case SettingKind::kHostText:
         s.*f.text = f.family_default ? family.*f.family_default : f.text_default;
         break;
       case SettingKind::kFlag:

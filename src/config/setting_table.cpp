@@ -43,7 +43,17 @@ constexpr std::array kFields = {
     SettingField{"SearchDir", K::kFolder, nullptr, &S::SearchDir, nullptr, 0, "VELNOR2\\"},
     Number("LookLevel", &S::LookLevel, 5),
     Number("MaxQuote", &S::MaxQuote, 50),
-    SettingField{"DosDrives", K::kAsWritten, nullptr, &S::DosDrives},
+    SettingField{"DosDrives",
+                 K::kHostText,
+                 nullptr,
+                 &S::DosDrives,
+                 nullptr,
+                 0,
+                 {},
+                 false,
+                 nullptr,
+                 {},
+                 true},
     Flag("SingleArrow", &S::SingleArrow, false),
     Flag("ForceLeft", &S::ForceLeft, false),
     Flag("ForceBlank", &S::ForceBlank, true),
@@ -86,6 +96,10 @@ const SettingField* FindSetting(std::string_view key) {
   return nullptr;
 }
 
+bool IsWritten(const Settings& s, const SettingField& f) {
+  return !f.only_when_set || !SettingValueText(s, f).empty();
+}
+
 std::string SettingValueText(const Settings& s, const SettingField& f) {
   switch (f.kind) {
     case K::kNumber:
@@ -94,7 +108,7 @@ std::string SettingValueText(const Settings& s, const SettingField& f) {
       return YesNoText(s.*f.flag);
     case K::kText:
     case K::kFolder:
-    case K::kAsWritten:
+    case K::kHostText:
       break;
   }
   return s.*f.text;

@@ -11,13 +11,11 @@ namespace velnor {
 
 /// How a setting's value is read and written.
 enum class SettingKind {
-  kNumber,  ///< a 16-bit integer
-  kText,    ///< held in capitals
-  kFolder,  ///< text that always ends in a backslash
-  kFlag,    ///< Yes or No
-  /// Text as written (the host's folders keep their case), written only when
-  /// it is not empty.
-  kAsWritten,
+  kNumber,    ///< a 16-bit integer
+  kText,      ///< held in capitals
+  kFolder,    ///< text that always ends in a backslash
+  kHostText,  ///< as written: it names the host's folders
+  kFlag,      ///< Yes or No
 };
 
 /// One setting of "VELNOR.CFG": its key as the writer spells it, where it
@@ -37,6 +35,9 @@ struct SettingField {
   std::string_view FirstRunFamily::*family_default = nullptr;
   /// A second key the reader also takes for it (in capitals).
   std::string_view alias = {};
+  /// Written only when it holds something, so that a file a first run wrote
+  /// is as it always was.
+  bool only_when_set = false;
 };
 
 /// Every setting, in the order the writer writes them.
@@ -49,6 +50,10 @@ const SettingField* FindSetting(std::string_view key);
 const SettingField& SettingOf(int Settings::*member);
 const SettingField& SettingOf(std::string Settings::*member);
 const SettingField& SettingOf(bool Settings::*member);
+
+/// Whether the writer writes the setting's line (and the settings check
+/// lists it).
+bool IsWritten(const Settings& settings, const SettingField& field);
 
 /// The value as the writer writes it.
 std::string SettingValueText(const Settings& settings, const SettingField& field);

@@ -94,17 +94,12 @@ std::map<const SettingField*, Concern> Concerns(const Settings& s) {
   return c;
 }
 
-/// A setting written only when it is set, and not set.
-bool Unwritten(const Settings& s, const SettingField& f) {
-  return f.kind == SettingKind::kAsWritten && (s.*f.text).empty();
-}
-
 void ListSettings(const Settings& s, std::vector<std::string>& out) {
   for (const SettingField& f : SettingFields()) {
-    if (Unwritten(s, f)) continue;
-    const std::string_view key = f.key;
-    out.push_back("  " + std::string(key) +
-                  std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') + SettingValueText(s, f));
+    if (!IsWritten(s, f)) continue;
+    const std::string key(f.key);
+    out.push_back("  " + key + std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') +
+                  SettingValueText(s, f));
   }
 }
 
@@ -176,7 +171,7 @@ void NoteSettings(const RunContext& ctx, const ConfigNotes& notes,
                   std::vector<std::string>& words) {
   const std::map<const SettingField*, Concern> concerns = Concerns(ctx.settings);
   for (const SettingField& f : SettingFields()) {
-    if (Unwritten(ctx.settings, f)) continue;
+    if (!IsWritten(ctx.settings, f)) continue;
     const std::string name(f.key);
     const std::string value = SettingValueText(ctx.settings, f);
     auto concern = concerns.find(&f);
@@ -234,14 +229,11 @@ void ListDrives(RunContext& ctx, std::vector<std::string>& out, std::vector<std:
 /// not there.
 void ListFolders(RunContext& ctx, std::vector<std::string>& out, std::vector<std::string>& words) {
   const Settings& s = ctx.settings;
-  const std::pair<const char*, const std::string*> folders[] = {
-      {"SearchDir", &s.SearchDir},
-      {"TmNiceLocation", &s.TmNiceLocation},
-      {"TerMailLocation", &s.TerMailLocation},
-  };
   out.push_back("Folders on this machine:");
-  for (const auto& [name, folder] : folders) {
-    const std::string key(name);
+  for (std::string Settings::*member :
+       {&Settings::SearchDir, &Settings::TmNiceLocation, &Settings::TerMailLocation}) {
+    const std::string* folder = &(s.*member);
+    const std::string key(SettingOf(member).key);
     const std::string pad(16 - key.size(), ' ');
     if (folder->empty()) {
       out.push_back("  " + key + pad + "(none)");

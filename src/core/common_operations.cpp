@@ -14,8 +14,7 @@ void ShowProgress(RunContext& ctx) {
 }
 
 void TryDelete(RunContext& ctx, const std::string& name) {
-  std::string err;
-  ctx.fs().Delete(name, &err);
+  ctx.fs().Delete(name, nullptr);
 }
 
 int OpenForInput(RunContext& ctx, const std::string& name, std::string* err) {

@@ -13,8 +13,12 @@
 
 namespace velnor {
 
-/// Everything a run shares, owned for the life of the process (a test makes a
-/// fresh one). Subsystems are free functions over this.
+/// What the whole run shares, owned for the life of the process (a test makes
+/// a fresh one): the platform, the settings and reject list, what the user
+/// chose for the run (display colours, clean-up options, the attachment), the
+/// open files and the run's flags. What one pass over the reply carries lives
+/// in that pass's objects (the engine, the template language, its output), so
+/// a restart starts from new ones.
 struct RunContext {
   explicit RunContext(platform::Platform& p) : platform(p), files(p.fs) {}
   RunContext(const RunContext&) = delete;

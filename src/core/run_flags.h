@@ -7,8 +7,6 @@ namespace velnor {
 
 /// Flags shared across the run.
 struct RunFlags {
-  /// The addressee from a "~TO" header field; empty when there was none.
-  std::string ToName;
   /// Postscript file names refused and reported so far: each is reported once
   /// in a run, not again in every pass.
   std::vector<std::string> RefusedPostscripts;

@@ -42,6 +42,11 @@ bool RestartKeysHeld(RunContext& ctx) {
   return (ctx.platform.shift.Query() & (platform::kRightShift | platform::kCtrl)) != 0;
 }
 
+void KeepOptions(RunContext& ctx, const SpecialOptions& options) {
+  ctx.options = options.engine;
+  ctx.settings.ForceLeft = options.ForceLeft;
+}
+
 enum class LoopEnd { kEndOfInput, kRestart, kFailure };
 
 LoopEnd ReadLoop(RunContext& ctx, Engine& engine) {
@@ -64,15 +69,15 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   // Each pass has a template language of its own: a restart keeps nothing
   // the abandoned pass read.
   TemplateProcessor templates(ctx);
-  // The options chosen hold for the rest of the run, a restart too.
-  ApplyStartOptions(ctx);
+  // The options hold for the rest of the run, a restart too: those it was
+  // started with in every pass, those chosen in the dialog from then on.
+  KeepOptions(ctx, WithStartOptions({ctx.options, ctx.settings.ForceLeft}, ctx.start_options));
   if (std::optional<SpecialOptions> chosen =
           SpecialMessageDialog(ctx, {ctx.options, ctx.settings.ForceLeft}, [](RunContext& c) {
             c.attach.AttachFileName =
                 AttachmentMode(c, c.attach.AttachNote, c.attach.DeleteAfterAttach);
           })) {
-    ctx.options = chosen->engine;
-    ctx.settings.ForceLeft = chosen->ForceLeft;
+    KeepOptions(ctx, *chosen);
     templates.state.ManualChoice = true;
   }
   if (auto end = OpenReplyFile(ctx)) return end;
@@ -119,7 +124,6 @@ void PrepareRestart(RunContext& ctx) {
   // The new pass creates its outputs afresh, perhaps under other names read
   // from the settings again, or none at all: those of this pass go now.
   ctx.fs().RemoveWorkFiles();
-  ctx.flags.ToName.clear();
 }
 
 }  // namespace velnor

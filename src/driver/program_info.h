@@ -8,7 +8,8 @@
 namespace velnor {
 
 /// The version line, as the title screen shows it (α in UTF-8), and as a
-/// terminal whose locale is not UTF-8 can show it.
+/// terminal whose locale is not UTF-8 can show it; VELNOR_VERSION is the
+/// project's, from the build.
 inline constexpr const char* kVersionText = "Velnor 2, Version " VELNOR_VERSION " \xCE\xB1";
 inline constexpr const char* kAsciiVersionText = "Velnor 2, Version " VELNOR_VERSION " alpha";
 

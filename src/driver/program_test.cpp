@@ -213,7 +213,8 @@ TEST_F(Program, AMessageCarryingQuoteHeaderLinesIsQuotedUpToTheLastOfThem) {
     EXPECT_EQ(RunProgram(run).code, kExitOk);
     EXPECT_EQ(fp.fs.Get("TM.MSG"), kept + after);
     EXPECT_EQ(fp.fs.Get("TM.NRJ"), complete + after);
-    EXPECT_TRUE(run.flags.ToName.empty());
+    // No addressee, so no tagline is asked for (TmNice is not set up here).
+    EXPECT_FALSE(Reported("The reply goes on without a TmNice tagline."));
     EXPECT_TRUE(fp.fs.Get("VSIG.STT").ends_with("\r\n\r\n"));  // no postscript named
   }
 }
@@ -393,10 +394,8 @@ TEST_F(Program, StyleWarningOnlyForAnOrgFieldWithoutQuoteHeader) {
 
 TEST_F(Program, RestartResetsWhatThePassCarried) {
   ctx.options.ShortLineLimit = 30;
-  ctx.flags.ToName = "Joe";
   PrepareRestart(ctx);
   EXPECT_EQ(ctx.options.ShortLineLimit, 30);  // an option, kept
-  EXPECT_EQ(ctx.flags.ToName, "");
 }
 
 TEST_F(Program, ColoursFollowTheDisplay) {

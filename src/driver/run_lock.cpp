@@ -1,5 +1,6 @@
 #include "driver/run_lock.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::vector<std::string> RunFolderNames(const Settings& s, bool reply) {
 std::optional<RunEnd> HoldRunFolders(RunContext& ctx, bool reply) {
   auto& kit = ctx.kit();
   bool noted = false;
-  std::optional<Window> note;
+  std::optional<Window> note;  // shown while the run waits
   const platform::FolderLockResult result =
       ctx.fs().LockFoldersOf(RunFolderNames(ctx.settings, reply), [&] {
         if (!noted && kit.Headless())

@@ -153,8 +153,9 @@ RunEnd FinishRun(RunContext& ctx, Engine& engine, TemplateProcessor& templates,
 
   // Without a TmNice folder no tagline is asked of TmNice: a first run
   // leaves it empty where the default folder is not on this machine.
-  bool in_place = ctx.flags.ToName.empty() || ctx.settings.TmNiceLocation.empty() ||
-                  RequestTagline(ctx, ctx.flags.ToName);
+  const std::string& recipient = output.recipient();
+  bool in_place =
+      recipient.empty() || ctx.settings.TmNiceLocation.empty() || RequestTagline(ctx, recipient);
   if (in_place) {
     AttachFile(ctx, engine, templates, ctx.attach.AttachFileName, ctx.attach.AttachNote,
                ctx.attach.DeleteAfterAttach);

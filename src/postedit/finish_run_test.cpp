@@ -238,7 +238,7 @@ TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames
   fp.fs.Put("/termail/TM.MSG", "another reply\r\n");
   fp.fs.Put("/termail/temp2", "a stranger's file\r\n");
   ctx.settings.TerMailLocation = "C:\\TERMAIL";
-  ctx.flags.ToName = "Jane Doe";
+  output.RecipientFound("Jane Doe");
   EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   EXPECT_EQ(fp.fs.Get("/mail/TM.MSG"), "new reply\r\n");
   EXPECT_EQ(fp.fs.Get("/mail/TM.BAK"), "old reply\r\n");
@@ -249,7 +249,7 @@ TEST_F(FinishRunTest, ReplacesTheReplyWhereItWasReadWhateverTerMailLocationNames
 
 TEST_F(FinishRunTest, RunThatCannotReturnToItsFolderRemovesItsWorkFilesThere) {
   fp.fs.Put("TM.NRJ", "older complete output\r\n");
-  ctx.flags.ToName = "Jane Doe";
+  output.RecipientFound("Jane Doe");
   tmnice = [this](const std::string&, std::string*) {
     fp.fs.Break("/mail", "Permission denied");
     return 0;
@@ -263,7 +263,7 @@ TEST_F(FinishRunTest, RunThatCannotReturnToItsFolderRemovesItsWorkFilesThere) {
 }
 
 TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
-  ctx.flags.ToName = "Jane Doe";
+  output.RecipientFound("Jane Doe");
   tmnice = [this](const std::string&, std::string*) {
     fp.fs.Put("TMAIL.MSG", "~TOJane Doe ~FJane ~LDoe\r\n\r\n.!. Bye Jane\r\n");
     return 0;
@@ -278,7 +278,7 @@ TEST_F(FinishRunTest, TaglineComesBeforeTheReplacementInBothOutputs) {
 // not on this machine) no tagline is asked of TmNice, and nothing stops.
 TEST_F(FinishRunTest, WithoutATmNiceFolderNoTaglineIsAsked) {
   ctx.settings.TmNiceLocation.clear();
-  ctx.flags.ToName = "Jane Doe";
+  output.RecipientFound("Jane Doe");
   EXPECT_EQ(FinishRun(ctx, engine(), templates, output).code, kExitOk);
   for (const std::string& command : fp.shell.commands)
     EXPECT_FALSE(command.starts_with("TMNICE")) << command;

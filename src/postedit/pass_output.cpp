@@ -32,7 +32,7 @@ void PassOutput::InitialsMissing() {
 }
 
 void PassOutput::RecipientFound(const std::string& name) {
-  ctx_.flags.ToName = name;
+  recipient_ = name;
 }
 
 /// The bar follows the read position of the reply, and asking the reply's

@@ -13,8 +13,8 @@ namespace velnor {
 
 /// Where a pass over the reply puts what the engine makes: the lines into
 /// "temp2" and the complete output, the progress into the status bar, the
-/// author into the "Original from:" window, the recipient into the run's
-/// flags, a missing author into a warning box.
+/// author into the "Original from:" window, a missing author into a warning
+/// box; it keeps the recipient for the finish.
 class PassOutput final : public LineSink, public EngineEvents {
  public:
   explicit PassOutput(RunContext& ctx) : ctx_(ctx) {}
@@ -33,11 +33,14 @@ class PassOutput final : public LineSink, public EngineEvents {
   void CloseShown() { shown_.reset(); }
   /// An author was found in this pass.
   bool author_shown() const { return author_shown_; }
+  /// The addressee from a "~TO" header field; empty when there was none.
+  const std::string& recipient() const { return recipient_; }
 
  private:
   RunContext& ctx_;
   std::optional<Window> shown_;
   bool author_shown_ = false;
+  std::string recipient_;
   /// The read position of the reply when the progress bar was last set, and
   /// the position from which it is set again.
   std::int64_t progress_position_ = -1;

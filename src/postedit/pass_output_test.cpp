@@ -66,7 +66,7 @@ TEST_F(PassOutputTest, QuoteHeaderWithoutInitialsWarnsInABox) {
 
 TEST_F(PassOutputTest, TheRecipientIsKeptForTheFinish) {
   EXPECT_TRUE(engine().CheckHeaderLine("~TO Joe Bloggs ~FR Ann Other", LineOrigin::kReply));
-  EXPECT_EQ(run.ctx.flags.ToName, "Joe Bloggs");
+  EXPECT_EQ(output.recipient(), "Joe Bloggs");
   EXPECT_TRUE(run.fp.kit.opened.empty());
 }
 

@@ -128,7 +128,8 @@ void PrepareRunContext(TemplateProcessor& tp, bool read_state) {
 }
 
 void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words) {
-  // A fresh state: without a state file the run after the edit loads neither.
+  // A template language of its own: without a state file the run after the
+  // edit loads neither file.
   TemplateProcessor tp(ctx);
   ReadState(tp);
   const std::string file(kRunContextFile);

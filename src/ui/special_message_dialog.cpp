@@ -43,38 +43,88 @@ struct DialogOption {
 
 constexpr DialogOption kOptionTable[] = {
     {"ForceLeft: ",
-     {"Forces text on the line to", "take up the left most position", "possible, by removing all",
-      "preceeding spaces.", "", "Good for needlessly indented", "stuff", ""},
+     {
+         "Forces text on the line to",
+         "take up the left most position",
+         "possible, by removing all",
+         "preceeding spaces.",
+         "",
+         "Good for needlessly indented",
+         "stuff",
+         "",
+     },
      &Switches::ForceLeft},
     {"ReWrap:    ",
-     {"Brings text on following lines", "up onto the current line (by",
-      "not emptying the buffer at all", "when a line is read in -- only", "when a line's worth has",
-      "accmulated) to full it out to", "the full width -- for messages",
-      "with small original margins."},
+     {
+         "Brings text on following lines",
+         "up onto the current line (by",
+         "not emptying the buffer at all",
+         "when a line is read in -- only",
+         "when a line's worth has",
+         "accmulated) to full it out to",
+         "the full width -- for messages",
+         "with small original margins.",
+     },
      &Switches::ReWrap},
     {"ReSpace:   ",
-     {"Removes all spaces and tries", "to guess where they really", "belong.  Usually does fairly",
-      "badly, but can improve the", "output on Fully Justified", "text.", "", ""},
+     {
+         "Removes all spaces and tries",
+         "to guess where they really",
+         "belong.  Usually does fairly",
+         "badly, but can improve the",
+         "output on Fully Justified",
+         "text.",
+         "",
+         "",
+     },
      &Switches::ReSpace},
     {"ReCaptial: ",
-     {"Lower cases all text and then", "tries to capatilise words that",
-      "should be capatilsed. (new", "line, etc).  Farily bad, but", "can help with messages that",
-      "are originally in ALL CAPITALS", "or all lower case.", ""},
+     {
+         "Lower cases all text and then",
+         "tries to capatilise words that",
+         "should be capatilsed. (new",
+         "line, etc).  Farily bad, but",
+         "can help with messages that",
+         "are originally in ALL CAPITALS",
+         "or all lower case.",
+         "",
+     },
      &Switches::ReCapital},
     {"Attach:    ",
-     {"Tells VN2 that you would like", "to append a file onto the end",
-      "of the text.  Either plain", "ASCII, or something to be", "zipped and uucoded, or just",
-      "uucoded. (May need t-code &", "pkzip in path, depending on", "what you do)"},
+     {
+         "Tells VN2 that you would like",
+         "to append a file onto the end",
+         "of the text.  Either plain",
+         "ASCII, or something to be",
+         "zipped and uucoded, or just",
+         "uucoded. (May need t-code &",
+         "pkzip in path, depending on",
+         "what you do)",
+     },
      &Switches::Attach},
     {"ShortDetc: ",
-     {"If a line is less than 30", "characters in length, it's", "quote marks are ignored, and",
-      "instead the preceeding line", "is used -- for when bits of", "lines have fallen over the",
-      "edge and have got silly marks.", ""},
+     {
+         "If a line is less than 30",
+         "characters in length, it's",
+         "quote marks are ignored, and",
+         "instead the preceeding line",
+         "is used -- for when bits of",
+         "lines have fallen over the",
+         "edge and have got silly marks.",
+         "",
+     },
      &Switches::ShortDetc},
     {"FceEmptBuf:",
-     {"Means that the entire buffer", "will be emptied at the end of", "each line.  Will result in",
-      "problems this program normally", "tries to fix, but for very", "wide tables, it's not too",
-      "bad.", ""},
+     {
+         "Means that the entire buffer",
+         "will be emptied at the end of",
+         "each line.  Will result in",
+         "problems this program normally",
+         "tries to fix, but for very",
+         "wide tables, it's not too",
+         "bad.",
+         "",
+     },
      &Switches::FceEmptBuf},
 };
 constexpr int kOptions = static_cast<int>(std::size(kOptionTable));
@@ -137,15 +187,15 @@ void ChooseSwitches(RunContext& ctx, Switches& switches) {
 
 }  // namespace
 
-void ApplyStartOptions(RunContext& ctx) {
-  const StartOptions& start = ctx.start_options;
-  EngineOptions& o = ctx.options;
-  ctx.settings.ForceLeft = ctx.settings.ForceLeft || start.ForceLeft;
+SpecialOptions WithStartOptions(SpecialOptions options, const StartOptions& start) {
+  EngineOptions& o = options.engine;
+  options.ForceLeft = options.ForceLeft || start.ForceLeft;
   o.ReWrap = o.ReWrap || start.ReWrap;
   o.ReSpace = o.ReSpace || start.ReSpace;
   o.ReCapital = o.ReCapital || start.ReCapital;
   o.FceEmptBuf = o.FceEmptBuf || start.FceEmptBuf;
   if (start.ShortDetc) o.ShortLineLimit = kShortLine;
+  return options;
 }
 
 std::optional<SpecialOptions> SpecialMessageDialog(RunContext& ctx, const SpecialOptions& now,

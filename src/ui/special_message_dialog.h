@@ -17,9 +17,9 @@ struct SpecialOptions {
 /// the caller, since attachments are built on the screens.
 using AttachmentStep = std::function<void(RunContext&)>;
 
-/// Switches on the options the run was started with ("--options",
-/// VELNOR2_OPTIONS), as the dialog would: on in every pass from its start.
-void ApplyStartOptions(RunContext& ctx);
+/// `options` with those the run was started with ("--options",
+/// VELNOR2_OPTIONS) switched on, as the dialog would switch them.
+SpecialOptions WithStartOptions(SpecialOptions options, const StartOptions& start);
 
 /// The options dialog, shown only while Ctrl and right Shift are held or when
 /// Ctrl+O waits in the terminal's input: it switches the clean-up options and

@@ -31,16 +31,18 @@ struct Dialog {
   }
   /// Runs the dialog; the attachment step counts its calls.
   void Run() {
-    // The options chosen hold for the run, as the processing pass keeps them.
+    // The options hold for the run, as the processing pass keeps them: those
+    // it was started with, then those chosen.
     RunContext& ctx = *f.ctx;
-    ApplyStartOptions(ctx);
+    Keep(WithStartOptions({ctx.options, ctx.settings.ForceLeft}, ctx.start_options));
     std::optional<SpecialOptions> chosen = SpecialMessageDialog(
         ctx, {ctx.options, ctx.settings.ForceLeft}, [this](RunContext&) { ++attachment_runs; });
     shown = chosen.has_value();
-    if (chosen) {
-      ctx.options = chosen->engine;
-      ctx.settings.ForceLeft = chosen->ForceLeft;
-    }
+    if (chosen) Keep(*chosen);
+  }
+  void Keep(const SpecialOptions& options) {
+    f.ctx->options = options.engine;
+    f.ctx->settings.ForceLeft = options.ForceLeft;
   }
   bool shown = false;
 

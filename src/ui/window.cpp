@@ -20,8 +20,7 @@ Window::Window(Window&& other) noexcept
 void Window::Close() {
   platform::WindowKit* kit = std::exchange(kit_, nullptr);
   if (!kit) return;
-  while (kit->OpenWindowCount() >= depth_ && kit->OpenWindowCount() > 0)
-    kit->CloseWindow(close_speed_);
+  while (kit->OpenWindowCount() >= depth_) kit->CloseWindow(close_speed_);
 }
 
 }  // namespace velnor

@@ -157,6 +157,14 @@ def config(r):
     for pattern in r.sample(REJECTS, r.randint(0, len(REJECTS))):
         lines.append("Reject: " + pattern)
     r.shuffle(lines[:3])
+    # What the reader and --check make of other files: keys left out, given
+    # twice or by their second name, unknown ones, odd values, drive letters.
+    if r.random() < 0.3:
+        del lines[r.randrange(len(lines))]
+    extras = ["DefaultTagLineFile: TAGLINES", "Margin: 66", "Colour: blue", "PostScan: maybe",
+              "DosDrives: C=/tmp/drive_c;D=nowhere", "Phazer: 4x", "SingleArrow:\tYes"]
+    for extra in r.sample(extras, r.choice([0, 0, 1, 2])):
+        lines.insert(r.randrange(len(lines) + 1), extra)
     return "\r\n".join(lines) + "\r\n"
 
 
