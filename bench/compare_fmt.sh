@@ -106,8 +106,9 @@ filter_vs_run() {
   done
   awk -v n="$name" -v mb="$mb" -v vs="$vs" -v fs="$best" -v fk="$rss" -v goal="$goal" 'BEGIN{
     v = vs > 0 ? mb / vs : 0; f = fs > 0 ? mb / fs : 0; r = v > 0 ? f / v : 0;
+    verdict = r >= goal ? "met" : "NOT MET";
     printf "%-22s %6s MB  --filter %7.1f MB/s (%6.3f s, %7d KB)  whole run %7.1f MB/s  ratio %.2fx   goal >= %.1fx: %s\n",
-      n, mb, f, fs, fk, v, r, goal, r >= goal ? "met" : "NOT MET" }'
+      n, mb, f, fs, fk, v, r, goal, verdict }'
 }
 
 # Seconds since $1 (an EPOCHREALTIME), to the microsecond.
