@@ -28,23 +28,33 @@ class LineCursor {
   bool Next(Line& line) {
     if (pos_ >= in_.size()) return false;
     const char* p = in_.data();
-    const size_t rest = in_.size() - pos_;
-    const void* lf = std::memchr(p + pos_, '\n', rest);
-    size_t stop = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : in_.size();
-    // A CR before the LF ends the line there: CR LF, or a lone CR first.
-    if (const void* cr = std::memchr(p + pos_, '\r', stop - pos_))
-      stop = static_cast<size_t>(static_cast<const char*>(cr) - p);
-    size_t end_len = stop == in_.size()                                                ? 0
-                     : p[stop] == '\r' && stop + 1 < in_.size() && p[stop + 1] == '\n' ? 2
-                                                                                       : 1;
+    const size_t stop = std::min(Find('\n', next_lf_), Find('\r', next_cr_));
+    const size_t end_len = stop == in_.size()                                                ? 0
+                           : p[stop] == '\r' && stop + 1 < in_.size() && p[stop + 1] == '\n' ? 2
+                                                                                             : 1;
     line = {in_.substr(pos_, stop - pos_), in_.substr(stop, end_len)};
     pos_ = stop + end_len;
     return true;
   }
 
  private:
+  /// The next `c` from the read position on (the end when there is none),
+  /// searched again only once the position has passed the last one found, so
+  /// that text with only one kind of line end is not searched to its end for
+  /// every line.
+  size_t Find(char c, size_t& next) {
+    if (next < pos_ || next == kUnknown) {
+      const void* hit = std::memchr(in_.data() + pos_, c, in_.size() - pos_);
+      next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - in_.data()) : in_.size();
+    }
+    return next;
+  }
+
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
   std::string_view in_;
   size_t pos_ = 0;
+  size_t next_lf_ = kUnknown;
+  size_t next_cr_ = kUnknown;
 };
 
 /// Whether the text is UTF-8 with at least one sequence beyond ASCII.

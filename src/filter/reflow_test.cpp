@@ -132,6 +132,18 @@ TEST(ReflowTest, InitialsOfNames) {
   EXPECT_EQ(QuoteInitialsOf(""), "");
 }
 
+TEST(ReflowTest, LongInputsOfOneLineEndStayLinear) {
+  // Only lone CRs (no LF to find) and one line of many words: each would be
+  // searched to its end again and again by a careless line or word scan.
+  std::string cr, line;
+  for (int i = 0; i < 20000; ++i) cr += "> quoted words here\r";
+  for (int i = 0; i < 200000; ++i) line += "word > ";
+  ReflowOptions o;
+  EXPECT_EQ(Reflow(cr, o), Reflow(Reflow(cr, o), o));
+  const std::string out = Reflow(line, o);
+  EXPECT_EQ(out.find("\n> "), std::string::npos);  // no line starts like a quote
+}
+
 TEST(ReflowTest, EmptyInput) {
   EXPECT_EQ(Reflow("", ReflowOptions{}), "");
   EXPECT_EQ(Reflow("\n\n", ReflowOptions{}), "\n\n");
