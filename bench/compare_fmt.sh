@@ -8,6 +8,8 @@
 #     disk, and at least three times fmt's throughput on tmpfs;
 #   - 64 KB replies, whole process (start-up included): at most 1.5 times the
 #     floor on tmpfs;
+#   - velnor2 --filter on the 20 MB reply as a draft (file to standard output,
+#     on tmpfs): at least the whole processing run's throughput;
 # and, for memory, a single 5 MB line and a 200 MB reply, whose resident
 # memory must not grow with the input.
 #
@@ -42,7 +44,7 @@ command -v fmt >/dev/null || { echo "fmt (GNU coreutils) is needed" >&2; exit 1;
 
 inputs=$(mktemp -d /dev/shm/velnor-bench-in.XXXXXX)
 places=("$(mktemp -d /dev/shm/velnor-bench.XXXXXX)" "$(mktemp -d "$disk_dir/velnor-bench.XXXXXX")")
-place_names=("tmpfs" "disk ($(stat -f -c %T "$disk_dir"))")
+place_names=("tmpfs" "disk ($(df --output=fstype "$disk_dir" | tail -1))")
 trap 'rm -rf "$inputs" "${places[@]}"' EXIT
 
 # The first-run settings, without the TmNice step, so that only the
@@ -65,7 +67,7 @@ fresh_run() {
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN{printf "%.6f\n", b - a}'; }
 
 # timed PLACE WHAT INPUT: one whole-process run (started as a shell starts a
-# program) of velnor2, the floor or fmt; prints its seconds.
+# program) of velnor2, the floor, velnor2 --filter or fmt; prints its seconds.
 timed() {
   local place=$1 what=$2 input=$3 t0
   case $what in
@@ -79,6 +81,13 @@ timed() {
         { echo "$what failed: $(cat "$place/err.txt")" >&2; exit 1; }
       since "$t0"
       [ -s "$place/run/TM.MSG" ] || { echo "$what left no reply" >&2; exit 1; }
+      ;;
+    filter)
+      cd "$place"
+      t0=$EPOCHREALTIME
+      "$bin_dir/velnor2" --filter "$input" </dev/null >"$place/filter.out" 2>"$place/err.txt" ||
+        { echo "filter failed: $(cat "$place/err.txt")" >&2; exit 1; }
+      since "$t0"
       ;;
     fmt)
       rm -f "$place/fmt.out"
@@ -111,6 +120,25 @@ compare() {
         n, p, v * ms, mb / v, fl * ms, f * ms, mb / f, v / fl, f / v }'
 }
 
+# filter_vs_run INPUT TURNS: the filter and the whole run on tmpfs, taking
+# turns, and the filter's throughput against the run's.
+filter_vs_run() {
+  local input=$1 turns=$2 place=${places[0]} what t
+  declare -A best=()
+  for _ in $(seq "$turns"); do
+    for what in velnor filter; do
+      t=$(timed "$place" "$what" "$input")
+      if [ -z "${best[$what]:-}" ] || awk "BEGIN{exit !($t < ${best[$what]})}"; then
+        best[$what]=$t
+      fi
+    done
+  done
+  awk -v v="${best[velnor]}" -v f="${best[filter]}" 'BEGIN{
+    verdict = v / f >= 1 ? "met" : "NOT MET";
+    printf "filter, 20 MB     tmpfs       --filter %8.2f ms  whole run %8.2f ms   throughput/run %.2fx   goal >= 1.0x: %s\n",
+      f * 1000, v * 1000, v / f, verdict }'
+}
+
 # The resident memory of one velnor2 run, in KB.
 resident() {
   fresh_run "${places[0]}" "$1"
@@ -124,7 +152,7 @@ resident() {
 "$bin_dir/engine_bench" --write-reply "$inputs/corpus-64KB" 0.0625
 "$bin_dir/engine_bench" --write-long-words "$inputs/long-words-64KB" 0.0625
 echo "$(nproc) CPUs, $(uname -sr); best of $runs turns (20 MB) and $small_runs turns (64 KB)"
-echo "goals: 20 MB <= 2.0x floor on tmpfs, <= 1.3x on the disk, >= 3x fmt's throughput on tmpfs; 64 KB <= 1.5x floor on tmpfs"
+echo "goals: 20 MB <= 2.0x floor on tmpfs, <= 1.3x on the disk, >= 3x fmt's throughput on tmpfs; 64 KB <= 1.5x floor on tmpfs; --filter >= the run's throughput"
 for index in 0 1; do
   for input in corpus-20MB long-words-20MB; do
     compare "$index" "$input" "$inputs/$input" "$runs"
@@ -134,8 +162,13 @@ for index in 0 1; do
   done
 done
 
+filter_vs_run "$inputs/corpus-20MB" "$runs"
+
 "$bin_dir/engine_bench" --write-line "$inputs/line" 5
-echo "memory: 20 MB reply $(resident "$inputs/corpus-20MB") KB, one 5 MB line $(resident "$inputs/line") KB"
+/usr/bin/time -f '%M' -o "${places[0]}/time.txt" "$bin_dir/velnor2" --filter "$inputs/corpus-20MB" \
+  </dev/null >/dev/null 2>&1
+filter_kb=$(cat "${places[0]}/time.txt")
+echo "memory: 20 MB reply $(resident "$inputs/corpus-20MB") KB (--filter $filter_kb KB), one 5 MB line $(resident "$inputs/line") KB"
 if [ "$big_mb" -gt 0 ]; then
   rm -f "$inputs"/*
   "$bin_dir/engine_bench" --write-reply "$inputs/big" "$big_mb"

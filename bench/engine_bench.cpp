@@ -20,6 +20,7 @@
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "engine/engine.h"
+#include "filter/reflow.h"
 #include "platform/fakes/fake_services.h"
 #include "platform/fakes/memory_file_system.h"
 #include "platform/screen_kit.h"
@@ -265,6 +266,14 @@ void EngineOnly(benchmark::State& state, const std::string& reply, bool full_lis
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
 }
+
+/// The stream re-flow of --filter on the same reply as a draft, in memory.
+void BM_Filter20MB(benchmark::State& state) {
+  const std::string draft = RealisticReply(20u << 20);
+  for (auto _ : state) benchmark::DoNotOptimize(velnor::Reflow(draft, velnor::ReflowOptions{}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * draft.size()));
+}
+BENCHMARK(BM_Filter20MB)->Unit(benchmark::kMillisecond);
 
 void BM_EngineOnly20MB(benchmark::State& state) {
   EngineOnly(state, RealisticReply(20u << 20), false);

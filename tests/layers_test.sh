@@ -6,7 +6,7 @@ set -euo pipefail
 src=${VELNOR_SOURCE:?VELNOR_SOURCE must name the repository}/src
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-layers=(text platform core ui config engine templates attach postedit driver)
+layers=(text platform core ui config engine filter templates attach postedit driver)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 

@@ -82,6 +82,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
       continue;
     }
     switch (option->id) {
+      case OptionId::kFilter:
+      case OptionId::kEdit:
+        if (i != 0) {
+          parsed.error = "velnor2: " + std::string(option->name) +
+                         " comes first, the words after it are its own\n"
+                         "See velnor2 --help for the options.";
+          break;
+        }
+        parsed.stream = option->id;
+        parsed.stream_args.assign(arguments.begin() + 1, arguments.end());
+        return parsed;
       case OptionId::kCheck:
         parsed.check = true;
         break;

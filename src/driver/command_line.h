@@ -23,7 +23,7 @@ RunMode ClassifyCommandLine(std::string_view command_line, std::string_view repl
 /// The command line as the mail reader gave it: the arguments joined by blanks.
 std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
 
-enum class OptionId { kCheck, kOptions, kHelp, kVersion };
+enum class OptionId { kCheck, kOptions, kHelp, kVersion, kFilter, kEdit };
 
 /// An option of the command line: every one the program knows is in
 /// `kKnownOptions`, which the parser and the usage text both read.
@@ -44,6 +44,13 @@ inline constexpr KnownOption kKnownOptions[] = {
      "dialog for this run: rewrap, respace, recapital,\n"
      "forceleft, shortdetc, fceemptbuf, apart by commas\n"
      "(VELNOR2_OPTIONS does the same)"},
+    {OptionId::kFilter, "--filter", "", "",
+     "re-wrap a mail or news draft from a file or standard\n"
+     "input to standard output, for other readers and editors;\n"
+     "the words after it are its own (velnor2 --filter --help)"},
+    {OptionId::kEdit, "--edit", "", "",
+     "the editor wrapper for other readers: re-wrap a file,\n"
+     "edit it, check the quoted share, re-wrap what was saved"},
     {OptionId::kHelp, "--help", "-h", "", "show this text and end"},
     {OptionId::kVersion, "--version", "-V", "", "show the version and end"},
 };
@@ -61,6 +68,10 @@ struct ParsedArguments {
   std::vector<std::string> options;
   /// Everything else (the reply's name, "/FIN", any other word), in order.
   std::vector<std::string> words;
+  /// --filter or --edit, first on the command line, and the arguments after
+  /// it, which are its own.
+  std::optional<OptionId> stream;
+  std::vector<std::string> stream_args;
   std::string error;
 };
 

@@ -66,6 +66,8 @@ TEST(ParseArguments, KnownOptionsWordsAndRefusals) {
       {{"--help=x"}, "velnor2: unknown option --help=x\n", {}, {}},
       {{"--options"}, "velnor2: --options needs a LIST\n", {}, {}},
       {{"--check", "TM.MSG"}, "velnor2: --check takes no reply name", {}, {}},
+      {{"TM.MSG", "--filter"}, "velnor2: --filter comes first", {}, {}},
+      {{"--help", "--edit", "x"}, "velnor2: --edit comes first", {}, {}},
   };
   for (const auto& c : cases) {
     std::string args;
@@ -80,6 +82,14 @@ TEST(ParseArguments, KnownOptionsWordsAndRefusals) {
   EXPECT_TRUE(ParseArguments({"/FIN", "-h"}).help);
   EXPECT_TRUE(ParseArguments({"-V"}).version);
   EXPECT_TRUE(ParseArguments({"--check", "--options", "rewrap"}).check);
+  // The filter's and the wrapper's own words, unknown ones too, are theirs.
+  const ParsedArguments filter = ParseArguments({"--filter", "-w", "40", "--bogus", "-"});
+  EXPECT_EQ(filter.error, "");
+  EXPECT_EQ(filter.stream, OptionId::kFilter);
+  EXPECT_EQ(filter.stream_args, (std::vector<std::string>{"-w", "40", "--bogus", "-"}));
+  EXPECT_FALSE(filter.help);
+  EXPECT_EQ(ParseArguments({"--edit", "--help"}).stream, OptionId::kEdit);
+  EXPECT_FALSE(ParseArguments({"--edit", "--help"}).help);
 }
 
 TEST(ParseOptionList, SwitchesOnTheNamedOptionsInAnyCase) {

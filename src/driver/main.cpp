@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -6,17 +7,23 @@
 
 #include "config/settings_check.h"
 #include "core/run_context.h"
+#include "driver/colours.h"
 #include "driver/command_line.h"
 #include "driver/program.h"
 #include "driver/program_info.h"
+#include "driver/stream_modes.h"
+#include "platform/archive_record.h"
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/dos_drives.h"
 #include "platform/environment.h"
 #include "platform/screen_kit.h"
 #include "platform/signal_guard.h"
+#include "platform/stream_files.h"
 #include "platform/system_services.h"
 #include "platform/terminal_kit.h"
 #include "platform/terminal_locale.h"
+#include "postedit/quote_check.h"
 #include "postedit/run_files.h"
 #include "templates/run_context_file.h"
 
@@ -56,6 +63,56 @@ int CheckSettingsMode(const velnor::StartOptions& options) {
   return check.worth_a_word ? velnor::kExitFailure : velnor::kExitOk;
 }
 
+/// The settings of VELNOR.CFG for the stream modes, read with no screen.
+velnor::StreamConfig StreamConfigHere(velnor::platform::SystemServices& services) {
+  velnor::platform::ScreenKit kit(
+      nullptr, [](std::string_view) {}, false);
+  velnor::platform::Platform platform = services.With(kit);
+  velnor::RunContext ctx(platform);
+  return velnor::ReadStreamConfig(ctx);
+}
+
+/// The real editor, save mark and question for `--edit`.
+velnor::EditServices RealEditServices(velnor::platform::SystemServices& services) {
+  velnor::EditServices edit;
+  edit.run_editor = [](const std::string& command, const std::string& file, std::string& err) {
+    // The command is the user's own, for the shell; the file goes as an
+    // argument, so nothing in its name is read as shell text or an option.
+    const std::string name = file.starts_with("-") ? "./" + file : file;
+    return velnor::platform::RunChild("/bin/sh", {"sh", "-c", command + " \"$@\"", "sh", name}, {},
+                                      &err);
+  };
+  edit.mark = [](const std::string& file, std::string& err) {
+    return velnor::platform::RecordArchiveClear(file, velnor::platform::ArchiveStore::kAuto, &err);
+  };
+  edit.saved = [](const std::string& file) {
+    return velnor::platform::ArchiveBitSet(file, velnor::platform::ArchiveStore::kAuto);
+  };
+  edit.unmark = [](const std::string& file) {
+    velnor::platform::DropArchiveRecord(file, velnor::platform::ArchiveStore::kAuto, nullptr);
+  };
+  edit.ask = [&services](std::int64_t tenths, int max_quote) {
+    std::unique_ptr<velnor::platform::WindowKit> kit = velnor::platform::MakeWindowKit();
+    velnor::platform::Platform platform = services.With(*kit);
+    velnor::RunContext ctx(platform);
+    ctx.settings.MaxQuote = max_quote;
+    velnor::InitColours(ctx);
+    int answer = velnor::AskAboutQuoteShare(ctx, tenths);
+    // Headless nothing can be asked: a new edit would come back unchanged.
+    if (kit->Headless() && answer == 1) answer = 2;
+    kit->Shutdown();
+    return answer;
+  };
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      edit.environment_editor = value;
+      break;
+    }
+  }
+  return edit;
+}
+
 /// A command line or VELNOR2_OPTIONS the program does not understand: said
 /// before anything is touched.
 int UsageError(const std::string& message) {
@@ -69,6 +126,15 @@ int main(int argc, char** argv) {
   const velnor::ParsedArguments arguments =
       velnor::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   if (!arguments.error.empty()) return UsageError(arguments.error);
+  // The filter and the editor wrapper of other readers: no TerMail run.
+  if (arguments.stream) {
+    velnor::platform::SystemServices services;
+    velnor::platform::PosixStreamFiles io;
+    const velnor::StreamConfig config = StreamConfigHere(services);
+    if (*arguments.stream == velnor::OptionId::kFilter)
+      return velnor::RunFilterMode(arguments.stream_args, config, io);
+    return velnor::RunEditMode(arguments.stream_args, config, io, RealEditServices(services));
+  }
   // Answered before any screen set-up, so nothing on disk or screen changes.
   if (auto info = velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())) {
     std::fputs(info->c_str(), stdout);
@@ -82,7 +148,6 @@ int main(int argc, char** argv) {
     if (error.empty()) options = velnor::ParseOptionList(list, "--options", options, &error);
   if (!error.empty()) return UsageError(error);
   if (arguments.check) return CheckSettingsMode(options);
-
   // Before anything is created: an interrupted run removes its work files.
   velnor::platform::InstallSignalGuard();
   velnor::platform::SystemServices services;

@@ -22,21 +22,12 @@ class TextFile {
 
   /// Reads the next line without its ending; false at end of file or on error.
   virtual bool ReadLine(std::string& line) = 0;
-  /// Reads the next line as `ReadLine` does, as a view valid until the next
-  /// call on the file: into the file's own buffer where the line lies there
-  /// whole, else into `spill`. For a look through a file that keeps no line.
-  virtual bool ReadLineView(std::string_view& line, std::string& spill) {
-    if (!ReadLine(spill)) return false;
-    line = spill;
-    return true;
-  }
   /// Reads on past the next line that is `text` (which holds no CR or LF),
   /// as reading line by line would; false, at the end of the file, when no
   /// such line is left (or on a failure, which `Error()` then names).
   virtual bool SkipPastLine(std::string_view text) {
-    std::string spill;
-    std::string_view line;
-    while (ReadLineView(line, spill))
+    std::string line;
+    while (ReadLine(line))
       if (line == text) return true;
     return false;
   }

@@ -83,17 +83,6 @@ bool FileTable::ReadLine(int number, std::string& line) {
   return false;
 }
 
-bool FileTable::ReadLineView(int number, std::string_view& line, std::string& spill) {
-  TextFile* f = Get(number);
-  if (!f) {
-    line = {};
-    return false;
-  }
-  if (f->ReadLineView(line, spill)) return true;
-  if (!f->Error().empty()) Fail(NameOf(number), f->Error());
-  return false;
-}
-
 bool FileTable::SkipPastLine(int number, std::string_view text) {
   TextFile* f = Get(number);
   if (!f) return false;

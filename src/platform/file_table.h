@@ -46,9 +46,6 @@ class FileTable {
 
   /// Reads a line; false at end of file (or when the file is not open).
   bool ReadLine(int number, std::string& line);
-  /// Reads a line as a view (`TextFile::ReadLineView`), valid until the next
-  /// call on the file; false at end of file (or when the file is not open).
-  bool ReadLineView(int number, std::string_view& line, std::string& spill);
   /// Reads on past the next line that is `text` (`TextFile::SkipPastLine`);
   /// false when there is none (or the file is not open).
   bool SkipPastLine(int number, std::string_view text);

@@ -244,12 +244,11 @@ TEST(PosixFileSystem, LinesLongerThanTheBufferAndCrLfAcrossARefill) {
   EXPECT_EQ(f->Position(), static_cast<std::int64_t>(bytes.size()));
 }
 
-// Looking through a file for a line, and reading lines as views, find and
-// pass what reading line by line does, wherever the reads of a large file cut
-// the text (lines of every ending, also a CR LF cut in two, and near misses),
-// and reading it again from the start or from a line read before reads the
-// same lines.
-TEST(PosixFileSystem, SkippingToALineAndViewsReadAsLinesDo) {
+// Looking through a file for a line finds and passes what reading line by
+// line does, wherever the reads of a large file cut the text (lines of every
+// ending, also a CR LF cut in two, and near misses), and reading it again
+// from the start or from a line read before reads the same lines.
+TEST(PosixFileSystem, SkippingToALineFindsWhatReadingLinesFinds) {
   const std::string mark = "-----QUOTE-";
   std::string big;
   for (int i = 0; big.size() < (3u << 20); ++i) {
@@ -298,10 +297,7 @@ TEST(PosixFileSystem, SkippingToALineAndViewsReadAsLinesDo) {
     EXPECT_TRUE(f->Error().empty());
 
     ASSERT_TRUE(f->Rewind());
-    std::vector<std::string> viewed;
-    std::string spill;
-    for (std::string_view line; f->ReadLineView(line, spill);) viewed.emplace_back(line);
-    EXPECT_EQ(viewed, lines) << shown;
+    EXPECT_EQ(ReadAll(*f), lines) << shown;
     if (!marks.empty()) {
       ASSERT_TRUE(f->Seek(marks.front()));
       std::vector<std::string> rest = ReadAll(*f);

@@ -13,9 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/errno_text.h"
 
@@ -100,24 +100,6 @@ class PosixTextFile final : public TextFile {
         measured = true;
       }
     }
-  }
-
-  bool ReadLineView(std::string_view& line, std::string& spill) override {
-    if (!writing_ && begin_ < end_) {
-      const size_t stop = NextLineEnd();
-      // The line and its whole ending lie in the buffer (a CR at its end may
-      // have its LF in the next).
-      if (stop < end_ && (in_[stop] == '\n' || stop + 1 < end_)) {
-        error_.clear();
-        line = std::string_view(in_.data() + begin_, stop - begin_);
-        const bool crlf = in_[stop] == '\r' && in_[stop + 1] == '\n';
-        Consume(stop + 1 - begin_ + (crlf ? 1 : 0));
-        return true;
-      }
-    }
-    if (!ReadLine(spill)) return false;
-    line = spill;
-    return true;
   }
 
   /// A search for the text itself, which is far faster than splitting the

@@ -55,7 +55,18 @@ Window ShowWarning(RunContext& ctx, std::int64_t tenths) {
   return warning;
 }
 
+/// The question under the warning: 1 "Yes", 2 "No", 3 "Abort edit".
+int AskToEditAgain(RunContext& ctx) {
+  int items = 3;
+  return ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", items);
+}
+
 }  // namespace
+
+int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths) {
+  Window warning = ShowWarning(ctx, tenths);
+  return AskToEditAgain(ctx);
+}
 
 void CountQuoteLine(QuoteCount& count, std::string_view line, int look_level) {
   if (!TrimRightView(line).empty()) ++count.total;
@@ -86,10 +97,7 @@ std::optional<RunEnd> CheckQuoteShare(RunContext& ctx, bool& edited) {
   if (static_cast<std::int64_t>(ctx.settings.MaxQuote) * 10 > tenths) return std::nullopt;
 
   Window warning = ShowWarning(ctx, tenths);
-  int items = 3;
-  // 1 "Yes", 2 "No", 3 "Abort edit".
-  const int answer =
-      ChooseFromMenu(ctx, {"", "Yes", "No", "Abort edit"}, 16, 55, "Re-edit?", "", items);
+  const int answer = AskToEditAgain(ctx);
   if (answer == 1) {
     const bool left = LeaveReEditSignal(ctx);
     warning.Close();

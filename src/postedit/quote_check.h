@@ -27,6 +27,10 @@ std::int64_t QuoteShareTenths(const QuoteCount& count);
 /// A share in tenths as the warning writes it: "66.6", and "50" for 500.
 std::string PercentText(std::int64_t tenths);
 
+/// The warning about a share of `tenths` quoted and its question, answered
+/// 1 "Yes" (edit again), 2 "No", 3 "Abort edit"; the warning closes after.
+int AskAboutQuoteShare(RunContext& ctx, std::int64_t tenths);
+
 /// Measures the share of quoted lines of the edited reply and, from
 /// `MaxQuote` on, warns and asks whether to edit again. "No" leaves `edited`
 /// as it is, "Abort edit" makes it false. A value means the run has ended:

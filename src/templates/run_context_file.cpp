@@ -76,18 +76,17 @@ void ReadState(TemplateProcessor& tp) {
 void PreScan(TemplateProcessor& tp, bool parse) {
   std::optional<std::string> author;
   std::string line;
-  std::string_view view;
   int headers = 0;
   std::int64_t after_last = 0;
   // The lines before the first header line are parsed; after it, only the
   // header lines count, found by a search rather than line by line.
-  while (parse && tp.ctx.files.ReadLineView(kReplyFile, view, line)) {
-    if (view == kQuoteHeaderLine) {
+  while (parse && tp.ctx.files.ReadLine(kReplyFile, line)) {
+    if (line == kQuoteHeaderLine) {
       ++headers;
       after_last = tp.ctx.files.Position(kReplyFile);
       break;
     }
-    ParseHeaderLine(tp, std::string(view), author);
+    ParseHeaderLine(tp, line, author);
   }
   while (tp.ctx.files.SkipPastLine(kReplyFile, kQuoteHeaderLine)) {
     ++headers;

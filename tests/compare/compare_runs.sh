@@ -17,11 +17,16 @@ shift 2
 work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 when=${COMPARE_TIME:-2026-03-04 05:06:07}
+# Both builds find the same companions: those built beside the new one.
+mkdir "$work/bin"
+for companion in tmnice t-code pkzip; do
+  [ -x "$(dirname "$new")/$companion" ] && ln -s "$(dirname "$new")/$companion" "$work/bin/"
+done
 
 run() {  # run SIDE BIN DIR STEP ARGS...
   local bin=$2 dir=$3 step=$4
   shift 4
-  (cd "$dir" && env -i PATH="$(dirname "$bin"):/usr/bin:/bin" HOME="$dir" TZ=UTC LC_ALL=C \
+  (cd "$dir" && env -i PATH="$work/bin:/usr/bin:/bin" HOME="$dir" TZ=UTC LC_ALL=C \
     faketime -f "$when" "$bin" "$@" </dev/null >"../$step.out" 2>"../$step.err"
   echo $? >"../$step.rc")
 }
