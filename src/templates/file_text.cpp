@@ -13,11 +13,10 @@ namespace velnor {
 FileText::FileText(RunContext& ctx, int number, std::string name)
     : ctx_(ctx), number_(number), name_(std::move(name)), from_(ctx.charset) {
   text::FileCharset charset;
-  std::string spill;
-  std::string_view line;
+  std::string line;
   bool first = true;
   ctx.files.Rewind(number);
-  while (ctx.files.ReadLineView(number, line, spill)) {
+  while (ctx.files.ReadLine(number, line)) {
     if (first) byte_order_mark_ = text::StartsWithByteOrderMark(line);
     first = false;
     charset.Add(line);

@@ -107,14 +107,13 @@ void PreScan(TemplateProcessor& tp, bool parse) {
 std::optional<text::ChrsKludge> FindChrsKludge(RunContext& ctx) {
   std::optional<text::ChrsKludge> before;
   std::string line;
-  std::string_view view;
   bool received = false;
-  while (ctx.files.ReadLineView(kReplyFile, view, line)) {
-    if (view == kQuoteHeaderLine) {
+  while (ctx.files.ReadLine(kReplyFile, line)) {
+    if (line == kQuoteHeaderLine) {
       received = true;
       continue;
     }
-    if (std::optional<text::ChrsKludge> k = text::ReadChrsKludge(view)) {
+    if (std::optional<text::ChrsKludge> k = text::ReadChrsKludge(line)) {
       k->name = {};  // it lies in the line, which the next read overwrites
       if (received) {
         before = k;
