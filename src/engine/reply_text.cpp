@@ -57,6 +57,9 @@ std::array<std::size_t, 3> ReplyText::FitUpTo(std::string_view s, std::size_t co
   if (!utf8_ || s.size() <= below(2))
     return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
             std::min(s.size(), columns)};
+  // Most lines are shorter than the line they go to: told by their bytes.
+  if (const std::optional<std::size_t> bound = text::WidthBound(s, below(2)); bound)
+    return {s.size(), s.size(), s.size()};
   const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes};
 }
