@@ -6,6 +6,7 @@
 //   engine_bench --write-reply F MB    write the realistic reply of MB megabytes to F
 //   engine_bench --write-long-words F MB   the same reply, written with longer words
 //   engine_bench --write-line F MB     write one line of MB megabytes to F
+//   engine_bench --write-utf8-reply F MB   the realistic reply in UTF-8
 
 #include <benchmark/benchmark.h>
 
@@ -298,6 +299,8 @@ int main(int argc, char** argv) {
     if (what == "--write-long-words")
       return WriteFile(argv[2], RealisticReply(bytes, kLong)) ? 0 : 1;
     if (what == "--write-line") return WriteFile(argv[2], SingleLine(bytes)) ? 0 : 1;
+    if (what == "--write-utf8-reply")
+      return WriteFile(argv[2], RealisticReply(bytes, kUtf8)) ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
