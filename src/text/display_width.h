@@ -55,5 +55,8 @@ std::optional<std::size_t> WidthBound(std::string_view text, std::size_t stop);
 /// least 0), in that order, from one walk: where a line breaks, where a long
 /// word is split and whether the text fits are found together.
 std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns);
+/// The same and, fourth, `FitColumns` for `also` (no less than `columns`):
+/// whether a text is wider than a margin is found in the same walk.
+std::array<Fit, 4> FitColumnsUpTo(std::string_view text, std::size_t columns, std::size_t also);
 
 }  // namespace velnor::text
