@@ -136,7 +136,11 @@ int main(int argc, char** argv) {
     return velnor::RunEditMode(arguments.stream_args, config, io, RealEditServices(services));
   }
   // Answered before any screen set-up, so nothing on disk or screen changes.
-  if (auto info = velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())) {
+  // Only these texts need the locale before the screen's own set-up: a run
+  // without a terminal is spared reading it.
+  if (auto info = arguments.help || arguments.version
+                      ? velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())
+                      : std::nullopt) {
     std::fputs(info->c_str(), stdout);
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }
