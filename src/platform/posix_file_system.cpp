@@ -471,10 +471,15 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   if (Unusable(a) || Unusable(b) || IsNullDevice(a) || IsNullDevice(b)) return true;
   // The folders, not what the names lead to: a rename replaces a link itself.
+  const std::string folder_a = DirectoryOf(Host(a));
+  const std::string folder_b = DirectoryOf(Host(b));
+  // One folder named alike twice is on one file system (or missing, which
+  // the rename itself will say).
+  if (folder_a == folder_b) return true;
   struct stat x {
   }, y{};
-  if (stat(DirectoryOf(Host(a)).c_str(), &x) != 0) return true;
-  if (stat(DirectoryOf(Host(b)).c_str(), &y) != 0) return true;
+  if (stat(folder_a.c_str(), &x) != 0) return true;
+  if (stat(folder_b.c_str(), &y) != 0) return true;
   return x.st_dev == y.st_dev;
 }
 
