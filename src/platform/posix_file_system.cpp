@@ -637,22 +637,22 @@ void PosixFileSystem::HoldInterrupts(bool hold) {
 FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
                                                 const std::function<void()>& on_wait) {
   std::vector<std::string> folders;
-  std::optional<std::string> here;  // asked once for all the names
-  const auto current = [&here]() -> const std::string& {
-    if (!here) here = CurrentFolder().value_or(".");
-    return *here;
-  };
+  // The current folder, asked once for all the names.
+  bool asked = false;
+  std::optional<std::string> here;
   for (const std::string& name : names) {
     if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
     // The folder of the name itself: a link is replaced there, not where it
     // leads. In full, so that a message can name it.
     const std::string folder = DirectoryOf(Host(name));
-    if (folder == ".")
-      folders.push_back(current());
-    else if (folder[0] == '/')
+    if (folder[0] != '/' && !asked) {
+      here = CurrentFolder();
+      asked = true;
+    }
+    if (folder[0] == '/' || !here)
       folders.push_back(folder);
     else
-      folders.push_back(current() == "." ? folder : current() + "/" + folder);
+      folders.push_back(folder == "." ? *here : *here + "/" + folder);
   }
   return locks_.Hold(folders, on_wait);
 }
