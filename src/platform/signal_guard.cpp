@@ -152,6 +152,15 @@ bool HoldEndingSignals(bool hold) {
   return was;
 }
 
+int WaitingStopSignal() {
+  sigset_t waiting;
+  sigemptyset(&waiting);
+  if (sigpending(&waiting) != 0) return 0;
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
+    if (sigismember(&waiting, sig) == 1) return sig;
+  return 0;
+}
+
 void GuardTerminal(const termios& modes, std::string_view restore_sequence) {
   g_guard.terminal_taken = 0;
   Fence();
