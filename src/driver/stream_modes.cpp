@@ -218,10 +218,11 @@ int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& conf
 
 namespace {
 
-/// The quote check's counts over every line of the text.
+/// The quote check's counts over every line of the text below its header
+/// block (as a reader with edit_headers writes it), which is no one's text.
 QuoteCount CountQuotes(std::string_view text, int look_level) {
   QuoteCount count;
-  size_t pos = 0;
+  size_t pos = HeaderBlockSize(text);
   while (pos < text.size()) {
     size_t stop = std::min(text.find_first_of("\r\n", pos), text.size());
     CountQuoteLine(count, text.substr(pos, stop - pos), look_level);

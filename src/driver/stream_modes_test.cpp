@@ -220,6 +220,20 @@ TEST(StreamModesTest, EditQuoteShareQuestion) {
     EXPECT_EQ(e.io.files["m"], quoted);
     EXPECT_EQ(e.io.files.size(), 1u);
   }
+  {
+    // A reader's header block (edit_headers) is no one's text: the share
+    // is that of the lines below it, and the block passes.
+    FakeEdit e;
+    const std::string with_headers =
+        "From: Me <me@x>\nTo: Ann\nCc: \nBcc: \nSubject: Re: a b\n\n" + quoted;
+    e.io.files["m"] = with_headers;
+    e.edits = {with_headers};
+    e.answers = {2};
+    EXPECT_EQ(RunEditMode({"m"}, {}, e.io, e.Services()), 0);
+    EXPECT_EQ(e.asked, 1);
+    EXPECT_EQ(e.io.files["m"],
+              "From: Me <me@x>\nTo: Ann\nCc: \nBcc: \nSubject: Re: a b\n\n> a b\nmine\n");
+  }
 }
 
 TEST(StreamModesTest, EditorFailurePutsTheOriginalBack) {

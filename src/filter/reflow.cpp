@@ -698,6 +698,18 @@ std::string QuoteLine(std::string_view text, const ReflowOptions& o, std::string
 
 }  // namespace
 
+size_t HeaderBlockSize(std::string_view input) {
+  if (!HeaderBlockAtTop(input)) return 0;
+  LineCursor cursor(input);
+  Line line;
+  size_t size = 0;
+  while (cursor.Next(line)) {
+    size = static_cast<size_t>(line.end.data() - input.data()) + line.end.size();
+    if (line.text.empty()) break;
+  }
+  return size;
+}
+
 std::string QuoteInitialsOf(std::string_view name) {
   Measure width(Utf8BeyondAscii(name));
   auto capital = [](std::string_view c) {
@@ -735,16 +747,12 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
     }
     std::string quoted;
     quoted.reserve(input.size() + input.size() / 8);
-    LineCursor cursor(input);
+    const size_t header = HeaderBlockSize(input);
+    quoted.append(input.substr(0, header));
+    LineCursor cursor(input.substr(header));
     Line line;
-    bool header = HeaderBlockAtTop(input);
     while (cursor.Next(line)) {
-      if (header) {
-        header = !line.text.empty();
-        quoted.append(line.text);
-      } else {
-        quoted.append(QuoteLine(line.text, options, initials, width));
-      }
+      quoted.append(QuoteLine(line.text, options, initials, width));
       quoted.append(line.end);
     }
     ReflowOptions plain = options;
@@ -757,15 +765,10 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
   Measure width(Utf8BeyondAscii(input));
   std::string out;
   out.reserve(2 * kPiece);
-  LineCursor cursor(input);
+  const size_t header = HeaderBlockSize(input);
+  out.append(input.substr(0, header));
+  LineCursor cursor(input.substr(header));
   Line line;
-  if (HeaderBlockAtTop(input)) {
-    while (cursor.Next(line)) {
-      out.append(line.text);
-      out.append(line.end);
-      if (line.text.empty()) break;
-    }
-  }
   Reflower reflower(options, width, out);
   while (cursor.Next(line)) {
     reflower.Take(line);

@@ -80,6 +80,9 @@ TEST(ReflowTest, Table) {
        "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n",
        "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n\xe6\x97\xa5\xe6\x9c\xac\n", 9},
       {"a>b is no quote", "a>b aaa\nccc\n", "a>b aaa ccc\n"},
+      {"soft breaks of format=flowed join; re-filled lines end without a blank",
+       "> aaa \n> bbb ccc ddd eee \n> fff\nggg \n-- \nsig\n",
+       "> aaa bbb ccc ddd\n> eee fff\nggg \n-- \nsig\n"},
       // Short lines ending in "," or ":" before a capital: greetings and
       // closings, and the name under a closing.
       {"greeting and closing stand alone",
