@@ -1,42 +1,51 @@
 #!/usr/bin/env bash
-# A whole velnor2 processing run beside GNU `fmt -w 72` on the same generated
-# text, and the ratios against the goals:
-#   - a realistic 20 MB quoted reply: at least three times fmt's throughput;
-#   - a 64 KB reply, whole process (start-up included): at most 1.2 times
-#     fmt's time;
-#   - velnor2 --filter on the 20 MB reply as a draft: at least the whole
-#     processing run's throughput;
+# A whole velnor2 processing run beside its I/O floor (bench/io_floor.cpp: the
+# same files read, written, synced and renamed, nothing processed) and beside
+# GNU `fmt -w 72` on the same text, measured side by side in one run, the
+# three programs taking turns, on tmpfs and on the work disk:
+#   - 20 MB replies (the project's corpus and one with longer words): at most
+#     2.0 times the floor on tmpfs, at most 1.3 times the durable floor on the
+#     disk, and at least three times fmt's throughput on tmpfs;
+#   - 64 KB replies, whole process (start-up included): at most 1.5 times the
+#     floor on tmpfs;
+#   - velnor2 --filter on the 20 MB reply as a draft (file to standard output,
+#     on tmpfs): at least the whole processing run's throughput;
 # and, for memory, a single 5 MB line and a 200 MB reply, whose resident
 # memory must not grow with the input.
 #
 #   bench/compare_fmt.sh            builds the release preset into build/release
 #   VELNOR_BIN_DIR=dir bench/...    uses (or builds) that build folder instead
-#   RUNS=5 bench/...                best of 5 runs for the large inputs (default 3)
-#   SMALL_RUNS=101 bench/...        median of 101 runs for the 64 KB reply (default 51)
+#   RUNS=7 bench/...                best of 7 turns for the 20 MB replies (default 5)
+#   SMALL_RUNS=101 bench/...        best of 101 turns for the 64 KB replies (default 41)
+#   DISK_DIR=dir bench/...          the folder on the work disk (default the build folder)
 #   BIG_MB=0 bench/...              skips the 200 MB memory run
 #
 # velnor2 runs as the mail reader starts it: headless, in a folder with the
 # reply and VELNOR.CFG, writing the new reply, the complete output and the
-# backup, each synced to the disk; fmt writes its output to a file.
+# backup, each synced to the disk; fmt writes its output to a file beside.
 set -euo pipefail
 [ -n "${EPOCHREALTIME:-}" ] || { echo "bash 5 or later is needed" >&2; exit 1; }
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 bin_dir=${VELNOR_BIN_DIR:-$repo/build/release}
-runs=${RUNS:-3}
-small_runs=${SMALL_RUNS:-51}
+runs=${RUNS:-5}
+small_runs=${SMALL_RUNS:-41}
 big_mb=${BIG_MB:-200}
 
-if [ ! -x "$bin_dir/velnor2" ] || [ ! -x "$bin_dir/engine_bench" ]; then
+if [ ! -x "$bin_dir/velnor2" ] || [ ! -x "$bin_dir/engine_bench" ] || [ ! -x "$bin_dir/io_floor" ]; then
   (cd "$repo" && cmake --preset release -B "$bin_dir" >/dev/null &&
-    cmake --build "$bin_dir" --target velnor2 engine_bench -j >/dev/null)
+    cmake --build "$bin_dir" --target velnor2 engine_bench io_floor -j8 >/dev/null)
 fi
 bin_dir=$(cd "$bin_dir" && pwd)
+disk_dir=${DISK_DIR:-$bin_dir}
 command -v fmt >/dev/null || { echo "fmt (GNU coreutils) is needed" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time (Debian package time) is needed" >&2; exit 1; }
+[ -d /dev/shm ] || { echo "/dev/shm (tmpfs) is needed" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/velnor-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+inputs=$(mktemp -d /dev/shm/velnor-bench-in.XXXXXX)
+places=("$(mktemp -d /dev/shm/velnor-bench.XXXXXX)" "$(mktemp -d "$disk_dir/velnor-bench.XXXXXX")")
+place_names=("tmpfs" "disk ($(df --output=fstype "$disk_dir" | tail -1))")
+trap 'rm -rf "$inputs" "${places[@]}"' EXIT
 
 # The first-run settings, without the TmNice step, so that only the
 # processing and the finishing file operations are timed.
@@ -45,110 +54,123 @@ for pattern in '@' '* Origin:' '- Origin:' 'SEEN!BY' '-!-' '...' '.!.' '___' '-=
   config+="Reject: $pattern"$'\r\n'
 done
 
-# A fresh folder for velnor2 with the reply and the settings.
+# fresh_run PLACE INPUT: a fresh folder in PLACE with the reply and the
+# settings, its data on the disk before any timing starts.
 fresh_run() {
-  rm -rf "$work/run" && mkdir "$work/run"
-  cp "$1" "$work/run/TM.MSG"
-  printf '%s' "$config" >"$work/run/VELNOR.CFG"
-}
-
-# measure OUTPUT COMMAND...: prints "seconds max-resident-KB" for one command,
-# run in the current folder with its standard output to OUTPUT.
-measure() {
-  local out=$1 start end
-  shift
-  start=$(date +%s%N)
-  /usr/bin/time -f '%M' -o "$work/time.txt" "$@" </dev/null >"$out" 2>"$work/err.txt" ||
-    { echo "failed: $* ($(cat "$work/err.txt"))" >&2; exit 1; }
-  end=$(date +%s%N)
-  echo "$(awk "BEGIN{printf \"%.4f\", ($end - $start) / 1e9}") $(cat "$work/time.txt")"
-}
-
-# Best elapsed time and largest resident memory of runs of one command.
-best_of() {
-  local what=$1 input=$2 best="" rss=0 secs kb
-  for _ in $(seq "$runs"); do
-    if [ "$what" = velnor ]; then
-      fresh_run "$input"
-      read -r secs kb < <(cd "$work/run" && measure /dev/null "$bin_dir/velnor2")
-      [ -s "$work/run/TM.MSG" ] || { echo "velnor2 left no reply" >&2; exit 1; }
-    else
-      read -r secs kb < <(cd "$work" && measure "$work/fmt.out" fmt -w 72 "$input")
-    fi
-    if [ -z "$best" ] || awk "BEGIN{exit !($secs < $best)}"; then best=$secs; fi
-    [ "$kb" -gt "$rss" ] && rss=$kb
-  done
-  echo "$best $rss"
-}
-
-throughput() {
-  local name=$1 input=$2 goal=${3:-} mb vs vk fs fk
-  mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$input")/1048576}")
-  read -r vs vk < <(best_of velnor "$input")
-  read -r fs fk < <(best_of fmt "$input")
-  awk -v n="$name" -v mb="$mb" -v vs="$vs" -v vk="$vk" -v fs="$fs" -v fk="$fk" -v goal="$goal" 'BEGIN{
-    v = vs > 0 ? mb / vs : 0; f = fs > 0 ? mb / fs : 0; r = f > 0 ? v / f : 0;
-    verdict = goal == "" ? "" : sprintf("   goal >= %.1fx: %s", goal, r >= goal ? "met" : "NOT MET");
-    printf "%-22s %6s MB  velnor2 %7.1f MB/s (%6.3f s, %7d KB)  fmt -w 72 %7.1f MB/s (%6.3f s, %6d KB)  ratio %.2fx%s\n",
-      n, mb, v, vs, vk, f, fs, fk, r, verdict }'
-}
-
-# The filter on the reply as a draft, file to standard output, beside the
-# whole processing run on it.
-filter_vs_run() {
-  local name=$1 input=$2 goal=$3 mb vs vk best="" rss=0 secs kb
-  mb=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$input")/1048576}")
-  read -r vs vk < <(best_of velnor "$input")
-  for _ in $(seq "$runs"); do
-    read -r secs kb < <(cd "$work" && measure "$work/filter.out" "$bin_dir/velnor2" --filter "$input")
-    if [ -z "$best" ] || awk "BEGIN{exit !($secs < $best)}"; then best=$secs; fi
-    [ "$kb" -gt "$rss" ] && rss=$kb
-  done
-  awk -v n="$name" -v mb="$mb" -v vs="$vs" -v fs="$best" -v fk="$rss" -v goal="$goal" 'BEGIN{
-    v = vs > 0 ? mb / vs : 0; f = fs > 0 ? mb / fs : 0; r = v > 0 ? f / v : 0;
-    verdict = r >= goal ? "met" : "NOT MET";
-    printf "%-22s %6s MB  --filter %7.1f MB/s (%6.3f s, %7d KB)  whole run %7.1f MB/s  ratio %.2fx   goal >= %.1fx: %s\n",
-      n, mb, f, fs, fk, v, r, goal, verdict }'
+  rm -rf "$1/run" && mkdir "$1/run"
+  cp "$2" "$1/run/TM.MSG"
+  printf '%s' "$config" >"$1/run/VELNOR.CFG"
+  sync -f "$1/run/TM.MSG"
 }
 
 # Seconds since $1 (an EPOCHREALTIME), to the microsecond.
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN{printf "%.6f\n", b - a}'; }
 
-# Median whole-process time of many runs (started as a shell starts a
-# program), the two programs taking turns.
-whole_process() {
-  local name=$1 input=$2 goal=$3 i t0
-  : >"$work/v.times"
-  : >"$work/f.times"
-  for i in $(seq "$small_runs"); do
-    fresh_run "$input"
-    cd "$work/run"
-    t0=$EPOCHREALTIME
-    "$bin_dir/velnor2" </dev/null >/dev/null 2>&1
-    since "$t0" >>"$work/v.times"
-    cd "$work"
-    t0=$EPOCHREALTIME
-    fmt -w 72 "$input" </dev/null >"$work/fmt.out" 2>/dev/null
-    since "$t0" >>"$work/f.times"
-  done
-  local v f
-  v=$(sort -n "$work/v.times" | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
-  f=$(sort -n "$work/f.times" | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
-  awk -v n="$name" -v v="$v" -v f="$f" -v runs="$small_runs" -v goal="$goal" 'BEGIN{
-    r = f > 0 ? v / f : 0;
-    printf "%-22s         velnor2 %6.2f ms  fmt -w 72 %6.2f ms  (medians of %d runs)  ratio %.2fx   goal <= %.1fx: %s\n",
-      n, v * 1000, f * 1000, runs, r, goal, r <= goal ? "met" : "NOT MET" }'
+# timed PLACE WHAT INPUT: one whole-process run (started as a shell starts a
+# program) of velnor2, the floor, velnor2 --filter or fmt; prints its seconds.
+timed() {
+  local place=$1 what=$2 input=$3 t0
+  case $what in
+    velnor | floor)
+      fresh_run "$place" "$input"
+      cd "$place/run"
+      local program=$bin_dir/velnor2
+      [ "$what" = floor ] && program=$bin_dir/io_floor
+      t0=$EPOCHREALTIME
+      "$program" </dev/null >/dev/null 2>"$place/err.txt" ||
+        { echo "$what failed: $(cat "$place/err.txt")" >&2; exit 1; }
+      since "$t0"
+      [ -s "$place/run/TM.MSG" ] || { echo "$what left no reply" >&2; exit 1; }
+      ;;
+    filter)
+      cd "$place"
+      t0=$EPOCHREALTIME
+      "$bin_dir/velnor2" --filter "$input" </dev/null >"$place/filter.out" 2>"$place/err.txt" ||
+        { echo "filter failed: $(cat "$place/err.txt")" >&2; exit 1; }
+      since "$t0"
+      ;;
+    fmt)
+      rm -f "$place/fmt.out"
+      cd "$place"
+      t0=$EPOCHREALTIME
+      fmt -w 72 "$input" </dev/null >"$place/fmt.out"
+      since "$t0"
+      ;;
+  esac
+  cd "$repo"
 }
 
-"$bin_dir/engine_bench" --write-reply "$work/reply.txt" 20
-"$bin_dir/engine_bench" --write-reply "$work/small.txt" 0.0625
-"$bin_dir/engine_bench" --write-line "$work/line.txt" 5
-echo "$(nproc) CPUs, $(uname -sr); best of $runs runs; MB/s counts the input"
-throughput "realistic reply" "$work/reply.txt" 3
-whole_process "64 KB reply" "$work/small.txt" 1.2
-filter_vs_run "filter, 20 MB draft" "$work/reply.txt" 1
-throughput "single line" "$work/line.txt"
+# compare PLACE-INDEX NAME INPUT TURNS: the best time of each program over
+# TURNS turns, and the ratios.
+compare() {
+  local index=$1 name=$2 input=$3 turns=$4 place=${places[$1]} what t
+  declare -A best=()
+  for _ in $(seq "$turns"); do
+    for what in velnor floor fmt; do
+      t=$(timed "$place" "$what" "$input")
+      if [ -z "${best[$what]:-}" ] || awk "BEGIN{exit !($t < ${best[$what]})}"; then
+        best[$what]=$t
+      fi
+    done
+  done
+  awk -v n="$name" -v p="${place_names[$index]}" -v bytes="$(stat -c %s "$input")" \
+    -v v="${best[velnor]}" -v fl="${best[floor]}" -v f="${best[fmt]}" 'BEGIN{
+      ms = 1000; mb = bytes / 1048576;
+      printf "%-16s %-11s velnor2 %8.2f ms (%6.1f MB/s)  floor %8.2f ms  fmt %8.2f ms (%6.1f MB/s)   velnor2/floor %.2fx   throughput/fmt %.2fx\n",
+        n, p, v * ms, mb / v, fl * ms, f * ms, mb / f, v / fl, f / v }'
+}
+
+# filter_vs_run INPUT TURNS: the filter and the whole run on tmpfs, taking
+# turns, and the filter's throughput against the run's.
+filter_vs_run() {
+  local input=$1 turns=$2 place=${places[0]} what t
+  declare -A best=()
+  for _ in $(seq "$turns"); do
+    for what in velnor filter; do
+      t=$(timed "$place" "$what" "$input")
+      if [ -z "${best[$what]:-}" ] || awk "BEGIN{exit !($t < ${best[$what]})}"; then
+        best[$what]=$t
+      fi
+    done
+  done
+  awk -v v="${best[velnor]}" -v f="${best[filter]}" 'BEGIN{
+    verdict = v / f >= 1 ? "met" : "NOT MET";
+    printf "filter, 20 MB     tmpfs       --filter %8.2f ms  whole run %8.2f ms   throughput/run %.2fx   goal >= 1.0x: %s\n",
+      f * 1000, v * 1000, v / f, verdict }'
+}
+
+# The resident memory of one velnor2 run, in KB.
+resident() {
+  fresh_run "${places[0]}" "$1"
+  (cd "${places[0]}/run" &&
+    /usr/bin/time -f '%M' -o "${places[0]}/time.txt" "$bin_dir/velnor2" </dev/null >/dev/null 2>&1)
+  cat "${places[0]}/time.txt"
+}
+
+"$bin_dir/engine_bench" --write-reply "$inputs/corpus-20MB" 20
+"$bin_dir/engine_bench" --write-long-words "$inputs/long-words-20MB" 20
+"$bin_dir/engine_bench" --write-reply "$inputs/corpus-64KB" 0.0625
+"$bin_dir/engine_bench" --write-long-words "$inputs/long-words-64KB" 0.0625
+echo "$(nproc) CPUs, $(uname -sr); best of $runs turns (20 MB) and $small_runs turns (64 KB)"
+echo "goals: 20 MB <= 2.0x floor on tmpfs, <= 1.3x on the disk, >= 3x fmt's throughput on tmpfs; 64 KB <= 1.5x floor on tmpfs; --filter >= the run's throughput"
+for index in 0 1; do
+  for input in corpus-20MB long-words-20MB; do
+    compare "$index" "$input" "$inputs/$input" "$runs"
+  done
+  for input in corpus-64KB long-words-64KB; do
+    compare "$index" "$input" "$inputs/$input" "$small_runs"
+  done
+done
+
+filter_vs_run "$inputs/corpus-20MB" "$runs"
+
+"$bin_dir/engine_bench" --write-line "$inputs/line" 5
+/usr/bin/time -f '%M' -o "${places[0]}/time.txt" "$bin_dir/velnor2" --filter "$inputs/corpus-20MB" \
+  </dev/null >/dev/null 2>&1
+filter_kb=$(cat "${places[0]}/time.txt")
+echo "memory: 20 MB reply $(resident "$inputs/corpus-20MB") KB (--filter $filter_kb KB), one 5 MB line $(resident "$inputs/line") KB"
 if [ "$big_mb" -gt 0 ]; then
-  "$bin_dir/engine_bench" --write-reply "$work/big.txt" "$big_mb"
-  runs=1 throughput "realistic reply (big)" "$work/big.txt"
+  rm -f "$inputs"/*
+  "$bin_dir/engine_bench" --write-reply "$inputs/big" "$big_mb"
+  echo "memory: $big_mb MB reply $(resident "$inputs/big") KB"
 fi

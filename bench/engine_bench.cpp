@@ -4,6 +4,7 @@
 //
 //   engine_bench                       run the benchmarks
 //   engine_bench --write-reply F MB    write the realistic reply of MB megabytes to F
+//   engine_bench --write-long-words F MB   the same reply, written with longer words
 //   engine_bench --write-line F MB     write one line of MB megabytes to F
 
 #include <benchmark/benchmark.h>
@@ -45,11 +46,27 @@ const char* const kWords[] = {
     "a",       "I",       "you",    "we",      "could",   "would",    "should", "never",
     "version", "driver",  "config", "setting", "margin",  "template", "origin", "about"};
 
-std::string Words(Lcg& rng, int length) {
+/// Longer words (eight letters on average), for text with fewer places to
+/// break a line.
+const char* const kLongWords[] = {
+    "network",  "message",   "problem",   "version",   "question", "another",  "computer",
+    "software", "remember",  "probably",  "different", "together", "everyone", "discussion",
+    "already",  "interface", "because",   "received",  "original", "exchange", "yourself",
+    "outgoing", "incoming",  "moderator", "transfer",  "settings", "download", "thousand"};
+
+/// The word list a reply is written with.
+struct Vocabulary {
+  const char* const* words;
+  int count;
+};
+constexpr Vocabulary kShort{kWords, static_cast<int>(std::size(kWords))};
+constexpr Vocabulary kLong{kLongWords, static_cast<int>(std::size(kLongWords))};
+
+std::string Words(Lcg& rng, int length, Vocabulary vocabulary = kShort) {
   std::string s;
   while (static_cast<int>(s.size()) < length) {
     if (!s.empty()) s.push_back(' ');
-    s += kWords[rng.Below(static_cast<int>(std::size(kWords)))];
+    s += vocabulary.words[rng.Below(vocabulary.count)];
   }
   if (rng.Below(4) == 0) s.push_back('.');
   return s;
@@ -60,7 +77,7 @@ const std::string kQuoteHeader(71, '-');
 /// Quoted mail as TerMail hands it over: header fields, quoted blocks of the
 /// answered message (about 40 % of the lines carry quote marks, some nested),
 /// paragraphs of 40 to 110 characters, control lines, and the user's text.
-std::string RealisticReply(std::size_t bytes) {
+std::string RealisticReply(std::size_t bytes, Vocabulary vocabulary = kShort) {
   Lcg rng;
   std::string out = "~ORG John Q Public\r\nHi John,\r\n\r\n";
   const char* const marks[] = {"AB> ", "AB> ", "> ", "AB> CD> ", " JD>> "};
@@ -72,7 +89,7 @@ std::string RealisticReply(std::size_t bytes) {
       int lines = 2 + rng.Below(5);
       for (int i = 0; i < lines; ++i) {
         if (quoted) out += mark;
-        out += Words(rng, 40 + rng.Below(71));
+        out += Words(rng, 40 + rng.Below(71), vocabulary);
         out += "\r\n";
       }
       out += "\r\n";
@@ -80,7 +97,7 @@ std::string RealisticReply(std::size_t bytes) {
     out += "--- TerMail 4.0\r\n * Origin: The Modem Shack (1:234/567)\r\n";
     out += "SEEN-BY: 234/567 568\r\n@PATH: 234/567\r\n";
     out += kQuoteHeader + "QUOTE-\r\n";
-    for (int i = 0; i < 8; ++i) out += Words(rng, 40 + rng.Below(71)) + "\r\n";
+    for (int i = 0; i < 8; ++i) out += Words(rng, 40 + rng.Below(71), vocabulary) + "\r\n";
     out += "\r\n";
   }
   return out;
@@ -256,12 +273,13 @@ BENCHMARK(BM_FullRejectList2MB)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 &&
-      (std::string(argv[1]) == "--write-reply" || std::string(argv[1]) == "--write-line")) {
+  if (argc == 4) {
+    const std::string what = argv[1];
     std::size_t bytes = static_cast<std::size_t>(std::atof(argv[3]) * (1u << 20));
-    std::string text =
-        std::string(argv[1]) == "--write-reply" ? RealisticReply(bytes) : SingleLine(bytes);
-    return WriteFile(argv[2], text) ? 0 : 1;
+    if (what == "--write-reply") return WriteFile(argv[2], RealisticReply(bytes)) ? 0 : 1;
+    if (what == "--write-long-words")
+      return WriteFile(argv[2], RealisticReply(bytes, kLong)) ? 0 : 1;
+    if (what == "--write-line") return WriteFile(argv[2], SingleLine(bytes)) ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

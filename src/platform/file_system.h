@@ -22,6 +22,15 @@ class TextFile {
 
   /// Reads the next line without its ending; false at end of file or on error.
   virtual bool ReadLine(std::string& line) = 0;
+  /// Reads on past the next line that is `text` (which holds no CR or LF),
+  /// as reading line by line would; false, at the end of the file, when no
+  /// such line is left (or on a failure, which `Error()` then names).
+  virtual bool SkipPastLine(std::string_view text) {
+    std::string line;
+    while (ReadLine(line))
+      if (line == text) return true;
+    return false;
+  }
   virtual bool WriteLine(std::string_view line) = 0;
   /// Writes raw bytes (no line ending added).
   virtual bool Write(std::string_view bytes) = 0;
@@ -146,6 +155,11 @@ class FileSystem {
   /// as it is (a "\" in it is part of a name there, no separator).
   virtual bool ReturnToDir(std::string_view path, std::string* err) { return ChangeDir(path, err); }
   virtual FileInfo Stat(std::string_view name) = 0;
+  /// `Stat` and `FileKey` (into `key`) of one name, looked up once.
+  virtual FileInfo StatWithKey(std::string_view name, std::string* key) {
+    *key = FileKey(name);
+    return Stat(name);
+  }
   /// The name of an existing file as the host spells it, so that a file put
   /// in its place can keep that spelling; the name itself when none exists.
   virtual std::string ExistingName(std::string_view name) = 0;

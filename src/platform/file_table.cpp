@@ -83,6 +83,14 @@ bool FileTable::ReadLine(int number, std::string& line) {
   return false;
 }
 
+bool FileTable::SkipPastLine(int number, std::string_view text) {
+  TextFile* f = Get(number);
+  if (!f) return false;
+  if (f->SkipPastLine(text)) return true;
+  if (!f->Error().empty()) Fail(NameOf(number), f->Error());
+  return false;
+}
+
 void FileTable::WriteLine(int number, std::string_view line) {
   TextFile* f = Get(number);
   if (!f) {

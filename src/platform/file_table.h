@@ -46,6 +46,9 @@ class FileTable {
 
   /// Reads a line; false at end of file (or when the file is not open).
   bool ReadLine(int number, std::string& line);
+  /// Reads on past the next line that is `text` (`TextFile::SkipPastLine`);
+  /// false when there is none (or the file is not open).
+  bool SkipPastLine(int number, std::string_view text);
   /// Writes a line with CR LF; a failure is remembered.
   void WriteLine(int number, std::string_view line);
   /// True at the end of the file or when it is not open; a failure to read

@@ -96,16 +96,52 @@ struct Whereabouts {
   std::string name;  ///< the last part, when the file does not exist
 };
 
+/// Where the missing file at host `path` would be.
+std::optional<Whereabouts> LocateMissing(const std::string& path) {
+  struct stat st {};
+  std::string base = BaseNameOf(path);
+  if (base.empty() || base == "." || base == ".." || stat(DirectoryOf(path).c_str(), &st) != 0)
+    return std::nullopt;
+  return Whereabouts{false, st.st_dev, st.st_ino, base};
+}
+
 std::optional<Whereabouts> Locate(std::string_view name, FolderIndex& index,
                                   const DosDrives& drives) {
   if (Unusable(name) || IsNullDevice(name)) return std::nullopt;
   std::string path = HostPath(name, &index, &drives);
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) return Whereabouts{true, st.st_dev, st.st_ino, {}};
-  std::string base = BaseNameOf(path);
-  if (base.empty() || base == "." || base == ".." || stat(DirectoryOf(path).c_str(), &st) != 0)
-    return std::nullopt;
-  return Whereabouts{false, st.st_dev, st.st_ino, base};
+  return LocateMissing(path);
+}
+
+std::string KeyOf(const std::optional<Whereabouts>& where) {
+  if (!where) return {};
+  std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
+  if (where->exists) return key;
+  return key + "/" + Capitals(where->name);
+}
+
+/// What the name at host `path` is: `lstat`, and `stat` after it for a
+/// link, set `st` and their result (0 or -1 with errno).
+int LookAt(const std::string& path, struct stat* st, FileInfo* info) {
+  // The name itself first: a link is followed only when it is one.
+  int looked = lstat(path.c_str(), st);
+  if (looked == 0 && S_ISLNK(st->st_mode)) {
+    info->link = true;
+    looked = stat(path.c_str(), st);
+  }
+  return looked;
+}
+
+/// Fills `info` for the file `stat` found at host `path`.
+void Describe(const std::string& path, const struct stat& st, FileInfo* info) {
+  info->exists = true;
+  info->foreign = st.st_uid != geteuid();
+  info->directory = S_ISDIR(st.st_mode);
+  info->special = !info->directory && !S_ISREG(st.st_mode);
+  info->read_only = access(path.c_str(), W_OK) != 0;
+  info->size = static_cast<std::int64_t>(st.st_size);
+  info->mode = static_cast<std::uint32_t>(st.st_mode & 07777);
 }
 
 /// Forgets the folders read once the change under way is made, as a coarse
@@ -409,11 +445,7 @@ bool PosixFileSystem::SyncFolderOf(std::string_view name, std::string* err) {
 }
 
 std::string PosixFileSystem::FileKey(std::string_view name) {
-  auto where = Locate(name, index_, drives_);
-  if (!where) return {};
-  std::string key = std::to_string(where->device) + ":" + std::to_string(where->inode);
-  if (where->exists) return key;
-  return key + "/" + Capitals(where->name);
+  return KeyOf(Locate(name, index_, drives_));
 }
 
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
@@ -474,23 +506,29 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
   }
   std::string path = Host(name);
   struct stat st {};
-  // The name itself first: a link is followed only when it is one.
-  int looked = lstat(path.c_str(), &st);
-  if (looked == 0 && S_ISLNK(st.st_mode)) {
-    info.link = true;
-    looked = stat(path.c_str(), &st);
-  }
-  if (looked != 0) {
+  if (LookAt(path, &st, &info) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
     return info;
   }
-  info.exists = true;
-  info.foreign = st.st_uid != geteuid();
-  info.directory = S_ISDIR(st.st_mode);
-  info.special = !info.directory && !S_ISREG(st.st_mode);
-  info.read_only = access(path.c_str(), W_OK) != 0;
-  info.size = static_cast<std::int64_t>(st.st_size);
-  info.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  Describe(path, st, &info);
+  return info;
+}
+
+FileInfo PosixFileSystem::StatWithKey(std::string_view name, std::string* key) {
+  key->clear();
+  if (Unusable(name) || IsNullDevice(name)) return Stat(name);
+  FileInfo info;
+  const std::string path = Host(name);
+  struct stat st {};
+  // What the name leads to is what a stat finds: the file itself, or the one
+  // a link leads to.
+  if (LookAt(path, &st, &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
+    *key = KeyOf(LocateMissing(path));
+    return info;
+  }
+  *key = KeyOf(Whereabouts{true, st.st_dev, st.st_ino, {}});
+  Describe(path, st, &info);
   return info;
 }
 

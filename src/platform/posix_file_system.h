@@ -53,6 +53,7 @@ class PosixFileSystem final : public FileSystem {
   std::string CurrentDir() override;
   bool ReturnToDir(std::string_view path, std::string* err) override;
   FileInfo Stat(std::string_view name) override;
+  FileInfo StatWithKey(std::string_view name, std::string* key) override;
   std::string ExistingName(std::string_view name) override;
   bool SetMode(std::string_view name, std::uint32_t mode, std::string* err) override;
   std::vector<std::string> List(std::string_view dir) override;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/fakes/memory_file_system.h"
 #include "platform/fakes/scratch_dir.h"
@@ -242,6 +244,69 @@ TEST(PosixFileSystem, LinesLongerThanTheBufferAndCrLfAcrossARefill) {
   EXPECT_EQ(f->Position(), static_cast<std::int64_t>(bytes.size()));
 }
 
+// Looking through a file for a line finds and passes what reading line by
+// line does, wherever the reads of a large file cut the text (lines of every
+// ending, also a CR LF cut in two, and near misses), and reading it again
+// from the start or from a line read before reads the same lines.
+TEST(PosixFileSystem, SkippingToALineFindsWhatReadingLinesFinds) {
+  const std::string mark = "-----QUOTE-";
+  std::string big;
+  for (int i = 0; big.size() < (3u << 20); ++i) {
+    const char* endings[] = {"\r\n", "\n", "\r"};
+    std::string text = i % 7 == 0    ? mark
+                       : i % 11 == 0 ? "x" + mark
+                       : i % 13 == 0 ? mark + "x"
+                                     : std::string(static_cast<size_t>(i * 37 % 300), 'a');
+    big += text + endings[i % 3];
+  }
+  // Where the reads cut it (64 KB each): a mark whose CR ends a read and
+  // whose LF starts the next, then a mark cut in two.
+  const size_t kRead = 64 * 1024;
+  auto fill_to = [&](size_t end) {
+    const size_t room = end - big.size() % kRead;
+    big += std::string(room - 1, 'f') + "\n";
+  };
+  fill_to(kRead - mark.size() - 1);
+  big += mark + "\r\n";
+  fill_to(kRead - 4);
+  big += mark + "\r\n";
+  const std::string cases[] = {
+      big, mark,          mark + "\r", "a\r\n" + mark + "\r\n" + mark + mark + "\n\n" + mark,
+      "",  "no mark\r\n",
+  };
+  ScratchDir dir;
+  PosixFileSystem fs;
+  for (const std::string& bytes : cases) {
+    ScratchDir::Put("text", bytes);
+    const std::string shown = bytes.size() < 100 ? testing::PrintToString(bytes) : "big";
+    // Line by line: the lines and the position after each mark line.
+    auto reference = fs.OpenRead("text", nullptr);
+    ASSERT_TRUE(reference);
+    std::vector<std::string> lines = ReadAll(*reference);
+    std::vector<std::int64_t> marks;
+    ASSERT_TRUE(reference->Rewind());
+    for (std::string line; reference->ReadLine(line);)
+      if (line == mark) marks.push_back(reference->Position());
+
+    auto f = fs.OpenRead("text", nullptr);
+    ASSERT_TRUE(f);
+    std::vector<std::int64_t> skipped;
+    while (f->SkipPastLine(mark)) skipped.push_back(f->Position());
+    EXPECT_EQ(skipped, marks) << shown;
+    EXPECT_EQ(f->Position(), static_cast<std::int64_t>(bytes.size())) << shown;
+    EXPECT_TRUE(f->Error().empty());
+
+    ASSERT_TRUE(f->Rewind());
+    EXPECT_EQ(ReadAll(*f), lines) << shown;
+    if (!marks.empty()) {
+      ASSERT_TRUE(f->Seek(marks.front()));
+      std::vector<std::string> rest = ReadAll(*f);
+      const auto first = std::find(lines.begin(), lines.end(), mark);
+      EXPECT_EQ(rest, std::vector<std::string>(first + 1, lines.end())) << shown;
+    }
+  }
+}
+
 TEST(PosixFileSystem, WritesCrLfAppendsAndSyncs) {
   ScratchDir dir;
   PosixFileSystem fs;
@@ -305,6 +370,33 @@ TEST(PosixFileSystem, SameFileByWhatTheNamesLeadTo) {
   for (const auto& c : cases) {
     EXPECT_EQ(fs.SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(fs.SameFile(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+// One look at a name tells what `Stat` and `FileKey` tell of it, for every
+// kind of name they know.
+TEST(PosixFileSystem, StatWithKeyIsStatAndFileKey) {
+  ScratchDir dir;
+  ScratchDir::Put("Mail/tm.msg", "reply\r\n");
+  std::filesystem::create_directory("Mail/Sub");
+  std::filesystem::create_symlink("tm.msg", "Mail/soft.lnk");
+  std::filesystem::create_symlink("absent", "Mail/dangling");
+  std::filesystem::create_symlink("Sub", "Mail/folder.lnk");
+  std::filesystem::current_path("Mail");
+  PosixFileSystem fs;
+  for (const char* name :
+       {"TM.MSG", "tm.msg", "SOFT.LNK", "DANGLING", "absent", "Sub", "FOLDER.LNK", "SUB\\NEW.TXT",
+        "MISSING\\NEW.TXT", "NUL", "TM.MSG\\", ""}) {
+    std::string key = "left over";
+    const FileInfo info = fs.StatWithKey(name, &key);
+    const FileInfo expected = fs.Stat(name);
+    EXPECT_EQ(key, fs.FileKey(name)) << name;
+    EXPECT_EQ(std::tie(info.exists, info.directory, info.special, info.link, info.foreign,
+                       info.read_only, info.size, info.mode, info.error),
+              std::tie(expected.exists, expected.directory, expected.special, expected.link,
+                       expected.foreign, expected.read_only, expected.size, expected.mode,
+                       expected.error))
+        << name;
   }
 }
 

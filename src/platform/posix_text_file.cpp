@@ -13,9 +13,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/errno_text.h"
 
@@ -23,11 +23,35 @@ namespace velnor::platform {
 
 namespace {
 
-// Large enough that reading and writing cost a system call per quarter
-// megabyte, not per line.
+// Large enough that writing costs a system call per quarter megabyte, not
+// per line.
 constexpr size_t kBufferSize = 256 * 1024;
+/// Reading takes at most this much at a time: the bytes a read brings are
+/// still in the processor's cache when the lines are split, which makes each
+/// read several times faster than one of a quarter megabyte.
+constexpr size_t kReadSize = 64 * 1024;
+/// A file to read up to this size is held whole once read, so that reading
+/// it again from the start, or from a place read before, reads nothing.
+constexpr size_t kKeepBytes = 1 << 20;
 /// How much of a file being written goes to the disk in one background push.
 constexpr std::int64_t kPushBytes = 4 << 20;
+
+/// A buffer whose bytes are not cleared when it is made: reading and writing
+/// fill them, and a large one is only touched as far as it is used.
+class Bytes {
+ public:
+  void Allocate(size_t size) {
+    data_.reset(new char[size]);
+    size_ = size;
+  }
+  char* data() { return data_.get(); }
+  size_t size() const { return size_; }
+  char& operator[](size_t i) { return data_[i]; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
 
 class PosixTextFile final : public TextFile {
  public:
@@ -40,11 +64,12 @@ class PosixTextFile final : public TextFile {
         handed_over_(written_),
         pushed_(written_) {
     if (writing_)
-      out_.reserve(kBufferSize);
+      out_.Allocate(kBufferSize);
     else
       // A small file needs no large buffer to clear and fault in.
-      in_.resize(regular_ ? std::clamp<size_t>(static_cast<size_t>(length_) + 1, 4096, kBufferSize)
-                          : kBufferSize);
+      in_.Allocate(regular_ && static_cast<size_t>(length_) < kKeepBytes
+                       ? std::max<size_t>(static_cast<size_t>(length_) + 1, 4096)
+                       : kReadSize);
   }
   ~PosixTextFile() override { Close(); }
   PosixTextFile(const PosixTextFile&) = delete;
@@ -77,10 +102,55 @@ class PosixTextFile final : public TextFile {
     }
   }
 
+  /// A search for the text itself, which is far faster than splitting the
+  /// lines it skips; a line that runs on into the next read is read whole.
+  bool SkipPastLine(std::string_view text) override {
+    error_.clear();
+    if (writing_) return Fail(EBADF);
+    std::string spill;
+    for (;;) {
+      if (begin_ == end_ && !Fill()) return false;
+      // Reading is at the start of a line here.
+      const char* p = in_.data();
+      for (size_t from = begin_; from < end_;) {
+        const void* hit = memmem(p + from, end_ - from, text.data(), text.size());
+        if (!hit) break;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - p);
+        const size_t after = at + text.size();
+        const bool starts = at == begin_ || p[at - 1] == '\r' || p[at - 1] == '\n';
+        if (starts && after < end_ && (p[after] == '\r' || p[after] == '\n')) {
+          const char ending = p[after];
+          Consume(after + 1 - begin_);
+          if (ending == '\r' && (begin_ < end_ || Fill()) && in_[begin_] == '\n') Consume(1);
+          return true;
+        }
+        from = at + 1;
+      }
+      // No line in the buffer is the text but perhaps the last, which may
+      // go on in the next read: the lines before it are passed, it is read.
+      size_t last = begin_;
+      for (size_t i = end_; i-- > begin_;) {
+        // An LF ends a line; so does a CR with no LF after it, but a CR as
+        // the last byte may have its LF in the next read.
+        if (p[i] == '\n' || (p[i] == '\r' && i + 1 < end_)) {
+          last = i + 1;
+          break;
+        }
+      }
+      Consume(last - begin_);
+      if (!ReadLine(spill)) return false;
+      if (spill == text) return true;
+    }
+  }
+
   bool WriteLine(std::string_view line) override {
     // The usual short line and its ending go into the buffer in one step.
-    if (writing_ && fd_ >= 0 && out_.size() + line.size() + 2 <= kBufferSize) {
-      out_.append(line).append("\r\n");
+    if (writing_ && fd_ >= 0 && out_used_ + line.size() + 2 <= kBufferSize) {
+      char* at = out_.data() + out_used_;
+      if (!line.empty()) std::memcpy(at, line.data(), line.size());
+      at[line.size()] = '\r';
+      at[line.size() + 1] = '\n';
+      out_used_ += line.size() + 2;
       written_ += static_cast<std::int64_t>(line.size() + 2);
       return true;
     }
@@ -89,10 +159,11 @@ class PosixTextFile final : public TextFile {
 
   bool Write(std::string_view bytes) override {
     if (!writing_ || fd_ < 0) return Fail(EBADF);
-    if (out_.size() + bytes.size() > kBufferSize && !Flush()) return false;
+    if (out_used_ + bytes.size() > kBufferSize && !Flush()) return false;
     written_ += static_cast<std::int64_t>(bytes.size());
     if (bytes.size() >= kBufferSize) return WriteAll(bytes);
-    out_.append(bytes);
+    if (!bytes.empty()) std::memcpy(out_.data() + out_used_, bytes.data(), bytes.size());
+    out_used_ += bytes.size();
     return true;
   }
 
@@ -120,7 +191,8 @@ class PosixTextFile final : public TextFile {
   std::int64_t Position() override { return writing_ ? written_ : consumed_; }
 
   bool Rewind() override {
-    if (writing_ && !Flush()) return false;
+    if (!writing_) return Seek(0);
+    if (!Flush()) return false;
     if (lseek(fd_, 0, SEEK_SET) < 0) return Fail(errno);
     begin_ = end_ = 0;
     next_lf_ = next_cr_ = kUnknown;
@@ -131,7 +203,16 @@ class PosixTextFile final : public TextFile {
 
   bool Seek(std::int64_t position) override {
     if (writing_) return Fail(EBADF);
+    next_lf_ = next_cr_ = kUnknown;
+    // Back (or on) into what the buffer holds: nothing to read again. The
+    // file's own position stays behind the buffer, where reading goes on.
+    if (position >= buffer_start_ && position <= buffer_start_ + static_cast<std::int64_t>(end_)) {
+      begin_ = static_cast<size_t>(position - buffer_start_);
+      consumed_ = position;
+      return true;
+    }
     if (lseek(fd_, position, SEEK_SET) < 0) return Fail(errno);
+    buffer_start_ = position;
     begin_ = end_ = 0;
     next_lf_ = next_cr_ = kUnknown;
     eof_ = false;
@@ -175,14 +256,20 @@ class PosixTextFile final : public TextFile {
     return false;
   }
 
-  /// Refills the read buffer; false at the end of the file or on a failure.
+  /// Reads more once the buffer's bytes are all taken; false at the end of
+  /// the file or on a failure. The bytes read before stay while there is room
+  /// behind them.
   bool Fill() {
     if (eof_ || fd_ < 0) return false;
+    if (end_ == in_.size()) {
+      buffer_start_ += static_cast<std::int64_t>(end_);
+      begin_ = end_ = 0;
+    }
     for (;;) {
-      ssize_t n = read(fd_, in_.data(), in_.size());
+      ssize_t n = read(fd_, in_.data() + end_, std::min(kReadSize, in_.size() - end_));
       if (n > 0) {
-        begin_ = 0;
-        end_ = static_cast<size_t>(n);
+        begin_ = end_;
+        end_ += static_cast<size_t>(n);
         next_lf_ = next_cr_ = kUnknown;
         return true;
       }
@@ -251,6 +338,9 @@ class PosixTextFile final : public TextFile {
       rest += static_cast<std::int64_t>(stop);
       if (stop < got) break;
     }
+    // The look ahead took the buffer: what it held is gone.
+    buffer_start_ += static_cast<std::int64_t>(end_);
+    begin_ = end_ = 0;
     const size_t size = line.size() + static_cast<size_t>(rest);
     if (size <= line.capacity()) return;
     // reserve() on a grown string may round up to twice its capacity.
@@ -307,9 +397,9 @@ class PosixTextFile final : public TextFile {
   }
 
   bool Flush() {
-    if (out_.empty()) return true;
-    bool ok = WriteAll(out_);
-    out_.clear();
+    if (out_used_ == 0) return true;
+    bool ok = WriteAll(std::string_view(out_.data(), out_used_));
+    out_used_ = 0;
     return ok;
   }
 
@@ -318,7 +408,9 @@ class PosixTextFile final : public TextFile {
   bool regular_;
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
-  std::vector<char> in_;
+  Bytes in_;
+  /// Where in the file the buffer's first byte is.
+  std::int64_t buffer_start_ = 0;
   size_t begin_ = 0;
   size_t end_ = 0;
   /// The next LF and CR found in the buffer, for the search without SSE2.
@@ -328,7 +420,8 @@ class PosixTextFile final : public TextFile {
   /// The size at the open, for a file being read.
   std::int64_t length_;
   std::int64_t consumed_ = 0;
-  std::string out_;
+  Bytes out_;
+  size_t out_used_ = 0;
   std::int64_t written_;
   /// The bytes the system has, and how many of them a push has taken.
   std::int64_t handed_over_;
@@ -389,7 +482,8 @@ int Checked(int fd, const std::string& path, bool to_read, struct stat* st, std:
     errnum = EISDIR;
   else if (to_read && !S_ISREG(st->st_mode) && path != "/dev/null")
     reason = "Not a regular file";
-  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+  // Reading and writing a regular file never waits, whatever the flag says.
+  else if (!S_ISREG(st->st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     errnum = errno;
   if (errnum == 0 && reason.empty()) return fd;
   close(fd);

@@ -60,8 +60,10 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_ed
       return Problem(f.label, "has a name the run keeps for its new files");
   // Each name is looked up once: a name that does not exist costs a look
   // through its folder.
-  std::vector<std::string> keys;
-  for (const RunFile& f : files) keys.push_back(fs.FileKey(f.name));
+  std::vector<std::string> keys(files.size());
+  std::vector<platform::FileInfo> infos;
+  for (size_t i = 0; i < files.size(); ++i)
+    infos.push_back(fs.StatWithKey(files[i].name, &keys[i]));
   for (size_t later = 1; later < files.size(); ++later) {
     for (size_t earlier = 0; earlier < later; ++earlier) {
       if (keys[later].empty() || keys[later] != keys[earlier]) continue;
@@ -82,8 +84,9 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_ed
   // Nor can it take the name of a reply that its folder keeps from the user.
   if (std::string why; !fs.MayReplace(s.TerMailFile, &why))
     return Problem(reply, "cannot be replaced in its folder: " + why);
-  for (const RunFile& f : files) {
-    const platform::FileInfo info = fs.Stat(f.name);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const RunFile& f = files[i];
+    const platform::FileInfo& info = infos[i];
     if (f.after_reply && info.directory) return Problem(f.label, "is a folder");
     // Put in its place, a new file would take the name of a device (as root,
     // even /dev/null's) or of a pipe some program reads.

@@ -73,13 +73,19 @@ void PreScan(TemplateProcessor& tp, bool parse) {
   std::string line;
   int headers = 0;
   std::int64_t after_last = 0;
-  while (tp.ctx.files.ReadLine(kReplyFile, line)) {
+  // The lines before the first header line are parsed; after it, only the
+  // header lines count, found by a search rather than line by line.
+  while (parse && tp.ctx.files.ReadLine(kReplyFile, line)) {
     if (line == kQuoteHeaderLine) {
       ++headers;
       after_last = tp.ctx.files.Position(kReplyFile);
-    } else if (parse && headers == 0) {
-      ParseHeaderLine(tp, line, author);
+      break;
     }
+    ParseHeaderLine(tp, line, author);
+  }
+  while (tp.ctx.files.SkipPastLine(kReplyFile, kQuoteHeaderLine)) {
+    ++headers;
+    after_last = tp.ctx.files.Position(kReplyFile);
   }
   // After a single one the quoted block runs to the end of the reply.
   if (parse && headers > 1) {
