@@ -123,6 +123,11 @@ TEST(SignalGuard, SignalIgnoredWhenTheProgramStartedStaysIgnored) {
     signal(SIGHUP, SIG_IGN);
     InstallSignalGuard();
     raise(SIGHUP);
+    // Held, it waits, yet asks no one to stop, and goes with the hold.
+    HoldEndingSignals(true);
+    raise(SIGHUP);
+    if (WaitingStopSignal() != 0) return 1;
+    HoldEndingSignals(false);
     return 7;
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
