@@ -89,7 +89,7 @@ TEST(SignalGuard, StopSignalHeldIsToldAndEndsTheProgramWhenTheHoldEnds) {
     HoldEndingSignals(false);
     return 4;
   });
-  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_EQ(ScratchDir::Get("finished"), "yes");
 }
 
