@@ -115,8 +115,7 @@ if ! strace -f -qq -o /dev/null true 2>/dev/null; then
   exit 0
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-renames=rename,renameat,renameat2
-calls=$renames,link,linkat,unlink,unlinkat
+calls=rename,renameat,renameat2,link,linkat,unlink,unlinkat
 
 # traced SAVE STRACE-OPTIONS...: the wrapper under strace (not its editor),
 # the editor let go at once; status in rc.
@@ -130,15 +129,24 @@ traced() {
     </dev/null >/dev/null 2>err || rc=$?
 }
 
-# A hang-up at the wrapper's first rename (the re-flowed file put in place):
-# the editor never starts and the original comes back. At the re-wrap's rename
-# after a save: the re-wrapped text stands.
-traced "$saved" -e trace=$renames -e inject=$renames:signal=HUP:when=1
-check "hang-up at the first rename: status" 129 "$rc"
-[ ! -e started ] || fail "hang-up at the first rename: the editor started"
-same "hang-up at the first rename: the original back" "$original" reply
-no_litter "hang-up at the first rename"
-traced "$saved" -e trace=$renames -e inject=$renames:signal=HUP:when=2
+# A hang-up at the rename that puts the re-flowed file in place: the editor
+# never starts and the original comes back. At the re-wrap's rename after a
+# save: the re-wrapped text stands. Which renames those are (a file system
+# without extended attributes renames a record file too) the undisturbed
+# run's trace tells.
+traced "$saved" -e trace=rename,renameat,renameat2 -e signal=none
+check "undisturbed run: status" 0 "$rc"
+rename=$(grep -oE '^rename[a-z0-9]*' trace | head -1)
+into_reply=$(grep -E "^$rename\(" trace | grep -n 'reply\.new-[0-9-]*",.*"reply")' | cut -d: -f1)
+first=$(head -1 <<<"$into_reply")
+last=$(tail -1 <<<"$into_reply")
+[ -n "$first" ] && [ "$first" != "$last" ] || stop "no re-flow and re-wrap in the trace: $(cat trace)"
+traced "$saved" -e trace="$rename" -e inject="$rename":signal=HUP:when="$first"
+check "hang-up at the re-flow's rename: status" 129 "$rc"
+[ ! -e started ] || fail "hang-up at the re-flow's rename: the editor started"
+same "hang-up at the re-flow's rename: the original back" "$original" reply
+no_litter "hang-up at the re-flow's rename"
+traced "$saved" -e trace="$rename" -e inject="$rename":signal=HUP:when="$last"
 check "hang-up at the re-wrap: status" 129 "$rc"
 same "hang-up at the re-wrap: the re-wrapped save" "$rewrapped" reply
 no_litter "hang-up at the re-wrap"
