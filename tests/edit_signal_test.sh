@@ -43,7 +43,8 @@ same() {  # same NAME EXPECTED FILE
 # Nothing but the reply and the stand-in's files is left in the folder.
 no_litter() {
   local left
-  left=$(ls -A | grep -v '^\(reply\|editor\.sh\|started\|go\|err\|trace\)$' || true)
+  left=$(find . -mindepth 1 -maxdepth 1 ! -name reply ! -name editor.sh ! -name started ! -name go \
+    ! -name err ! -name trace)
   [ -z "$left" ] || fail "$1: left beside the reply: $left"
 }
 wait_started() {
@@ -140,7 +141,9 @@ rename=$(grep -oE '^rename[a-z0-9]*' trace | head -1)
 into_reply=$(grep -E "^$rename\(" trace | grep -n 'reply\.new-[0-9-]*",.*"reply")' | cut -d: -f1)
 first=$(head -1 <<<"$into_reply")
 last=$(tail -1 <<<"$into_reply")
-[ -n "$first" ] && [ "$first" != "$last" ] || stop "no re-flow and re-wrap in the trace: $(cat trace)"
+if [ -z "$first" ] || [ "$first" = "$last" ]; then
+  stop "no re-flow and re-wrap in the trace: $(cat trace)"
+fi
 traced "$saved" -e trace="$rename" -e inject="$rename":signal=HUP:when="$first"
 check "hang-up at the re-flow's rename: status" 129 "$rc"
 [ ! -e started ] || fail "hang-up at the re-flow's rename: the editor started"
