@@ -6,6 +6,7 @@
 //   engine_bench --write-reply F MB    write the realistic reply of MB megabytes to F
 //   engine_bench --write-long-words F MB   the same reply, written with longer words
 //   engine_bench --write-line F MB     write one line of MB megabytes to F
+//   engine_bench --write-utf8-reply F MB   the realistic reply in UTF-8
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,13 @@ const char* const kLongWords[] = {
     "already",  "interface", "because",   "received",  "original", "exchange", "yourself",
     "outgoing", "incoming",  "moderator", "transfer",  "settings", "download", "thousand"};
 
+/// Words of a UTF-8 reply: German, Russian, Chinese (two columns a
+/// character) and emoji, with ASCII among them as such mail has.
+const char* const kUtf8Words[] = {"Grüße",  "schön",  "Köln",      "Äpfel", "für",      "Straße",
+                                  "привет", "Москва", "сообщение", "ответ", "сеть",     "узел",
+                                  "我们",   "今天",   "北京",      "长城",  "👍🏽", "🎉",
+                                  "🇩🇪",     "the",    "modem",     "and",   "echo",     "node"};
+
 /// The word list a reply is written with.
 struct Vocabulary {
   const char* const* words;
@@ -61,6 +69,7 @@ struct Vocabulary {
 };
 constexpr Vocabulary kShort{kWords, static_cast<int>(std::size(kWords))};
 constexpr Vocabulary kLong{kLongWords, static_cast<int>(std::size(kLongWords))};
+constexpr Vocabulary kUtf8{kUtf8Words, static_cast<int>(std::size(kUtf8Words))};
 
 std::string Words(Lcg& rng, int length, Vocabulary vocabulary = kShort) {
   std::string s;
@@ -149,8 +158,8 @@ template <typename Next>
 void RunLines(velnor::RunContext& ctx, Next next) {
   FileSink sink(ctx);
   velnor::EngineEvents events;
-  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false,
-                        sink, events);
+  velnor::Engine engine(velnor::EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset),
+                        ctx.options, false, sink, events);
   engine.State().QuoteInitials = "JQP";
   std::string line;
   while (next(line)) engine.Take(line);
@@ -158,13 +167,14 @@ void RunLines(velnor::RunContext& ctx, Next next) {
 }
 
 /// One processing pass over `input` in `dir`, as the driver runs it.
-std::int64_t RunEngine(const std::string& dir) {
+std::int64_t RunEngine(const std::string& dir, velnor::text::Charset charset) {
   velnor::platform::SystemServices services;
   velnor::platform::ScreenKit kit(
       nullptr, [](std::string_view) {}, false);
   velnor::platform::Platform platform = services.With(kit);
   velnor::RunContext ctx(platform);
   UseDefaults(ctx);
+  ctx.charset = charset;
 
   std::string err;
   if (!ctx.files.OpenRead(1, dir + "/TM.MSG", &err) ||
@@ -185,12 +195,13 @@ std::int64_t RunEngine(const std::string& dir) {
   return length;
 }
 
-void RunOver(benchmark::State& state, const std::string& input) {
+void RunOver(benchmark::State& state, const std::string& input,
+             velnor::text::Charset charset = velnor::text::Charset::kCp437) {
   std::string dir = (std::filesystem::temp_directory_path() / "velnor_engine_bench").string();
   std::filesystem::create_directories(dir);
   if (!WriteFile(dir + "/TM.MSG", input)) state.SkipWithError("cannot write the input");
   std::int64_t bytes = 0;
-  for (auto _ : state) bytes += RunEngine(dir);
+  for (auto _ : state) bytes += RunEngine(dir, charset);
   state.SetBytesProcessed(bytes);
   std::filesystem::remove_all(dir);
 }
@@ -199,6 +210,14 @@ void BM_RealisticReply20MB(benchmark::State& state) {
   RunOver(state, RealisticReply(20u << 20));
 }
 BENCHMARK(BM_RealisticReply20MB)->Unit(benchmark::kMillisecond);
+
+/// The same reply of the same size in UTF-8, measured by display columns and
+/// cut between grapheme clusters: the goal is at most 1.5 times the time of
+/// the code page 437 reply above.
+void BM_RealisticReplyUtf8_20MB(benchmark::State& state) {
+  RunOver(state, RealisticReply(20u << 20, kUtf8), velnor::text::Charset::kUtf8);
+}
+BENCHMARK(BM_RealisticReplyUtf8_20MB)->Unit(benchmark::kMillisecond);
 
 void BM_SingleLine5MB(benchmark::State& state) {
   RunOver(state, SingleLine(5u << 20));
@@ -280,6 +299,8 @@ int main(int argc, char** argv) {
     if (what == "--write-long-words")
       return WriteFile(argv[2], RealisticReply(bytes, kLong)) ? 0 : 1;
     if (what == "--write-line") return WriteFile(argv[2], SingleLine(bytes)) ? 0 : 1;
+    if (what == "--write-utf8-reply")
+      return WriteFile(argv[2], RealisticReply(bytes, kUtf8)) ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

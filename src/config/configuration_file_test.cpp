@@ -281,11 +281,12 @@ TEST_F(ConfigurationFile, WritesTheFirstRunFileAndReadsItBack) {
 
 TEST_F(ConfigurationFile, EveryFieldSurvivesWritingAndReading) {
   // The drive folders are the host's, so they keep their case.
-  Settings all{11,   12,     13,   "TN", "TL",
-               "TF", "NF",   "OF", "NR", "ID",
-               "DT", "SD\\", 14,   15,   true,
-               true, true,   true, true, true,
-               true, true,   true, true, "C=~/Dos C;d=/mnt/D"};
+  Settings all{11,      12,     13,   "TN", "TL",
+               "TF",    "NF",   "OF", "NR", "ID",
+               "DT",    "SD\\", 14,   15,   true,
+               true,    true,   true, true, true,
+               true,    true,   true, true, "C=~/Dos C;d=/mnt/D",
+               "KOI8-R"};
   ctx.settings = all;
   ASSERT_TRUE(WriteConfiguration(ctx, nullptr));
   ctx.settings = Settings{};

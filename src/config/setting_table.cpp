@@ -54,6 +54,8 @@ constexpr std::array kFields = {
                  nullptr,
                  {},
                  true},
+    SettingField{
+        "Charset", K::kText, nullptr, &S::Charset, nullptr, 0, "CP437", false, nullptr, {}, true},
     Flag("SingleArrow", &S::SingleArrow, false),
     Flag("ForceLeft", &S::ForceLeft, false),
     Flag("ForceBlank", &S::ForceBlank, true),
@@ -97,7 +99,7 @@ const SettingField* FindSetting(std::string_view key) {
 }
 
 bool IsWritten(const Settings& s, const SettingField& f) {
-  return !f.only_when_set || !SettingValueText(s, f).empty();
+  return !f.only_when_set || SettingValueText(s, f) != f.text_default;
 }
 
 std::string SettingValueText(const Settings& s, const SettingField& f) {

@@ -35,8 +35,9 @@ struct SettingField {
   std::string_view FirstRunFamily::*family_default = nullptr;
   /// A second key the reader also takes for it (in capitals).
   std::string_view alias = {};
-  /// Written only when it holds something, so that a file a first run wrote
-  /// is as it always was.
+  /// Written only when it is not at its first-run value (holds something,
+  /// for one without), so that a file a first run wrote is as it always was;
+  /// a file without it means what it always did.
   bool only_when_set = false;
 };
 

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/dos_drives.h"
 #include "platform/host_path.h"
+#include "text/charset.h"
 
 namespace velnor {
 
@@ -90,13 +91,19 @@ std::map<const SettingField*, Concern> Concerns(const Settings& s) {
     on(&Settings::SearchDir) = {
         "inserted, language and tagline files are looked for in the current "
         "folder"};
+  if (!text::ParseCharsetSetting(s.Charset))
+    on(&Settings::Charset) = {
+        "no character set a reply can be written in, so replies are written in CP437 "
+        "(the sets: CP437, UTF-8, CP850, CP866, KOI8-R, LATIN-1, or AUTO)",
+        true};
   if (!s.PostScan) on(&Settings::PostScan) = {"after the edit your own text is not re-wrapped"};
   return c;
 }
 
 void ListSettings(const Settings& s, std::vector<std::string>& out) {
   for (const SettingField& f : SettingFields()) {
-    if (!IsWritten(s, f)) continue;
+    // One left out of the file shows what it is then, unless that is nothing.
+    if (!IsWritten(s, f) && SettingValueText(s, f).empty()) continue;
     const std::string key(f.key);
     out.push_back("  " + key + std::string(key.size() < 16 ? 16 - key.size() : 1, ' ') +
                   SettingValueText(s, f));

@@ -56,7 +56,7 @@ TEST_F(SettingsCheckTest, AFirstRunFileIsWorthNoWordAndIsListed) {
   const std::string text = Text(check);
   for (const char* shown :
        {"  Margin          72\n", "  SearchDir       VELNOR2\\\n", "  PostScan        Yes\n",
-        "Reject patterns, slots 0 to 15:\n", "  1     \"* ORIGIN:\"\n",
+        "  Charset         CP437\n", "Reject patterns, slots 0 to 15:\n", "  1     \"* ORIGIN:\"\n",
         "  slots 9 to 15 are free\n", "Nothing worth a word.\n"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   // The same file with lines ended by a lone CR reads the same.
@@ -126,6 +126,10 @@ TEST_F(SettingsCheckTest, BrokenFilesAreWorthAWordThatSaysWhy) {
       {good + "DosDrives: C=/dosc;X;D=\r\n",
        "DosDrives \"X\" is not LETTER=FOLDER, so it maps nothing"},
       {good + "DosDrives: C=/dosc\r\n", "DosDrives maps C: to \"/dosc\", which is no folder here"},
+      {good + "Charset: UTF-16\r\n",
+       "Charset UTF-16: no character set a reply can be written in, so replies are written in "
+       "CP437"},
+      {good + "Charset: \r\n", "Charset is empty: no character set"},
   };
   for (const auto& c : cases) {
     SettingsCheck check = Check(c.cfg);

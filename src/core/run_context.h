@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "platform/file_table.h"
 #include "platform/platform.h"
+#include "text/charset.h"
 
 namespace velnor {
 
@@ -35,6 +36,9 @@ struct RunContext {
   /// The open files, by the numbers of file_numbers.h.
   platform::FileTable files;
   AttachState attach;
+  /// The set the reply is read and written in, settled before each pass
+  /// from the Charset setting (and, for AUTO, the answered message).
+  text::Charset charset = text::Charset::kCp437;
   /// The command line after the program name, as given.
   std::string command_line;
   /// The directory the run started in.

@@ -38,6 +38,10 @@ struct Settings {
   bool PostScan = false;
   /// The folders of DOS drive letters, "C=~/.dosemu/drive_c;D=/mnt/d".
   std::string DosDrives;
+  /// The set replies are written in ("CP437", "UTF-8", "CP850", "CP866",
+  /// "KOI8-R", "LATIN-1"), or "AUTO": the one the answered message's CHRS
+  /// kludge names.
+  std::string Charset = "CP437";
 
   bool operator==(const Settings&) const = default;
 };

@@ -52,6 +52,9 @@ struct TemplateStateData {
   std::array<std::string, kOFrom + 1> MacroValues;
   std::string LanguageFile;
   std::string PostscriptFile;
+  /// The reply's set as the run before the edit settled it (AUTO), carried
+  /// in a thirteenth line of the state file; empty for CP437.
+  std::string CarriedCharset;
 
   /// [row 1..6][column 1..2]
   std::array<std::array<int, 3>, 7> DateFields{};

@@ -94,8 +94,8 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
   ctx.kit().StatusBox(platform::kStatusOpen, "Processing file...", ctx.colours.WindowColour, 0);
 
   PassOutput output(ctx);
-  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, false, output, output,
-                &templates);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset), ctx.options, false,
+                output, output, &templates);
   engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
   templates.taker = &engine;
   switch (ReadLoop(ctx, engine)) {

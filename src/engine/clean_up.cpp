@@ -19,22 +19,25 @@ std::string ReSpaceLine(std::string_view line) {
   return out;
 }
 
-std::string ReCapitaliseLine(std::string_view line) {
+std::string ReCapitaliseLine(std::string_view line, const ReplyText& text) {
   std::string out;
   out.reserve(line.size());
   // The last non-blank character written so far, 0 while there is none.
-  char last_text = 0;
+  char32_t last_text = 0;
   bool seen_text = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    char next = i + 1 < line.size() ? line[i + 1] : 0;
+  for (size_t i = 0; i < line.size();) {
+    const auto [c, length] = text.At(line, i);
+    i += length;
     bool after_blank = !out.empty() && out.back() == kBlank;
-    bool lone_i = after_blank && (c == 'i' || c == 'I') && i + 1 < line.size() && next == kBlank;
+    bool lone_i = after_blank && (c == 'i' || c == 'I') && i < line.size() && line[i] == kBlank;
     bool capital = !seen_text ||
-                   std::string_view(".?!:;*)").find(last_text) != std::string_view::npos || lone_i;
-    char written = capital ? ToCapital(c) : ToSmall(c);
-    out.push_back(written);
-    if (written != kBlank) {
+                   (last_text < 0x80 && last_text != 0 &&
+                    std::string_view(".?!:;*)").find(static_cast<char>(last_text)) !=
+                        std::string_view::npos) ||
+                   lone_i;
+    char32_t written = capital ? text.Capital(c) : text.Small(c);
+    text.Append(out, written);
+    if (written != static_cast<unsigned char>(kBlank)) {
       last_text = written;
       seen_text = true;
     }

@@ -10,6 +10,7 @@
 #include "engine/engine_state.h"
 #include "engine/header_line.h"
 #include "engine/line_writer.h"
+#include "engine/reply_text.h"
 
 namespace velnor {
 
@@ -24,8 +25,11 @@ struct EngineSettings {
   bool ChompLong = false;
   /// Quoted lines beginning with one of these stay out of the main output.
   const RejectList* Rejects = nullptr;
+  /// The set the reply is in, which its lines stay in.
+  text::Charset Charset = text::Charset::kCp437;
 };
-EngineSettings EngineSettingsOf(const Settings& settings, const RejectList& rejects);
+EngineSettings EngineSettingsOf(const Settings& settings, const RejectList& rejects,
+                                text::Charset charset = text::Charset::kCp437);
 
 /// The quote re-formatting engine for one pass over a reply: it takes the
 /// input lines one by one, recognises the header lines, quotes, rejects and
@@ -71,6 +75,8 @@ class Engine final : public TextTaker {
   /// The carried state, for tests and for what follows a pass.
   EngineState& State() { return e_; }
   const EngineState& State() const { return e_; }
+  /// How the reply's characters are measured and cased.
+  const ReplyText& Text() const { return text_; }
   /// The writer of the output lines.
   LineWriter& Writer() { return writer_; }
 
@@ -92,6 +98,7 @@ class Engine final : public TextTaker {
   LineHooks* hooks_;
   RejectList no_rejects_;
   const RejectList& rejects_;
+  ReplyText text_;
   LineWriter writer_;
   EngineState e_;
 };

@@ -87,8 +87,8 @@ struct EngineRun {
   /// set until then.
   Engine& engine() {
     if (!engine_) {
-      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, post_edit, sink,
-                      events, hooks);
+      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects, charset), ctx.options, post_edit,
+                      sink, events, hooks);
       if (quoting_) {
         engine_->State().QuoteInitials = *quoting_;
         engine_->State().InQuote = true;
@@ -127,6 +127,7 @@ struct EngineRun {
   /// engine's first use.
   bool post_edit = false;
   LineHooks* hooks = nullptr;
+  text::Charset charset = text::Charset::kCp437;
   FileSink sink{ctx};
   RecordedEvents events;
 

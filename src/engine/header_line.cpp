@@ -19,16 +19,29 @@ std::string ToNameOf(std::string_view line) {
 
 }  // namespace
 
-std::string InitialsOf(std::string_view name) {
-  if (name.find(kBlank) == std::string_view::npos) return std::string(name.substr(0, 2));
+std::string InitialsOf(std::string_view name, const ReplyText& text) {
+  auto first_two = [&text](std::string_view word) {
+    size_t end = word.empty() ? 0 : text.FirstEnd(word);
+    if (end < word.size()) end += text.FirstEnd(word.substr(end));
+    return std::string(word.substr(0, end));
+  };
+  // The first character of a word in capitals, its accents kept.
+  auto initial = [&text](std::string& out, std::string_view word) {
+    const size_t end = text.FirstEnd(word);
+    const auto [c, length] = text.At(word, 0);
+    text.Append(out, text.Capital(c));
+    out.append(word.substr(length, end - length));
+  };
+  if (name.find(kBlank) == std::string_view::npos) return first_two(name);
   std::string_view n = TrimView(name);
   // One word with blanks around it ("~ORG Sysop") counts as a single word.
-  if (n.find(kBlank) == std::string_view::npos) return std::string(n.substr(0, 2));
-  std::string initials(1, ToCapital(n.front()));
+  if (n.find(kBlank) == std::string_view::npos) return first_two(n);
+  std::string initials;
+  initial(initials, n);
   size_t blank;
   while ((blank = n.find(kBlank)) != std::string_view::npos) {
     n = TrimLeftView(n.substr(blank));
-    initials.push_back(ToCapital(n.front()));
+    initial(initials, n);
   }
   return initials;
 }
@@ -45,7 +58,7 @@ bool Engine::CheckHeaderLine(const std::string& line, LineOrigin origin) {
     result = hooks_->ParseHeaderLine(line, author);
 
   if (author) {
-    e_.QuoteInitials = InitialsOf(*author);
+    e_.QuoteInitials = InitialsOf(*author, text_);
     events_.AuthorFound(*author, e_.QuoteInitials);
     result = true;
   } else if (line.starts_with("~TO") && !received) {

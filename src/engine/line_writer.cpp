@@ -1,5 +1,7 @@
 #include "engine/line_writer.h"
 
+#include <array>
+
 #include "core/text.h"
 
 namespace velnor {
@@ -38,7 +40,8 @@ void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::strin
 /// several lines keep the offset and compact once.
 size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
                             std::string_view prefix, bool rejected, int indent) {
-  long long width = static_cast<long long>(margin) - static_cast<long long>(prefix.size()) - indent;
+  long long width =
+      static_cast<long long>(margin) - static_cast<long long>(text_.Width(prefix)) - indent;
   std::string_view text = TrimLeftView(buffer.substr(start));
   size_t at = buffer.size() - text.size();
 
@@ -50,16 +53,22 @@ size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
     WriteOutputLine(prefix, indent, text, rejected);
     at = buffer.size();
   } else {
+    // Widths are in columns, cuts between whole characters.
     const size_t w = static_cast<size_t>(width);
     // The greedy fill takes a word (with its trailing blank) while the text so
     // far plus the word fits in W, so the line ends after the last blank
-    // among the first W + 1 characters. A lone blank is an empty word that
+    // among the first W + 1 columns. A lone blank is an empty word that
     // fits, so runs of blanks inside a line are kept.
-    size_t last = text.substr(0, w + 1).rfind(kBlank);
-    // A word of exactly W characters at the front is split (or cut) too,
-    // although it would fit: the first W characters hold no blank.
-    bool long_word = last == std::string_view::npos ||
-                     (last == w && text.substr(0, w).find(kBlank) == std::string_view::npos);
+    // The bytes of W - 1, W and W + 1 columns.
+    const std::array<size_t, 3> fit = text_.FitUpTo(text, w + 1);
+    size_t last = text.substr(0, fit[2]).rfind(kBlank);
+    // A word of exactly W columns at the front is split (or cut) too,
+    // although it would fit: the first W columns hold no blank.
+    bool long_word = text.substr(0, fit[1]).find(kBlank) == std::string_view::npos;
+    // Where a long word is split: W - 1 columns, or one character that is
+    // wider than that.
+    size_t cut = fit[0];
+    if (long_word && cut == 0) cut = text_.FirstEnd(text);
     if (long_word) {
       if (chomp_long_) {
         // The rest of the word is cut off, but the words after it stay: only
@@ -67,19 +76,19 @@ size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
         // text starts at its first word, as after a split: a blank kept in
         // front would make the rest one character longer than it is, and a
         // rest of blanks alone would later go out as an empty line.
-        WriteOutputLine(prefix, indent, text.substr(0, w - 1), rejected);
-        size_t word_end = text.find(kBlank, w - 1);
+        WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
+        size_t word_end = text.find(kBlank, cut);
         size_t next = word_end == std::string_view::npos ? std::string_view::npos
                                                          : text.find_first_not_of(kBlank, word_end);
         at = next == std::string_view::npos ? buffer.size() : at + next;
-      } else if (text.size() <= w - 1) {
+      } else if (fit[0] == text.size()) {
         WriteOutputLine(prefix, indent, text, rejected);
         at = buffer.size();
       } else {
-        WriteOutputLine(prefix, indent, text.substr(0, w - 1), rejected);
-        at += w - 1;
+        WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
+        at += cut;
       }
-    } else if (text.size() <= w) {
+    } else if (fit[1] == text.size()) {
       WriteOutputLine(prefix, indent, text, rejected);
       at = buffer.size();
     } else {
@@ -114,8 +123,8 @@ void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix,
   size_t at = 0;
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
-  while (at < buffer.size() &&
-         static_cast<long long>(buffer.size() - at) > static_cast<long long>(margin))
+  const size_t columns = margin < 0 ? 0 : static_cast<size_t>(margin);
+  while (at < buffer.size() && text_.Wider(std::string_view(buffer).substr(at), columns))
     at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
   buffer.erase(0, at);
   ReleaseIfHuge(buffer);

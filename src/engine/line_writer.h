@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/engine_events.h"
+#include "engine/reply_text.h"
 
 namespace velnor {
 
@@ -13,8 +14,8 @@ namespace velnor {
 class LineWriter {
  public:
   /// `chomp_long`: a word longer than the line is cut off, not split.
-  LineWriter(LineSink& sink, EngineEvents& events, bool chomp_long)
-      : sink_(sink), events_(events), chomp_long_(chomp_long) {}
+  LineWriter(LineSink& sink, EngineEvents& events, bool chomp_long, const ReplyText& text)
+      : sink_(sink), events_(events), chomp_long_(chomp_long), text_(text) {}
 
   /// Writes one line from `buffer[start..]` (a blank line when it holds only
   /// blanks) and returns where the rest begins.
@@ -25,7 +26,7 @@ class LineWriter {
                 int indent);
   /// Writes out whatever the buffer holds and empties it.
   void Flush(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
-  /// Writes lines while the buffer holds more than `margin` characters.
+  /// Writes lines while the buffer holds more than `margin` columns.
   void Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
   /// An empty line to both outputs, whether the text around it is rejected
   /// or not.
@@ -37,6 +38,7 @@ class LineWriter {
   LineSink& sink_;
   EngineEvents& events_;
   bool chomp_long_;
+  const ReplyText& text_;
   /// Scratch for building one output line; kept so that its capacity is reused.
   std::string out_;
 };

@@ -6,10 +6,17 @@
 
 namespace velnor {
 
-EngineSettings EngineSettingsOf(const Settings& settings, const RejectList& rejects) {
-  return EngineSettings{
-      settings.Margin,    settings.TemplateMargin, settings.LookLevel, settings.Phazer,
-      settings.ForceLeft, settings.ForceBlank,     settings.ChompLong, &rejects};
+EngineSettings EngineSettingsOf(const Settings& settings, const RejectList& rejects,
+                                text::Charset charset) {
+  return EngineSettings{settings.Margin,
+                        settings.TemplateMargin,
+                        settings.LookLevel,
+                        settings.Phazer,
+                        settings.ForceLeft,
+                        settings.ForceBlank,
+                        settings.ChompLong,
+                        &rejects,
+                        charset};
 }
 
 Engine::Engine(const EngineSettings& settings, const EngineOptions& options, bool post_edit_pass,
@@ -21,7 +28,8 @@ Engine::Engine(const EngineSettings& settings, const EngineOptions& options, boo
       events_(events),
       hooks_(hooks),
       rejects_(settings.Rejects ? *settings.Rejects : no_rejects_),
-      writer_(sink, events, settings.ChompLong) {}
+      text_(settings.Charset),
+      writer_(sink, events, settings.ChompLong, text_) {}
 
 void Engine::Take(std::string& line, LineOrigin origin) {
   EngineState& e = e_;
@@ -58,11 +66,13 @@ void Engine::Take(std::string& line, LineOrigin origin) {
   // Uuencoded data is taken as it stands: a ">" near its start is no quote
   // mark, and it keeps the indentation of the line before.
   std::string_view text = line;
-  if (!data) text = AnalyseQuotePrefix(line, s_.LookLevel, e.LinePrefix, e.Indent);
+  if (!data)
+    text = AnalyseQuotePrefix(line, s_.LookLevel, e.LinePrefix, e.Indent, text_.HasHardBlank());
 
   // A fragment wrapped off a quoted line joins the paragraph before it, but
   // never one on the other side of a quote header line.
-  const bool fragment = static_cast<long long>(text.size()) < options_.ShortLineLimit &&
+  const bool fragment = options_.ShortLineLimit > 0 &&
+                        static_cast<long long>(text_.Width(text)) < options_.ShortLineLimit &&
                         e.ParagraphInQuote == e.InQuote;
   if (fragment) {
     e.LinePrefix = e.ParagraphPrefix;
@@ -80,7 +90,7 @@ void Engine::Take(std::string& line, LineOrigin origin) {
     e.AddQuoteSpace = true;
   }
   if (e.InQuote && options_.ReCapital) {
-    line = ReCapitaliseLine(text);
+    line = ReCapitaliseLine(text, text_);
     text = line;
   }
   if (e.InQuote && s_.ForceLeft) e.Indent = 1;

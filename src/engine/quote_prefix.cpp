@@ -22,9 +22,9 @@ int LeadingBlanks(std::string_view s) {
 }  // namespace
 
 std::string_view AnalyseQuotePrefix(std::string& line, int look_level, std::string& prefix,
-                                    int& indent) {
+                                    int& indent, bool hard_blank) {
   if (look_level < 0) look_level = 0;
-  if (std::memchr(line.data(), kHardBlank, line.size()))
+  if (hard_blank && std::memchr(line.data(), kHardBlank, line.size()))
     std::replace(line.begin(), line.end(), kHardBlank, kBlank);
   line.resize(TrimRightView(line).size());
   std::string_view work = line;

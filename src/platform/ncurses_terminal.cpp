@@ -24,6 +24,8 @@
 #include "platform/keyboard.h"
 #include "platform/signal_guard.h"
 #include "platform/terminal_locale.h"
+#include "text/transcode.h"
+#include "text/utf8.h"
 
 namespace velnor::platform {
 
@@ -203,6 +205,22 @@ void NcursesTerminal::DrawCell(int row, int column, Cell cell) {
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
   short pair = colours_ >= 8 ? static_cast<short>(PairFor(style.fg, style.bg)) : 0;
+  if (cell.glyph != 0 && !style.invisible) {
+    // The second column of a wide character: drawn with the first.
+    if (cell.glyph == kWideTail) return;
+    if (utf8_) {
+      wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), 0};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, pair, nullptr);
+      mvadd_wch(row - 1, column - 1, &cc);
+      return;
+    }
+    // Outside UTF-8, as code page 437's look-alike of it would go.
+    std::string utf8;
+    text::AppendUtf8(utf8, cell.glyph);
+    const std::string shown = text::EncodeText(utf8, text::Charset::kCp437).bytes;
+    cell.ch = shown.size() == 1 ? static_cast<unsigned char>(shown[0]) : '?';
+  }
   if (!utf8_ && !style.invisible && !shown_as_is_[cell.ch]) {
     // Sent as ASCII (and the terminal's own line drawing), which every
     // terminal shows whatever it takes other bytes for.

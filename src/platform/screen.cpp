@@ -1,5 +1,10 @@
 #include "platform/screen.h"
 
+#include "platform/cp437.h"
+#include "text/display_width.h"
+#include "text/grapheme.h"
+#include "text/utf8.h"
+
 #include <algorithm>
 
 namespace velnor::platform {
@@ -42,9 +47,43 @@ void Screen::PrintAt(int row, int column, std::string_view text, int attribute) 
     if (c > kScreenColumns) break;
     Cell& cell = CellAt(row, c);
     cell.ch = static_cast<unsigned char>(text[i]);
+    cell.glyph = 0;
     if (attribute >= 0) cell.attr = Byte(attribute);
   }
   dirty_ = true;
+}
+
+void Screen::PrintTextAt(int row, int column, std::string_view utf8, int attribute) {
+  PutText(cells_, row, column, utf8, attribute);
+  dirty_ = true;
+}
+
+void PutText(Cells& cells, int row, int column, std::string_view utf8, int attribute) {
+  if (row < 1 || row > kScreenRows) return;
+  auto put = [&](int c, unsigned char ch, char32_t glyph) {
+    if (c < 1 || c > kScreenColumns) return;
+    Cell& cell = cells[row - 1][c - 1];
+    cell.ch = ch;
+    cell.glyph = glyph;
+    if (attribute >= 0) cell.attr = static_cast<unsigned char>(attribute);
+  };
+  int c = column;
+  for (std::string_view cluster : text::Clusters(utf8)) {
+    if (c > kScreenColumns) break;
+    const text::Utf8Char first = text::DecodeUtf8(cluster, 0);
+    const int byte = UnicodeToCp437(first.ch);
+    if (first.length == cluster.size() && byte >= 0 && !text::IsEscapedByte(first.ch)) {
+      put(c++, static_cast<unsigned char>(byte), 0);
+      continue;
+    }
+    const int width = text::ClusterWidth(cluster);
+    if (width == 0) continue;  // a mark with no letter to sit on
+    // Only the cluster's first character is drawn: its marks are lost, but
+    // a precomposed letter is a single character.
+    const char32_t glyph = text::IsEscapedByte(first.ch) ? U'\uFFFD' : first.ch;
+    put(c++, '?', glyph);
+    if (width == 2) put(c++, ' ', kWideTail);
+  }
 }
 
 void Screen::Fill(Rect r, Cell cell) {
@@ -203,7 +242,7 @@ void Screen::ScrollIn(Rect r, std::string_view line, int colour) {
   for (int c = r.left; c <= r.right; ++c) CellAt(r.bottom, c) = Cell{' ', a};
   std::string_view shown = line.substr(0, static_cast<std::size_t>(r.right - r.left + 1));
   for (std::size_t i = 0; i < shown.size(); ++i)
-    CellAt(r.bottom, r.left + static_cast<int>(i)).ch = static_cast<unsigned char>(shown[i]);
+    CellAt(r.bottom, r.left + static_cast<int>(i)) = Cell{static_cast<unsigned char>(shown[i]), a};
   dirty_ = true;
 }
 

@@ -11,6 +11,11 @@ namespace velnor::platform {
 
 using Cells = std::array<std::array<Cell, kScreenColumns>, kScreenRows>;
 
+/// Writes UTF-8 text into a row of cells from a column, clipped to the
+/// screen, as `WindowKit::PrintTextAt` says; a negative attribute keeps the
+/// attributes already there.
+void PutText(Cells& cells, int row, int column, std::string_view utf8, int attribute);
+
 /// A rectangle of the screen, rows and columns from 1, both ends included.
 struct Rect {
   int top = 1, left = 1, bottom = 0, right = 0;
@@ -40,6 +45,7 @@ class Screen {
   /// Writes text from a position, clipped to the screen; a negative attribute
   /// keeps the attributes already there.
   void PrintAt(int row, int column, std::string_view text, int attribute);
+  void PrintTextAt(int row, int column, std::string_view utf8, int attribute);
   /// Fills a rectangle; the status bar is drawn again at its next setting.
   void Fill(Rect r, Cell cell);
   /// Blanks the whole screen in light grey on black.

@@ -127,6 +127,11 @@ void ScreenKit::AlertLine(std::string_view message) {
   Update();
 }
 
+void ScreenKit::PrintTextAt(int row, int column, std::string_view utf8, int attribute) {
+  screen_.PrintTextAt(row, column, utf8, attribute);
+  Update();
+}
+
 void ScreenKit::PrintAt(int row, int column, std::string_view text, int attribute) {
   screen_.PrintAt(row, column, text, attribute);
   Update();

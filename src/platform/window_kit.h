@@ -17,8 +17,16 @@ enum StatusAction : int { kStatusOpen = 1, kStatusSet = 2, kStatusClose = 3 };
 struct Cell {
   unsigned char ch = ' ';
   unsigned char attr = 7;
+  /// A character code page 437 lacks (text of a reply in another set), shown
+  /// in place of `ch`, which holds "?" for whoever reads the cells as bytes;
+  /// `kWideTail` in the second cell of a wide character.
+  char32_t glyph = 0;
   bool operator==(const Cell&) const = default;
 };
+
+/// The glyph of the cell a wide character's second column lies in: the
+/// terminal draws it with the first.
+inline constexpr char32_t kWideTail = 0xFFFFFFFF;
 
 /// The text cursor: hidden or shown, and the scan lines it covers as on a PC
 /// adapter (11 to 12 an underline on most, 6 to 7 on CGA; a start line of 1
@@ -63,6 +71,10 @@ class WindowKit {
   virtual void AlertLine(std::string_view message) = 0;
   /// A negative attribute keeps the attributes already on the screen.
   virtual void PrintAt(int row, int column, std::string_view text, int attribute) = 0;
+  /// Writes UTF-8 text (a reply's, decoded) one grapheme cluster a cell, a
+  /// wide one in two; what code page 437 has goes in as its byte, as
+  /// `PrintAt` would write it.
+  virtual void PrintTextAt(int row, int column, std::string_view utf8, int attribute) = 0;
   virtual void ExplodeClear(int top, int left, int bottom, int right, int attribute, int speed) = 0;
   virtual void WipeScreen(int speed, int attribute) = 0;
   /// Clears the screen in the ordinary way and homes the cursor.

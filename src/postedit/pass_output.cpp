@@ -18,8 +18,8 @@ void PassOutput::AuthorFound(const std::string& author, const std::string& initi
   shown_.reset();
   shown_.emplace(ctx_.kit(), WindowArea{19, 10, 4, 40},
                  WindowStyle{colour, platform::kSingleFrame, platform::kNoShadow, 1, 40});
-  PrintCentred(ctx_, 20, 30, "Original from: " + author, colour);
-  PrintCentred(ctx_, 21, 30, "With initials: " + initials, colour);
+  PrintCentredReplyText(ctx_, 20, 30, "Original from: " + author, colour);
+  PrintCentredReplyText(ctx_, 21, 30, "With initials: " + initials, colour);
   author_shown_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "postedit/pass_output.h"
 #include "postedit/run_files.h"
 #include "postedit/traps.h"
+#include "templates/file_text.h"
 #include "templates/postscript_file.h"
 #include "templates/run_context_file.h"
 #include "ui/dialogs.h"
@@ -20,9 +21,15 @@ namespace {
 /// Larger replies may be more than the mail reader can take.
 constexpr std::int64_t kLargestSafeReply = 64000;
 
-void ProcessAll(RunContext& ctx, Engine& engine, int number, LineOrigin origin) {
+/// Every line of a file through the engine; an inserted file's in the
+/// reply's set.
+void ProcessAll(RunContext& ctx, Engine& engine, int number, LineOrigin origin,
+                FileText* file_text = nullptr) {
   std::string line;
-  while (!ctx.files.failure() && ctx.files.ReadLine(number, line)) engine.Take(line, origin);
+  while (!ctx.files.failure() && ctx.files.ReadLine(number, line)) {
+    if (file_text) file_text->Convert(line);
+    engine.Take(line, origin);
+  }
 }
 
 /// The postscript named in the processing run, read as the current input so
@@ -43,7 +50,8 @@ void AppendPostscript(RunContext& ctx, Engine& engine, TemplateStateData& t) {
     return;
   }
   t.CurrentInput = number;
-  ProcessAll(ctx, engine, number, LineOrigin::kInsertedFile);
+  FileText file_text(ctx, number, name);
+  ProcessAll(ctx, engine, number, LineOrigin::kInsertedFile, &file_text);
   t.CurrentInput = kReplyFile;
   ctx.files.Close(number);
   // Added after the editor closed, it is never seen on the screen: a script
@@ -81,8 +89,8 @@ RunEnd PostScanPass(RunContext& ctx, Window check) {
                 10, 35, ctx.colours.HighlightColour);
   PassOutput output(ctx);
   output.KeepShown(std::move(check));
-  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, true, output, output,
-                &templates);
+  Engine engine(EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset), ctx.options, true, output,
+                output, &templates);
   engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
   templates.taker = &engine;
   ProcessAll(ctx, engine, kReplyFile, LineOrigin::kReply);

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "engine/header_line.h"
 #include "platform/random.h"
+#include "templates/file_text.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
 
@@ -68,7 +69,7 @@ std::optional<std::string> PickAtRandom(TemplateProcessor& tp,
 std::optional<std::string> PickByHand(TemplateProcessor& tp,
                                       const std::vector<std::string>& entries, int n) {
   int count = n;
-  int k = ChooseFromMenu(tp.ctx, entries, 7, 30, "Pick File to insert", "", count);
+  int k = ChooseFromMenu(tp.ctx, entries, 7, 30, "Pick File to insert", "", count, true);
   if (k < 1 || k > n) return std::nullopt;
   const std::string& name = entries[k];
   return Caret(name) ? name.substr(1) : name;
@@ -117,9 +118,12 @@ void InsertFile(TemplateProcessor& tp, const std::string& argument) {
   t.CurrentInput = number;
   ++t.InsertDepth;
   ++t.InsertedFiles;
+  FileText file_text(tp.ctx, number, name);
   std::string line;
-  while (!tp.ctx.files.failure() && tp.ctx.files.ReadLine(number, line))
+  while (!tp.ctx.files.failure() && tp.ctx.files.ReadLine(number, line)) {
+    file_text.Convert(line);
     if (tp.taker) tp.taker->Take(line, LineOrigin::kInsertedFile);
+  }
   --t.InsertDepth;
   tp.ctx.files.Close(number);
   t.CurrentInput = outer;

@@ -13,6 +13,7 @@
 #include "templates/date_time.h"
 #include "templates/header_line.h"
 #include "templates/language.h"
+#include "text/chrs_kludge.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -20,9 +21,13 @@ namespace velnor {
 namespace {
 
 constexpr int kStateLines = 12;
+/// A reply not in CP437 adds its set's name as one more line; a file without
+/// it, as every earlier one is, means CP437.
+constexpr int kCharsetLine = kStateLines + 1;
 
 std::string* StateValue(TemplateStateData& t, int line) {
   if (line <= kOFrom) return &t.MacroValues[line];
+  if (line == kCharsetLine) return &t.CarriedCharset;
   return line == 11 ? &t.LanguageFile : &t.PostscriptFile;
 }
 
@@ -53,7 +58,7 @@ void ReadState(TemplateProcessor& tp) {
   std::string err;
   if (int number = OpenForInput(tp.ctx, kRunContextFile, &err)) {
     std::string line;
-    for (int i = 1; i <= kStateLines && tp.ctx.files.ReadLine(number, line); ++i)
+    for (int i = 1; i <= kCharsetLine && tp.ctx.files.ReadLine(number, line); ++i)
       *StateValue(tp.state, i) = line;
     tp.ctx.files.Close(number);
   } else if (const platform::FileInfo info = tp.ctx.fs().Stat(kRunContextFile);
@@ -96,6 +101,46 @@ void PreScan(TemplateProcessor& tp, bool parse) {
   tp.state.QuoteHeaderLines = headers;
 }
 
+// The CHRS kludge of the answered message: the first one from the reply's
+// first quote header line on, else the first before it (a reply without
+// header lines).
+std::optional<text::ChrsKludge> FindChrsKludge(RunContext& ctx) {
+  std::optional<text::ChrsKludge> before;
+  std::string line;
+  bool received = false;
+  while (ctx.files.ReadLine(kReplyFile, line)) {
+    if (line == kQuoteHeaderLine) {
+      received = true;
+      continue;
+    }
+    if (std::optional<text::ChrsKludge> k = text::ReadChrsKludge(line)) {
+      k->name = {};  // it lies in the line, which the next read overwrites
+      if (received) {
+        before = k;
+        break;
+      }
+      if (!before) before = k;
+    }
+  }
+  ctx.files.Rewind(kReplyFile);
+  return before;
+}
+
+// The reply's set, settled once before the pass reads a line of it. After the
+// edit the kludge has gone with the rejected lines: the state file carries
+// the set the run before the edit found.
+void SettleCharset(TemplateProcessor& tp, bool read_state) {
+  RunContext& ctx = tp.ctx;
+  const text::CharsetSetting setting =
+      text::ParseCharsetSetting(ctx.settings.Charset).value_or(text::CharsetSetting{});
+  std::optional<text::ChrsKludge> kludge;
+  if (setting.automatic && read_state && !tp.state.CarriedCharset.empty())
+    kludge = text::ChrsKludge{{}, text::CharsetByName(tp.state.CarriedCharset)};
+  else if (setting.automatic)
+    kludge = FindChrsKludge(ctx);
+  ctx.charset = text::ReplyCharset(setting, kludge);
+}
+
 }  // namespace
 
 std::string UntrustedRunContext(RunContext& ctx) {
@@ -131,6 +176,7 @@ void PrepareRunContext(TemplateProcessor& tp, bool read_state) {
   // file; a "~" line then is text of the reply, perhaps a received subject
   // wrapped to the start of a line, and must not name a postscript file.
   if (!read_state) PreScan(tp, tp.ctx.settings.PreScan);
+  SettleCharset(tp, read_state);
 }
 
 void NoteCarriedFiles(RunContext& ctx, std::vector<std::string>& words) {
@@ -159,6 +205,8 @@ bool WriteRunContext(TemplateProcessor& tp, std::string_view name, std::string* 
   std::unique_ptr<platform::TextFile> file = tp.ctx.fs().OpenNew(name, &reason);
   bool ok = file != nullptr;
   for (int i = 1; ok && i <= kStateLines; ++i) ok = file->WriteLine(*StateValue(tp.state, i));
+  if (ok && tp.ctx.charset != text::Charset::kCp437)
+    ok = file->WriteLine(std::string(text::CharsetName(tp.ctx.charset)));
   ok = ok && file->Sync();
   if (file && !ok) reason = file->Error();
   if (file && !file->Close() && ok) {

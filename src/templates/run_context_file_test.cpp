@@ -141,6 +141,70 @@ TEST_F(RunContextFileTest, StateFileRoundTrip) {
   EXPECT_EQ(line, "3 L3 1997 L40 L2 96 8");
 }
 
+// The reply's set is settled before the pass: the setting's own, or with AUTO
+// the answered message's CHRS kludge, read whether the pre-scan is on or not.
+TEST_F(RunContextFileTest, AutoTakesTheSetFromTheAnsweredMessagesKludge) {
+  const std::string own = "@CHRS: KOI8-R 2\r\nMy text\r\n";
+  const struct {
+    const char* setting;
+    std::string reply;
+    text::Charset set;
+  } cases[] = {
+      {"AUTO", own + kQuote + "\r\n@MSGID: 1:2/3 4\r\n@CHRS: CP866 2\r\nHi\r\n" + kQuote,
+       text::Charset::kCp866},
+      {"AUTO",
+       "\x01"
+       "CHRS: UTF-8 4\r\nno header line\r\n",
+       text::Charset::kUtf8},
+      {"AUTO", own + kQuote + "\r\nHi\r\n", text::Charset::kKoi8R},
+      {"AUTO", kQuote + "\r\n @chrs: +7_fido 2\r\n", text::Charset::kCp866},
+      {"AUTO", kQuote + "\r\n@CHRS: LATIN-2 2\r\n", text::Charset::kCp437},
+      {"AUTO", "nothing\r\n", text::Charset::kCp437},
+      {"UTF-8", kQuote + "\r\n@CHRS: CP866 2\r\n", text::Charset::kUtf8},
+      {"LATIN1", "", text::Charset::kLatin1},
+      {"EBCDIC", kQuote + "\r\n@CHRS: CP866 2\r\n", text::Charset::kCp437},
+  };
+  for (const bool pre_scan : {true, false}) {
+    for (const auto& c : cases) {
+      ctx.settings.Charset = c.setting;
+      ctx.settings.PreScan = pre_scan;
+      ctx.files.CloseAll();
+      Prepare(c.reply);
+      EXPECT_EQ(ctx.charset, c.set) << c.setting << " " << c.reply;
+      std::string first;
+      // The reply is read from its start again.
+      if (!c.reply.empty()) {
+        EXPECT_TRUE(ctx.files.ReadLine(1, first) && !first.empty());
+      }
+    }
+  }
+}
+
+// After the edit the kludge is gone with the rejected lines: the state file
+// carries the set, in a line only a reply not in CP437 adds.
+TEST_F(RunContextFileTest, TheStateFileCarriesTheSetAutoFound) {
+  ctx.settings.Charset = "AUTO";
+  Prepare(kQuote + "\r\n@CHRS: CP866 2\r\n" + kQuote + "\r\n");
+  ASSERT_EQ(ctx.charset, text::Charset::kCp866);
+  std::string err;
+  ASSERT_TRUE(WriteRunContext(processor, kRunContextFile, &err)) << err;
+  const std::string written = fp.fs.Get("VSIG.STT");
+  EXPECT_TRUE(written.ends_with("\r\n\r\nCP866\r\n")) << written;
+
+  ctx.charset = text::Charset::kCp437;
+  ctx.files.CloseAll();
+  Prepare("text\r\n", true);
+  EXPECT_EQ(ctx.charset, text::Charset::kCp866);
+  // A state file of twelve lines, as every earlier one, means CP437.
+  processor.state.CarriedCharset.clear();  // as in the fresh process after the edit
+  fp.fs.Put("VSIG.STT", written.substr(0, written.size() - 7));
+  ctx.files.CloseAll();
+  Prepare("text\r\n", true);
+  EXPECT_EQ(ctx.charset, text::Charset::kCp437);
+  ASSERT_TRUE(WriteRunContext(processor, kRunContextFile, &err)) << err;
+  EXPECT_EQ(fp.fs.Get("VSIG.STT"), written.substr(0, written.size() - 7));
+}
+
 TEST_F(RunContextFileTest, AfterTheEditHeaderValuesComeOnlyFromTheStateFile) {
   // The reply after the edit has lost its header; a "~" line in it is text,
   // perhaps a received subject wrapped to the start of a line.

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "templates/keyword.h"
 #include "templates/search_file.h"
+#include "text/display_width.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -104,8 +105,15 @@ bool PickRandomTaglines(TemplateProcessor& tp, const TaglineFile& file, TaglineC
   for (int i = 1; i <= kCandidates; ++i) {
     std::string line;
     if (!DrawOne(tp, file, plan, line)) return false;
+    if (file.text) {
+      const std::string raw = line;
+      out.unwritable[i] = file.text->ConvertQuietly(line) ? raw : "";
+    }
     std::string c = ExpandNameCodes(tp, std::string(TrimRightView(line)));
-    out.shown[i] = c.substr(0, std::min(c.size(), kShownWidth));
+    // Cut between whole characters.
+    out.shown[i] =
+        c.substr(0, tp.ctx.charset == text::Charset::kUtf8 ? text::FitColumns(c, kShownWidth).bytes
+                                                           : std::min(c.size(), kShownWidth));
     out.full[i] = std::move(c);
   }
   return true;
@@ -154,7 +162,8 @@ void TaglineDirective(TemplateProcessor& tp, const std::string& line) {
     ReportSkippedFile(tp.ctx, name);
     return;
   }
-  TaglineFile file{number, tp.ctx.files.Length(number)};
+  FileText file_text(tp.ctx, number, name);
+  TaglineFile file{number, tp.ctx.files.Length(number), &file_text};
   tp.ctx.platform.random.SeedFromSeconds(tp.ctx.platform.clock.SecondsSinceMidnight());
   TaglineCandidates candidates;
   std::vector<std::string> shown;
@@ -172,8 +181,9 @@ void TaglineDirective(TemplateProcessor& tp, const std::string& line) {
     }
     shown.assign(candidates.shown.begin(), candidates.shown.end());
     int count = 0;
-    k = ChooseFromMenu(tp.ctx, shown, 5, 2, "Pick a tagline", "\t", count);
+    k = ChooseFromMenu(tp.ctx, shown, 5, 2, "Pick a tagline", "\t", count, true);
   }
+  file_text.Report(candidates.unwritable[k]);
   tp.ctx.files.Close(number);
   WriteTagline(tp, candidates.full[k]);
 }

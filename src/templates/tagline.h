@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "templates/file_text.h"
 #include "templates/template_processor.h"
 
 namespace velnor {
@@ -15,6 +16,8 @@ namespace velnor {
 struct TaglineFile {
   int number = 0;
   std::int64_t length = 0;
+  /// Brings its lines into the reply's set; none: they are taken as they are.
+  const FileText* text = nullptr;
 };
 
 /// Ten candidates: the full texts (name codes replaced) and the menu texts.
@@ -22,6 +25,8 @@ struct TaglineFile {
 struct TaglineCandidates {
   std::array<std::string, 11> full;
   std::array<std::string, 11> shown;
+  /// The line as the file has it, where a character of it became "?".
+  std::array<std::string, 11> unwritable;
 };
 
 /// Handles a "#TAGLINE" line: the user picks one of ten random taglines of the

@@ -44,8 +44,8 @@ class TemplateTest : public ::testing::Test {
   /// until then, and lent to the template language.
   Engine& engine() {
     if (!engine_) {
-      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects), ctx.options, post_edit, sink,
-                      events, &processor);
+      engine_.emplace(EngineSettingsOf(ctx.settings, ctx.rejects, ctx.charset), ctx.options,
+                      post_edit, sink, events, &processor);
       processor.taker = &*engine_;
     }
     return *engine_;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "text/grapheme.h"
+#include "text/utf8.h"
 
 namespace velnor::text {
 namespace {
@@ -98,6 +101,71 @@ TEST(DisplayWidthTest, FitsWholeClustersOnly) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FitColumns(*c.text, c.columns), c.fit) << *c.text << " in " << c.columns;
+}
+
+// The three fits of one walk are the single fits, whatever the bytes: broken
+// and cut sequences, stray continuation bytes, and clusters of every kind.
+TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
+  const std::string pieces[] = {"a",
+                                "\xC3\xBC",
+                                "\xE4\xB8\xAD",
+                                "\xF0\x9F\x98\x80",
+                                "\xCC\x81",
+                                "\xEF\xB8\x8F",
+                                "\xF0\x9F\x87\xA9",
+                                "\x80",
+                                "\xB8",
+                                "\xE4",
+                                "\xF0\x9F",
+                                "\xC0",
+                                "\xFF",
+                                "\xED\xA0\x80",
+                                "\r\n",
+                                " "};
+  std::uint32_t state = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+      state = state * 1664525u + 1013904223u;
+      text += pieces[(state >> 8) % std::size(pieces)];
+    }
+    // The bound, where there is one, is never narrower than the text.
+    const std::optional<std::size_t> bound = WidthBound(text, std::string_view::npos);
+    if (bound) {
+      EXPECT_GE(*bound, TextWidth(text)) << text;
+    }
+    // Well-formed text always has one.
+    if (IsValidUtf8(text)) {
+      EXPECT_TRUE(bound.has_value()) << text;
+    }
+    for (std::size_t columns : {0u, 1u, 5u, 11u, 40u}) {
+      const std::array<Fit, 3> fits = FitColumnsUpTo(text, columns);
+      EXPECT_EQ(fits[2], FitColumns(text, columns)) << text;
+      EXPECT_EQ(fits[1], FitColumns(text, columns < 1 ? 0 : columns - 1)) << text;
+      EXPECT_EQ(fits[0], FitColumns(text, columns < 2 ? 0 : columns - 2)) << text;
+    }
+  }
+}
+
+TEST(DisplayWidthTest, TheBoundOfWellFormedTextIsItsWidthBarringMarksAndJoins) {
+  const struct {
+    std::string text;
+    std::optional<std::size_t> bound;
+  } cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       5},                              // Grüße: exact
+      {"\xE4\xB8\xAD\xE6\x96\x87", 4},  // 中文: exact
+      {"e\xCC\x81", 2},                 // a mark counts, so more
+      {"\xF0\x9F\x98\x80", 4},          // F0 may lead an overlong form
+      {"\xE2\x82\xAC", 2},              // €, one column, counted two
+      {"a\x80", std::nullopt},          // a stray continuation byte
+      {"\xC3", std::nullopt},           // cut short
+      {"\xC3\xBC\xBC", std::nullopt},   // one continuation too many
+      {"\xFF", std::nullopt},           // begins nothing
+  };
+  for (const auto& c : cases) EXPECT_EQ(WidthBound(c.text, 99), c.bound) << c.text;
+  EXPECT_EQ(WidthBound("abcdef", 3), std::nullopt);  // past the stop
 }
 
 TEST(DisplayWidthTest, WidthGrowsLinearlyWithLongLines) {

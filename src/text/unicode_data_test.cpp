@@ -107,6 +107,11 @@ TEST(UnicodeDataTest, GraphemeClustersBreakAsEveryLineOfGraphemeBreakTestSays) {
       const std::size_t cut = FitColumns(text, columns).bytes;
       cuts_at_ends = cuts_at_ends && (cut == 0 || std::find(expected.begin(), expected.end(),
                                                             cut) != expected.end());
+      // The three fits of one walk are the three single ones.
+      const std::array<Fit, 3> up_to = FitColumnsUpTo(text, columns);
+      cuts_at_ends = cuts_at_ends && up_to[2] == FitColumns(text, columns) &&
+                     up_to[1] == FitColumns(text, columns < 1 ? 0 : columns - 1) &&
+                     up_to[0] == FitColumns(text, columns < 2 ? 0 : columns - 2);
     }
     if (ends == expected && cuts_at_ends) continue;
     if (++disagreeing <= 10) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/text.h"
 #include "core/version.h"
 #include "platform/keyboard.h"
+#include "text/display_width.h"
+#include "text/transcode.h"
 #include "ui/credits.h"
 #include "ui/menu_keys.h"
 
@@ -22,6 +25,21 @@ std::string Cut(const std::string& s, int width) {
   return Len(s) <= width ? s : s.substr(0, static_cast<std::size_t>(width));
 }
 
+/// Text of the reply as UTF-8, for `PrintTextAt`; nothing when the reply is
+/// in code page 437, the screen's own bytes.
+std::optional<std::string> Decoded(const RunContext& ctx, const std::string& text) {
+  if (ctx.charset == text::Charset::kCp437) return std::nullopt;
+  return text::DecodeText(text, ctx.charset);
+}
+
+/// The columns of decoded text, and its start that fits in `width`.
+int Columns(const std::string& utf8) {
+  return static_cast<int>(text::TextWidth(utf8));
+}
+std::string CutColumns(const std::string& utf8, int width) {
+  return utf8.substr(0, text::FitColumns(utf8, static_cast<std::size_t>(std::max(width, 0))).bytes);
+}
+
 /// Where a menu goes and how many of its items it shows at once. A menu
 /// taller than the screen below its top shows what fits and scrolls; one
 /// that would run off the screen moves up or left so that it is all seen.
@@ -30,10 +48,11 @@ struct MenuLayout {
 };
 
 MenuLayout LayOutMenu(int n, int top, int left, const std::string& title,
-                      const std::vector<std::string>& choices) {
+                      const std::vector<std::string>& choices,
+                      int (*width_of)(const std::string&) = Len) {
   constexpr int kWidest = platform::kScreenColumns - 4;
   MenuLayout m{top, left, Len(title), n, title.empty() ? 2 : 4};
-  for (int i = 1; i <= n; ++i) m.width = std::max(m.width, Len(choices[i]));
+  for (int i = 1; i <= n; ++i) m.width = std::max(m.width, width_of(choices[i]));
   m.width = std::min(m.width, kWidest);
   m.left = std::clamp(m.left, 1, platform::kScreenColumns - (m.width + 4) + 1);
   m.top = std::max(m.top, 1);
@@ -81,6 +100,13 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
   ctx.kit().PrintAt(row, centre_column - Len(text) / 2, text, colour);
 }
 
+void PrintCentredReplyText(RunContext& ctx, int row, int centre_column, const std::string& text,
+                           int colour) {
+  const std::optional<std::string> utf8 = Decoded(ctx, text);
+  if (!utf8) return PrintCentred(ctx, row, centre_column, text, colour);
+  ctx.kit().PrintTextAt(row, centre_column - Columns(*utf8) / 2, *utf8, colour);
+}
+
 Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
                          int colour) {
   // A caption wider than the screen (a long file name in it) is wrapped and
@@ -124,15 +150,22 @@ void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int c
 }
 
 int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int top, int left,
-                   const std::string& title, const std::string& escape_key, int& count) {
+                   const std::string& title, const std::string& escape_key, int& count,
+                   bool reply_text) {
   auto& kit = ctx.kit();
+  // Text of a reply not in code page 437 is laid out and cut by its columns.
+  std::vector<std::string> decoded;
+  const bool by_columns = reply_text && ctx.charset != text::Charset::kCp437;
+  if (by_columns)
+    for (const std::string& choice : choices) decoded.push_back(*Decoded(ctx, choice));
+  const std::vector<std::string>& shown = by_columns ? decoded : choices;
   int escape = escape_key.empty() ? -1 : static_cast<unsigned char>(escape_key[0]);
   const int upper_bound = std::max(0, static_cast<int>(choices.size()) - 1);
   if (count == 0) count = upper_bound;
   // A count beyond the array shows what is there; an empty menu offers nothing.
   const int n = std::min(count, upper_bound);
   if (n < 1) return -1;
-  MenuLayout m = LayOutMenu(n, top, left, title, choices);
+  MenuLayout m = LayOutMenu(n, top, left, title, shown, by_columns ? Columns : Len);
   Window window(kit, {m.top, m.left, m.rows + m.chrome, m.width + 4},
                 {ctx.colours.WindowColour, platform::kDoubleFrame, platform::kShadowRight, 20, 30});
   const int centre = m.left + 2 + m.width / 2;
@@ -149,8 +182,13 @@ int ChooseFromMenu(RunContext& ctx, const std::vector<std::string>& choices, int
     offset = std::clamp(offset, selected - m.rows, selected - 1);
     for (int row = 0; row < m.rows; ++row) {
       int i = offset + row + 1;
-      PrintCentred(ctx, first_row + row, centre, Cut(choices[i], m.width),
-                   i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour);
+      const int colour = i == selected ? ctx.colours.HighlightColour : ctx.colours.WindowColour;
+      if (by_columns) {
+        const std::string text = CutColumns(shown[i], m.width);
+        kit.PrintTextAt(first_row + row, centre - Columns(text) / 2, text, colour);
+      } else {
+        PrintCentred(ctx, first_row + row, centre, Cut(shown[i], m.width), colour);
+      }
     }
     if (m.rows < n) {
       // Arrows in the right frame tell that more items lie above or below.

@@ -51,6 +51,51 @@ TEST(DialogsTest, PrintCentredStartsHalfTheLengthLeftOfTheCentre) {
   }
 }
 
+// Text of a reply in another set shows as its characters: what code page 437
+// has as its bytes, the rest as glyphs, a wide one over two cells; centred
+// and cut by columns.
+TEST(DialogsTest, ReplyTextShowsAsItsCharactersWhateverTheSet) {
+  ScreenFixture f;
+  f.ctx->charset = text::Charset::kUtf8;
+  // "Grüße Юра 中": 12 columns, so it starts 6 left of the centre.
+  PrintCentredReplyText(*f.ctx, 5, 40,
+                        "Gr\xC3\xBC\xC3\x9F"
+                        "e \xD0\xAE\xD1\x80\xD0\xB0 \xE4\xB8\xAD",
+                        0x1E);
+  EXPECT_EQ(f.At(5, 33), Cell{});
+  EXPECT_EQ(f.Text(5, 34, 39),
+            "Gr\x81\xE1"
+            "e ");
+  EXPECT_EQ(f.At(5, 40), (Cell{'?', 0x1E, U'\u042E'}));  // Ю
+  EXPECT_EQ(f.At(5, 44), (Cell{'?', 0x1E, U'\u4E2D'}));  // 中, two columns
+  EXPECT_EQ(f.At(5, 45), (Cell{' ', 0x1E, platform::kWideTail}));
+  EXPECT_EQ(f.At(5, 46), Cell{});
+  // The same bytes in a code page 437 reply are its own characters.
+  ScreenFixture cp437;
+  PrintCentredReplyText(*cp437.ctx, 5, 40, "\xD0\xAE", 0x1E);
+  EXPECT_EQ(cp437.Text(5, 39, 40), "\xD0\xAE");
+  EXPECT_EQ(cp437.At(5, 39).glyph, 0u);
+  // Written over, a cell is a byte of code page 437 again.
+  f.kit->PrintAt(5, 40, "x", -1);
+  EXPECT_EQ(f.At(5, 40), (Cell{'x', 0x1E}));
+}
+
+TEST(DialogsTest, AMenuOfReplyTextIsLaidOutByColumns) {
+  ScreenFixture f;
+  f.ctx->charset = text::Charset::kKoi8R;
+  f.Keys({platform::kEnter});
+  int count = 0;
+  // "Привет" in KOI8-R: six characters, six columns.
+  const std::vector<std::string> choices = {"", "\xF0\xD2\xC9\xD7\xC5\xD4", "ab"};
+  EXPECT_EQ(ChooseFromMenu(*f.ctx, choices, 5, 10, "", "", count, true), 1);
+  // A frame six columns wide inside, and the glyphs centred in it.
+  EXPECT_EQ(f.AtKey(0, 5, 10).ch, 0xC9);
+  EXPECT_EQ(f.AtKey(0, 5, 19).ch, 0xBB);
+  EXPECT_EQ(f.AtKey(0, 6, 12),
+            (Cell{'?', static_cast<unsigned char>(f.ctx->colours.HighlightColour), U'\u041F'}));
+  EXPECT_EQ(f.AtKey(0, 6, 17).glyph, U'\u0442');
+}
+
 TEST(DialogsTest, CaptionWindowFramesTheTextWithOneBlankOnEachSide) {
   ScreenFixture f;
   DrawTitleScreen(*f.ctx);

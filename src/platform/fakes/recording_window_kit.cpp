@@ -1,5 +1,7 @@
 #include "platform/fakes/recording_window_kit.h"
 
+#include "platform/screen.h"
+
 namespace velnor::platform {
 
 RecordingWindowKit::RecordingWindowKit() = default;
@@ -48,8 +50,13 @@ void RecordingWindowKit::PrintAt(int row, int column, std::string_view text, int
     if (c < 1 || c > kScreenColumns) continue;
     Cell& cell = cells_[row - 1][c - 1];
     cell.ch = static_cast<unsigned char>(text[i]);
+    cell.glyph = 0;
     if (attribute >= 0) cell.attr = static_cast<unsigned char>(attribute);
   }
+}
+
+void RecordingWindowKit::PrintTextAt(int row, int column, std::string_view utf8, int attribute) {
+  PutText(cells_, row, column, utf8, attribute);
 }
 
 void RecordingWindowKit::ExplodeClear(int top, int left, int bottom, int right, int attribute,

@@ -27,6 +27,7 @@ class RecordingWindowKit final : public WindowKit {
   void StatusBox(int action, std::string_view message, int colour, int percent) override;
   void AlertLine(std::string_view message) override;
   void PrintAt(int row, int column, std::string_view text, int attribute) override;
+  void PrintTextAt(int row, int column, std::string_view utf8, int attribute) override;
   void ExplodeClear(int top, int left, int bottom, int right, int attribute, int speed) override;
   void WipeScreen(int speed, int attribute) override;
   void ClearScreen() override;

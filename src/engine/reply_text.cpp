@@ -1,0 +1,94 @@
+#include "engine/reply_text.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "text/display_width.h"
+#include "text/grapheme.h"
+#include "text/letter_case.h"
+#include "text/transcode.h"
+#include "text/utf8.h"
+
+namespace velnor {
+
+namespace {
+
+/// The byte of an 8-bit set that stands for `ch`, or `fallback` when the set
+/// has no byte of its own for it.
+unsigned char ByteOf(char32_t ch, text::Charset set, unsigned char fallback) {
+  std::string utf8;
+  text::AppendUtf8(utf8, ch);
+  const text::Encoded e = text::EncodeText(utf8, set);
+  return e.unwritable.empty() && e.bytes.size() == 1 ? static_cast<unsigned char>(e.bytes[0])
+                                                     : fallback;
+}
+
+}  // namespace
+
+ReplyText::ReplyText(text::Charset set) : set_(set), utf8_(set == text::Charset::kUtf8) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    if (set == text::Charset::kCp437 || utf8_) {
+      capital_[byte] = static_cast<unsigned char>(ToCapital(static_cast<char>(byte)));
+      small_[byte] = static_cast<unsigned char>(ToSmall(static_cast<char>(byte)));
+      continue;
+    }
+    const std::string decoded = text::DecodeText(std::string(1, static_cast<char>(byte)), set);
+    const char32_t ch = text::DecodeUtf8(decoded, 0).ch;
+    capital_[byte] = ByteOf(text::ToUpperIn(ch, set), set, byte);
+    small_[byte] = ByteOf(text::ToLowerIn(ch, set), set, byte);
+  }
+}
+
+std::size_t ReplyText::Width(std::string_view s) const {
+  return utf8_ && !text::IsAscii(s) ? text::TextWidth(s) : s.size();
+}
+
+// A character takes no more columns than it has bytes, so a text of no more
+// bytes than the columns fits without a look at it.
+
+std::size_t ReplyText::Fit(std::string_view s, std::size_t columns) const {
+  if (!utf8_ || s.size() <= columns) return std::min(s.size(), columns);
+  return text::FitColumns(s, columns).bytes;
+}
+
+std::array<std::size_t, 3> ReplyText::FitUpTo(std::string_view s, std::size_t columns) const {
+  auto below = [columns](std::size_t n) { return columns < n ? 0 : columns - n; };
+  if (!utf8_ || s.size() <= below(2))
+    return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
+            std::min(s.size(), columns)};
+  // Most lines are shorter than the line they go to: told by their bytes.
+  if (const std::optional<std::size_t> bound = text::WidthBound(s, below(2)); bound)
+    return {s.size(), s.size(), s.size()};
+  const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);
+  return {fits[0].bytes, fits[1].bytes, fits[2].bytes};
+}
+
+std::size_t ReplyText::FirstEnd(std::string_view s) const {
+  return utf8_ ? text::ClusterEnd(s, 0) : 1;
+}
+
+ReplyText::Char ReplyText::At(std::string_view s, std::size_t at) const {
+  if (!utf8_) return {static_cast<unsigned char>(s[at]), 1};
+  const text::Utf8Char c = text::DecodeUtf8(s, at);
+  return {c.ch, c.length};
+}
+
+char32_t ReplyText::Capital(char32_t ch) const {
+  if (!utf8_) return capital_[ch & 0xFF];
+  return ch < 0x80 ? capital_[ch] : text::ToUpper(ch);
+}
+
+char32_t ReplyText::Small(char32_t ch) const {
+  if (!utf8_) return small_[ch & 0xFF];
+  return ch < 0x80 ? small_[ch] : text::ToLower(ch);
+}
+
+void ReplyText::Append(std::string& out, char32_t ch) const {
+  if (utf8_ && ch >= 0x80)
+    text::AppendUtf8(out, ch);
+  else
+    out.push_back(static_cast<char>(ch));
+}
+
+}  // namespace velnor
