@@ -4,8 +4,8 @@ VELNOR_PACKAGES="build-essential cmake g++ libgtest-dev libgmock-dev googletest 
 # data files and glibc's charmaps (in locales).
 VELNOR_PACKAGES="$VELNOR_PACKAGES libutf8proc-dev unicode-data locales"
 # The filter and editor wrapper end to end: real mail to re-flow (the git
-# list messages of git-doc) and a mail reader to drive.
-VELNOR_PACKAGES="$VELNOR_PACKAGES git-doc neomutt"
+# list messages of git-doc), and a mail and a news reader to drive.
+VELNOR_PACKAGES="$VELNOR_PACKAGES git-doc neomutt slrn"
 # The fuzz tests: clang and its libFuzzer, which Debian ships apart from it.
 VELNOR_PACKAGES="$VELNOR_PACKAGES clang libclang-rt-dev"
 

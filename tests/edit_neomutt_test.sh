@@ -18,6 +18,7 @@ cp "$fixtures/inbox/lunch.eml" "$work/Mail/inbox/new/1.eml"
 # The user's editor: adds an answer and saves, or leaves without saving.
 cat >"$work/edit.sh" <<'SCRIPT'
 #!/bin/sh
+cp "$1" "$(dirname "$0")/given"
 [ "$(cat "$(dirname "$0")/mode")" = save ] || exit 0
 printf '\nTuesday suits me well, and the small place near the station is fine with me too.\n' >>"$1"
 SCRIPT
@@ -86,5 +87,34 @@ wait_for_text "Aborted unmodified message"
 [ ! -e "$work/sent/message" ] || fail "an unmodified reply was sent"
 leftovers=$(find "$work" -name '*.orig-*' -o -name '*.new-*')
 [ -z "$leftovers" ] || fail "files left beside the reply: $leftovers"
+
+# With edit_headers the header block neomutt writes comes first: it reaches
+# the editor as neomutt wrote it (the wrapper started from a script that
+# keeps neomutt's file), and neomutt reads it back from the saved text.
+cat >"$work/keep.sh" <<SCRIPT
+#!/bin/sh
+cp "\$1" "$work/raw"
+exec "$VELNOR_BIN" --edit -w 40 --editor "$work/edit.sh" "\$1"
+SCRIPT
+chmod +x "$work/keep.sh"
+sed -i "s|^set editor=.*|set editor=\"$work/keep.sh\"|" "$work/muttrc"
+echo "set edit_headers=yes" >>"$work/muttrc"
+new_session 100 30 "cd '$work' && HOME='$work' neomutt -n -F '$work/muttrc'"
+wait_for_text "Lunch plans"
+reply save
+wait_for_text "Re-edit?"
+tmux_ send-keys -t t Down Enter
+wait_for_text "Compose"
+tmux_ send-keys -t t y
+wait_for_text "Mail sent"
+headers() { sed '/^$/q' "$1"; }
+grep -q '^Subject: Re: Lunch plans$' "$work/raw" || fail "edit_headers: no header block: $(cat "$work/raw")"
+check "edit_headers: the header block as neomutt wrote it" "$(headers "$work/raw")" \
+  "$(headers "$work/given")"
+grep -q '^In-Reply-To: <lunch-1@example.org>' "$work/sent/message" ||
+  fail "edit_headers: the reply lost its headers: $(cat "$work/sent/message")"
+check "edit_headers: the body sent" "$body" "$(sed '1,/^$/d' "$work/sent/message")"
+reply leave
+wait_for_text "Aborted unmodified message"
 
 finish "editor wrapper in neomutt"

@@ -22,6 +22,9 @@ namespace {
 
 const char* const kMessages = "/usr/share/doc/git-doc/howto";
 
+/// A closing and the name under it, each a line of its own.
+const char* const kClosing = "Thanks,\nA. Writer\n";
+
 struct Draft {
   std::string name;
   std::string text;
@@ -98,13 +101,15 @@ std::vector<Draft> Drafts() {
     const std::string text = platform::ReadHostFile(files[i]);
     drafts.push_back({name, text});
     // A reply: the message quoted by its author's initials, answered in
-    // between, and a neighbour's quoted twice the Usenet way below.
+    // between and signed off with no empty line before, and a neighbour's
+    // quoted twice the Usenet way below.
     const std::string other = platform::ReadHostFile(files[(i + 1) % files.size()]);
     drafts.push_back({name + " in a reply",
                       "Hello,\n\n" + Reflow(text, fido) +
                           "\nThat is how I see it too, and I would add a few words of my own "
-                          "here.\n\n" +
-                          Reflow(Reflow(other, usenet), usenet) + "\n-- \nA. Writer\n"});
+                          "here.\n" +
+                          kClosing + "\n" + Reflow(Reflow(other, usenet), usenet) +
+                          "\n-- \nA. Writer\n"});
   }
   return drafts;
 }
@@ -134,6 +139,9 @@ TEST(FilterRealTextTest, MailingListMessages) {
             << "too long: " << line;
       }
       EXPECT_EQ(Reflow(once, o), once);
+      if (d.name.ends_with(" in a reply")) {
+        EXPECT_NE(once.find(std::string("here.\n") + kClosing), std::string::npos);
+      }
     }
   }
 }

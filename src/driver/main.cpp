@@ -103,6 +103,7 @@ velnor::EditServices RealEditServices(velnor::platform::SystemServices& services
     kit->Shutdown();
     return answer;
   };
+  edit.stopped = [] { return velnor::platform::WaitingStopSignal() != 0; };
   for (const char* name : {"VISUAL", "EDITOR"}) {
     const char* value = std::getenv(name);
     if (value && *value) {
@@ -133,10 +134,22 @@ int main(int argc, char** argv) {
     const velnor::StreamConfig config = StreamConfigHere(services);
     if (*arguments.stream == velnor::OptionId::kFilter)
       return velnor::RunFilterMode(arguments.stream_args, config, io);
-    return velnor::RunEditMode(arguments.stream_args, config, io, RealEditServices(services));
+    // The editor shares the terminal and gets its signals too: the wrapper
+    // holds them from the start, waits for the editor, leaves the file put
+    // back or as saved, and only then ends by the signal.
+    velnor::platform::InstallSignalGuard();
+    velnor::platform::HoldEndingSignals(true);
+    const int code =
+        velnor::RunEditMode(arguments.stream_args, config, io, RealEditServices(services));
+    velnor::platform::HoldEndingSignals(false);
+    return code;
   }
   // Answered before any screen set-up, so nothing on disk or screen changes.
-  if (auto info = velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())) {
+  // Only these texts need the locale before the screen's own set-up: a run
+  // without a terminal is spared reading it.
+  if (auto info = arguments.help || arguments.version
+                      ? velnor::ProgramInfo(arguments, velnor::platform::UseTerminalLocale())
+                      : std::nullopt) {
     std::fputs(info->c_str(), stdout);
     return std::fflush(stdout) == 0 ? velnor::kExitOk : velnor::kExitFailure;
   }

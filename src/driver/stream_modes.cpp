@@ -258,10 +258,11 @@ int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& conf
 
 namespace {
 
-/// The quote check's counts over every line of the text.
+/// The quote check's counts over every line of the text below its header
+/// block (as a reader with edit_headers writes it), which is no one's text.
 QuoteCount CountQuotes(std::string_view text, int look_level) {
   QuoteCount count;
-  size_t pos = 0;
+  size_t pos = HeaderBlockSize(text);
   while (pos < text.size()) {
     size_t stop = std::min(text.find_first_of("\r\n", pos), text.size());
     CountQuoteLine(count, text.substr(pos, stop - pos), look_level);
@@ -341,10 +342,23 @@ int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config
   std::string editor = !request.editor.empty()                ? request.editor
                        : !services.environment_editor.empty() ? services.environment_editor
                                                               : "vi";
+  auto stopped = [&] { return services.stopped && services.stopped(); };
   std::string edited;
-  while (true) {
+  for (bool first = true;; first = false) {
+    if (stopped()) {
+      if (!first) break;  // edit again: what was saved stands
+      services.unmark(path);
+      put_back("stopped before the editor started");
+      return kExitFailure;
+    }
     const int status = services.run_editor(editor, path, err);
-    if (status != 0) {
+    // Above 128 a signal ended the editor (as a shell tells it): a terminal
+    // that hung up, a kill. What it saved before is kept.
+    const bool by_signal = status > 128;
+    const std::string ending =
+        by_signal ? "the editor " + editor + " was ended by signal " + std::to_string(status - 128)
+                  : "";
+    if (status < 0 || (status != 0 && !by_signal)) {
       services.unmark(path);
       put_back(status < 0
                    ? "unable to start the editor " + editor + ": " + err
@@ -354,9 +368,10 @@ int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config
     if (!services.saved(path)) {
       // Left without saving: the reader finds its file unmodified.
       services.unmark(path);
-      put_back("");
-      return kExitOk;
+      put_back(ending);
+      return by_signal ? kExitFailure : kExitOk;
     }
+    if (by_signal) Complain(io, ending + "; " + path + " keeps the text it saved");
     edited.clear();
     if (!io.ReadAll(path, edited, &err)) {
       services.unmark(path);
@@ -368,7 +383,10 @@ int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config
     if (count.total == 0) break;
     const std::int64_t tenths = QuoteShareTenths(count);
     if (static_cast<std::int64_t>(request.max_quote) * 10 > tenths) break;
+    // With no one to ask (or the terminal gone while asking), the save stands.
+    if (stopped()) break;
     const int answer = services.ask(tenths, request.max_quote);
+    if (stopped()) break;
     if (answer == 1) continue;
     if (answer == 3) {
       services.unmark(path);

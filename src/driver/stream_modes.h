@@ -74,12 +74,18 @@ struct EditServices {
   std::function<void(const std::string& file)> unmark;
   /// The quote-share question: 1 edit again, 2 go on, 3 abandon the edit.
   std::function<int(std::int64_t tenths, int max_quote)> ask;
+  /// True once the wrapper has been asked to stop (the terminal hung up, a
+  /// kill): the signal waits until the wrapper has finished, and no question
+  /// is asked of a terminal that may be gone.
+  std::function<bool()> stopped;
   /// $VISUAL, else $EDITOR.
   std::string environment_editor;
 };
 
 /// `velnor2 --edit [OPTIONS] FILE`: the editor wrapper for mail and news
-/// readers; 0 unless something failed (1).
+/// readers; 0 unless something failed (1). Asked to stop before the editor
+/// starts, it puts the original back; while or after the editor runs, it
+/// finishes with what the editor saved.
 int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config,
                 platform::StreamFiles& io, const EditServices& services);
 

@@ -203,6 +203,8 @@ struct FakeEdit {
   platform::MemoryStreamFiles io;
   std::vector<std::string> edits;  ///< what each round saves; "" leaves without saving
   std::vector<int> answers;        ///< the quote question's answers, in turn
+  std::vector<int> statuses;       ///< each round's exit status; 0 when not given
+  int stop_from_round = 1000;      ///< asked to stop once this many rounds ran
   int rounds = 0;
   int asked = 0;
   bool wrote = false;
@@ -217,8 +219,10 @@ struct FakeEdit {
         io.files[file] = text;
         wrote = true;
       }
-      return 0;
+      const size_t round = static_cast<size_t>(rounds - 1);
+      return round < statuses.size() ? statuses[round] : 0;
     };
+    s.stopped = [this] { return rounds >= stop_from_round; };
     s.mark = [this](const std::string&, std::string&) {
       wrote = false;
       return true;
@@ -273,6 +277,20 @@ TEST(StreamModesTest, EditQuoteShareQuestion) {
     EXPECT_EQ(e.io.files["m"], quoted);
     EXPECT_EQ(e.io.files.size(), 1u);
   }
+  {
+    // A reader's header block (edit_headers) is no one's text: the share
+    // is that of the lines below it, and the block passes.
+    FakeEdit e;
+    const std::string with_headers =
+        "From: Me <me@x>\nTo: Ann\nCc: \nBcc: \nSubject: Re: a b\n\n" + quoted;
+    e.io.files["m"] = with_headers;
+    e.edits = {with_headers};
+    e.answers = {2};
+    EXPECT_EQ(RunEditMode({"m"}, {}, e.io, e.Services()), 0);
+    EXPECT_EQ(e.asked, 1);
+    EXPECT_EQ(e.io.files["m"],
+              "From: Me <me@x>\nTo: Ann\nCc: \nBcc: \nSubject: Re: a b\n\n> a b\nmine\n");
+  }
 }
 
 TEST(StreamModesTest, EditorFailurePutsTheOriginalBack) {
@@ -288,6 +306,91 @@ TEST(StreamModesTest, EditorFailurePutsTheOriginalBack) {
   EXPECT_EQ(e.io.error,
             "velnor2: the editor env-editor ended with exit status 1\n"
             "velnor2: m is as the mail reader wrote it\n");
+}
+
+TEST(StreamModesTest, EditAskedToStopFinishesAsTheEditorLeftTheFile) {
+  // The terminal hangs up or the wrapper is killed: before the editor the
+  // original comes back; after it, a save stands (no question asked, re-wrapped)
+  // and an edit left unsaved is put back.
+  const std::string original = "> a\n> b\nmine\n";
+  struct Case {
+    const char* what;
+    int stop_from_round;
+    std::vector<std::string> edits;
+    std::vector<int> statuses;
+    std::vector<int> answers;
+    int code;
+    std::string file;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"before the editor",
+       0,
+       {},
+       {},
+       {},
+       kExitFailure,
+       original,
+       "velnor2: stopped before the editor started\nvelnor2: m is as the mail reader wrote it\n"},
+      {"editor saved, then ended by the hang-up",
+       1,
+       {"> a\n> b\nmine\nmore\n"},
+       {129},
+       {},
+       kExitOk,
+       "> a b\nmine more\n",
+       "velnor2: the editor env-editor was ended by signal 1; m keeps the text it saved\n"},
+      {"editor ended by the hang-up unsaved",
+       1,
+       {""},
+       {129},
+       {},
+       kExitFailure,
+       original,
+       "velnor2: the editor env-editor was ended by signal 1\n"
+       "velnor2: m is as the mail reader wrote it\n"},
+      {"editor saved and ended well while the wrapper was killed",
+       1,
+       {"> a\n> b\n> c\nme\n"},
+       {0},
+       {},
+       kExitOk,
+       "> a b c\nme\n",
+       ""},
+      {"stopped during the question: the save stands",
+       2,
+       {"> a\n> b\n> c\nme\n", "x\n"},
+       {},
+       {1},
+       kExitOk,
+       "> a b c\nme\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeEdit e;
+    e.io.files["m"] = original;
+    e.edits = c.edits;
+    e.statuses = c.statuses;
+    e.answers = c.answers;
+    e.stop_from_round = c.stop_from_round;
+    if (c.stop_from_round == 2) {
+      // The question returns, then the stop is told.
+      EditServices s = e.Services();
+      s.ask = [&e](std::int64_t, int) {
+        e.rounds = 2;
+        return e.answers.at(static_cast<size_t>(e.asked++));
+      };
+      EXPECT_EQ(RunEditMode({"m"}, {}, e.io, s), c.code);
+      EXPECT_EQ(e.asked, 1);
+    } else {
+      EXPECT_EQ(RunEditMode({"m"}, {}, e.io, e.Services()), c.code);
+      EXPECT_EQ(e.asked, 0);
+    }
+    EXPECT_EQ(e.io.files["m"], c.file);
+    EXPECT_EQ(e.io.files.size(), 1u);
+    EXPECT_EQ(e.io.error, c.error);
+  }
 }
 
 }  // namespace

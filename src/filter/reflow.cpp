@@ -350,9 +350,15 @@ class Reflower {
 
     const size_t lead = LeadingBlanks(text);
     const Shape inner = Classify(text.substr(lead));
-    if (para_open_ && quote == para_prefix_ && lead == para_hang_ && inner.kind == Kind::kPlain) {
-      para_.push_back(line);
-      return;
+    bool after_closing = false;
+    if (para_open_ && !para_sealed_ && quote == para_prefix_ && lead == para_hang_ &&
+        inner.kind == Kind::kPlain) {
+      if (!ClosesBefore(text.substr(lead))) {
+        para_.push_back(line);
+        return;
+      }
+      StandAlone();
+      after_closing = true;
     }
     const Shape shape = lead == 0 ? inner : Classify(text);
     Flush();
@@ -360,6 +366,8 @@ class Reflower {
       case Kind::kPlain:
       case Kind::kList:
         Open(line, prefix.length, shape);
+        // The name under a closing is a line of its own too.
+        para_sealed_ = after_closing && LoneName(text.substr(lead));
         return;
       case Kind::kSignature:
         if (prefix.depth == 0) own_signature_ = true;
@@ -423,8 +431,48 @@ class Reflower {
     return false;
   }
 
+  /// Whether the paragraph's last line is a greeting or closing ("Hi Ann,",
+  /// "Regards,", "Thanks:") that the words of the next line must not join:
+  /// it ends in "," or ":", takes at most half the margin, and the next line
+  /// starts with a capital letter. A line the margin broke is longer, and one
+  /// an earlier edit left short mid-sentence goes on in small letters, so
+  /// such a paragraph is still re-filled; the lines the rule keeps come out
+  /// as they stood, so a second run finds them again.
+  bool ClosesBefore(std::string_view next_words) const {
+    if (next_words.empty() || next_words[0] < 'A' || next_words[0] > 'Z') return false;
+    const std::string_view last = TrimRightBlanks(para_.back().text);
+    return !last.empty() && OneOf(last.back(), ",:") &&
+           2 * width_(last) <= static_cast<size_t>(para_margin_);
+  }
+
+  /// A name signing off: one to three words, each starting with a capital,
+  /// within half the margin.
+  bool LoneName(std::string_view words) const {
+    const std::string_view t = TrimRightBlanks(words);
+    int count = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == ' ' || (i > 0 && t[i - 1] != ' ')) continue;
+      if (t[i] < 'A' || t[i] > 'Z' || ++count > 3) return false;
+    }
+    return count > 0 && 2 * width_(para_.back().text) <= static_cast<size_t>(para_margin_);
+  }
+
+  /// Ends the open paragraph before its last line and puts that line out on
+  /// its own.
+  void StandAlone() {
+    if (para_.size() > 1) {
+      const Line last = para_.back();
+      para_.pop_back();
+      Flush();
+      const size_t prefix_length = para_prefix_.size();
+      Open(last, prefix_length, {Kind::kPlain, LeadingBlanks(last.text.substr(prefix_length))});
+    }
+    Flush();
+  }
+
   void Open(const Line& line, size_t prefix_length, const Shape& shape) {
     para_open_ = true;
+    para_sealed_ = false;
     para_prefix_ = line.text.substr(0, prefix_length);
     para_words_ = prefix_length + shape.words;
     para_hang_ = width_(line.text.substr(prefix_length, shape.words));
@@ -616,6 +664,7 @@ class Reflower {
   std::string_view patch_prefix_;
 
   bool para_open_ = false;
+  bool para_sealed_ = false;  ///< takes no more lines
   std::vector<Line> para_;
   std::string_view para_prefix_;
   size_t para_words_ = 0;  ///< bytes of the first line before its words
@@ -654,6 +703,18 @@ std::string QuoteLine(std::string_view text, const ReflowOptions& o, std::string
 
 }  // namespace
 
+size_t HeaderBlockSize(std::string_view input) {
+  if (!HeaderBlockAtTop(input)) return 0;
+  LineCursor cursor(input);
+  Line line;
+  size_t size = 0;
+  while (cursor.Next(line)) {
+    size = static_cast<size_t>(line.end.data() - input.data()) + line.end.size();
+    if (line.text.empty()) break;
+  }
+  return size;
+}
+
 std::string QuoteInitialsOf(std::string_view name) {
   Measure width(Utf8BeyondAscii(name));
   auto capital = [](std::string_view c) {
@@ -691,16 +752,12 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
     }
     std::string quoted;
     quoted.reserve(input.size() + input.size() / 8);
-    LineCursor cursor(input);
+    const size_t header = HeaderBlockSize(input);
+    quoted.append(input.substr(0, header));
+    LineCursor cursor(input.substr(header));
     Line line;
-    bool header = HeaderBlockAtTop(input);
     while (cursor.Next(line)) {
-      if (header) {
-        header = !line.text.empty();
-        quoted.append(line.text);
-      } else {
-        quoted.append(QuoteLine(line.text, options, initials, width));
-      }
+      quoted.append(QuoteLine(line.text, options, initials, width));
       quoted.append(line.end);
     }
     ReflowOptions plain = options;
@@ -713,15 +770,10 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
   Measure width(MeasuresColumns(input, options));
   std::string out;
   out.reserve(2 * kPiece);
-  LineCursor cursor(input);
+  const size_t header = HeaderBlockSize(input);
+  out.append(input.substr(0, header));
+  LineCursor cursor(input.substr(header));
   Line line;
-  if (HeaderBlockAtTop(input)) {
-    while (cursor.Next(line)) {
-      out.append(line.text);
-      out.append(line.end);
-      if (line.text.empty()) break;
-    }
-  }
   Reflower reflower(options, width, out);
   while (cursor.Next(line)) {
     reflower.Take(line);

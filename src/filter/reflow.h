@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ struct ReflowOptions {
 /// letters in capitals; a single word gives its first two characters.
 /// Characters are UTF-8 sequences where the name is valid UTF-8.
 std::string QuoteInitialsOf(std::string_view name);
+
+/// The bytes of the header block at the top of a draft ("Name: value"
+/// lines, one naming a known field such as From or Subject, up to and with
+/// the first empty line), 0 when it has none.
+size_t HeaderBlockSize(std::string_view input);
 
 /// Re-flows a mail or news draft, whole or in part: a header block at the top
 /// and the writer's own signature pass as they are; each paragraph (lines of

@@ -80,6 +80,23 @@ TEST(ReflowTest, Table) {
        "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n",
        "\xe6\x97\xa5\xe6\x9c\xac \xe6\x97\xa5\xe6\x9c\xac\n\xe6\x97\xa5\xe6\x9c\xac\n", 9},
       {"a>b is no quote", "a>b aaa\nccc\n", "a>b aaa ccc\n"},
+      {"soft breaks of format=flowed join; re-filled lines end without a blank",
+       "> aaa \n> bbb ccc ddd eee \n> fff\nggg \n-- \nsig\n",
+       "> aaa bbb ccc ddd\n> eee fff\nggg \n-- \nsig\n"},
+      // Short lines ending in "," or ":" before a capital: greetings and
+      // closings, and the name under a closing.
+      {"greeting and closing stand alone",
+       "Hi Ann,\nThanks for the mail. It\ncame.\nRegards,\nAnn Other\nP.S. one\nmore\n",
+       "Hi Ann,\nThanks for the mail.\nIt came.\nRegards,\nAnn Other\nP.S. one more\n"},
+      {"quoted closing too", "AB> Cheers:\nAB> Bob\nAB> Smith Jones\n",
+       "AB> Cheers:\nAB> Bob\nAB> Smith Jones\n", 30},
+      {"ragged line going on in small letters is joined", "one,\ntwo three,\nfour\n",
+       "one, two three, four\n"},
+      {"a line the margin broke is joined", "aaaa bbbb cccc,\nDdd\n", "aaaa bbbb cccc,\nDdd\n", 16},
+      {"a long line before a capital is joined", "aaaa bbbb cc,\nDdd\n", "aaaa bbbb cc, Ddd\n"},
+      {"more than a name under a closing joins", "Bye,\nAnn and\nBob\n", "Bye,\nAnn and Bob\n"},
+      {"in a list item, under its hang", "- aaa bbb ccc ddd\n  Note:\n  Eee fff\n  ggg\n",
+       "- aaa bbb ccc ddd\n  Note:\n  Eee fff ggg\n", 40},
   };
   for (const Case& c : cases) {
     ReflowOptions o = Narrow(c.margin, c.phazer);

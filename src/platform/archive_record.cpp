@@ -217,6 +217,9 @@ bool DropArchiveRecord(const std::string& path, ArchiveStore store, std::string*
 }
 
 void CarryArchiveRecord(const std::string& from, const std::string& to) {
+  // In the same folder the record is found by the identity it holds; one
+  // folder named alike twice needs no look at the disk to tell.
+  if (DirectoryOf(from) == DirectoryOf(to)) return;
   Records left;
   if (!ReadRecords(RecordFilePath(from), left, nullptr) || left.empty()) return;
   int errnum = 0;

@@ -120,6 +120,13 @@ class IgnoreInterrupts {
     sigaction(SIGQUIT, &ignore, &old_quit_);
   }
   ~IgnoreInterrupts() {
+    // Ignored again first: one that came while the program held its ending
+    // signals waits despite being ignored, and would end the program later.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, nullptr);
+    sigaction(SIGQUIT, &ignore, nullptr);
     sigaction(SIGINT, &old_int_, nullptr);
     sigaction(SIGQUIT, &old_quit_, nullptr);
   }

@@ -40,7 +40,10 @@ FolderLocks::~FolderLocks() {
 FolderLockResult FolderLocks::Hold(const std::vector<std::string>& folders,
                                    const std::function<void()>& on_wait) {
   std::vector<Lock> fresh;
-  for (const std::string& path : folders) {
+  for (auto it = folders.begin(); it != folders.end(); ++it) {
+    const std::string& path = *it;
+    // One path given twice is one folder: the first look at it serves.
+    if (std::find(folders.begin(), it, path) != it) continue;
     // A folder only: a FIFO under its name must not hold the run up.
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) continue;

@@ -47,8 +47,9 @@ bool ReadFolder(const std::string& dir, Take take) {
 /// The first entry of `dir`, in sorted order, that equals `name` without
 /// regard to case.
 std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_view name,
-                                            FolderIndex* index) {
-  if (index) return index->Find(dir, name);
+                                            FolderIndex* index,
+                                            std::optional<struct stat>* folder) {
+  if (index) return index->Find(dir, name, folder);
   std::optional<std::string> best;
   ReadFolder(dir, [&](std::string_view entry) {
     if (SameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
@@ -58,9 +59,11 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
 
 }  // namespace
 
-std::optional<std::string> FolderIndex::Find(const std::string& dir, std::string_view name) {
+std::optional<std::string> FolderIndex::Find(const std::string& dir, std::string_view name,
+                                             std::optional<struct stat>* folder_stat) {
   struct stat st {};
   if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return std::nullopt;
+  if (folder_stat) *folder_stat = st;
   const std::array<std::int64_t, 6> stamp = {
       static_cast<std::int64_t>(st.st_dev),         static_cast<std::int64_t>(st.st_ino),
       static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
@@ -119,12 +122,21 @@ std::string DosToHostName(std::string_view name, const DosDrives* drives) {
   return out;
 }
 
-std::string HostPath(std::string_view dos_name, FolderIndex* index, const DosDrives* drives) {
+std::string HostPath(std::string_view dos_name, FolderIndex* index, const DosDrives* drives,
+                     PathLook* look) {
+  if (look) *look = PathLook{};
   std::string path = DosToHostName(dos_name, drives);
-  if (path.empty() || Exists(path)) return path;
+  if (path.empty()) return path;
+  struct stat whole {};
+  if (lstat(path.c_str(), &whole) == 0) {
+    if (look) *look = PathLook{true, true, 0, whole, std::nullopt};
+    return path;
+  }
+  const int missing = errno;
 
   std::string out = path[0] == '/' ? "/" : "";
-  bool searching = true;  // false once a folder on the way is missing
+  bool searching = true;              // false once a folder on the way is missing
+  std::optional<struct stat> folder;  // of the whole path, searched for in vain
   size_t pos = 0;
   while (pos < path.size()) {
     size_t slash = path.find('/', pos);
@@ -135,14 +147,19 @@ std::string HostPath(std::string_view dos_name, FolderIndex* index, const DosDri
     std::string next = Join(out, part);
     // The whole path, as written, is known to be missing.
     if (searching && part != "." && part != ".." && (next == path || !Exists(next))) {
-      if (auto match = FindIgnoringCase(out, part, index))
+      std::optional<struct stat> searched;
+      if (auto match = FindIgnoringCase(out, part, index, &searched))
         next = Join(out, *match);
-      else
+      else {
+        if (next == path) folder = searched;
         searching = false;
+      }
     }
     out = std::move(next);
   }
   if (path.back() == '/' && (out.empty() || out.back() != '/')) out.push_back('/');
+  // Spelt as written, the path is the one found missing above.
+  if (look && out == path) *look = PathLook{true, false, missing, {}, folder};
   return out;
 }
 

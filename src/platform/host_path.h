@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/dos_drives.h"
 
 namespace velnor::platform {
@@ -32,7 +34,9 @@ class FolderIndex {
  public:
   /// The first entry of `dir`, in sorted order, that equals `name` without
   /// regard to case.
-  std::optional<std::string> Find(const std::string& dir, std::string_view name);
+  /// `folder`, where given, gets the folder's `stat` when it succeeded.
+  std::optional<std::string> Find(const std::string& dir, std::string_view name,
+                                  std::optional<struct stat>* folder = nullptr);
   void Forget() { folders_.clear(); }
 
  private:
@@ -43,13 +47,26 @@ class FolderIndex {
   std::vector<Folder> folders_;  // a run uses a handful of folders
 };
 
+/// What the `lstat` of a path found, kept so that the caller who asks about
+/// the same path next need not ask the system again.
+struct PathLook {
+  bool known = false;  ///< false: the path was not looked at as returned
+  bool exists = false;
+  int error = 0;  ///< the errno of a failed look
+  struct stat st {};
+  /// The `stat` of the folder of a missing path, where the search made one.
+  std::optional<struct stat> folder;
+};
+
 /// The host path a DOS name stands for. A component that does not exist as
 /// written takes the spelling of the first entry, in sorted order, that matches
 /// it without regard to case; a component with no match stays as written, so a
 /// new file gets the name the program gives it. Folders are read through
 /// `index` where one is given; drive letters stand for the folders of `drives`.
+/// `look`, where given, gets what the `lstat` of the returned path found when
+/// the search made one of it.
 std::string HostPath(std::string_view dos_name, FolderIndex* index = nullptr,
-                     const DosDrives* drives = nullptr);
+                     const DosDrives* drives = nullptr, PathLook* look = nullptr);
 
 /// The folder part of a DOS name up to its last separator, or its drive
 /// letter and colon ("SUB\" of "SUB\TM.MSG", "C:" of "C:TM.MSG"); empty

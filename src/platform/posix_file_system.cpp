@@ -96,11 +96,15 @@ struct Whereabouts {
   std::string name;  ///< the last part, when the file does not exist
 };
 
-/// Where the missing file at host `path` would be.
-std::optional<Whereabouts> LocateMissing(const std::string& path) {
+/// Where the missing file at host `path` would be; `look` may hold the
+/// `stat` of its folder already.
+std::optional<Whereabouts> LocateMissing(const std::string& path, const PathLook& look = {}) {
   struct stat st {};
   std::string base = BaseNameOf(path);
-  if (base.empty() || base == "." || base == ".." || stat(DirectoryOf(path).c_str(), &st) != 0)
+  if (base.empty() || base == "." || base == "..") return std::nullopt;
+  if (look.folder)
+    st = *look.folder;
+  else if (stat(DirectoryOf(path).c_str(), &st) != 0)
     return std::nullopt;
   return Whereabouts{false, st.st_dev, st.st_ino, base};
 }
@@ -108,8 +112,13 @@ std::optional<Whereabouts> LocateMissing(const std::string& path) {
 std::optional<Whereabouts> Locate(std::string_view name, FolderIndex& index,
                                   const DosDrives& drives) {
   if (Unusable(name) || IsNullDevice(name)) return std::nullopt;
-  std::string path = HostPath(name, &index, &drives);
+  PathLook look;
+  std::string path = HostPath(name, &index, &drives, &look);
   struct stat st {};
+  // A name that is no link leads to what its lstat found.
+  if (look.known && look.exists && !S_ISLNK(look.st.st_mode))
+    return Whereabouts{true, look.st.st_dev, look.st.st_ino, {}};
+  if (look.known && !look.exists) return LocateMissing(path, look);
   if (stat(path.c_str(), &st) == 0) return Whereabouts{true, st.st_dev, st.st_ino, {}};
   return LocateMissing(path);
 }
@@ -121,11 +130,20 @@ std::string KeyOf(const std::optional<Whereabouts>& where) {
   return key + "/" + Capitals(where->name);
 }
 
-/// What the name at host `path` is: `lstat`, and `stat` after it for a
-/// link, set `st` and their result (0 or -1 with errno).
-int LookAt(const std::string& path, struct stat* st, FileInfo* info) {
+/// What the name at host `path` is: `lstat` (or what `look` found of it),
+/// and `stat` after it for a link, set `st` and their result (0 or -1 with
+/// errno).
+int LookAt(const std::string& path, const PathLook& look, struct stat* st, FileInfo* info) {
   // The name itself first: a link is followed only when it is one.
-  int looked = lstat(path.c_str(), st);
+  int looked = 0;
+  if (!look.known) {
+    looked = lstat(path.c_str(), st);
+  } else if (look.exists) {
+    *st = look.st;
+  } else {
+    errno = look.error;
+    looked = -1;
+  }
   if (looked == 0 && S_ISLNK(st->st_mode)) {
     info->link = true;
     looked = stat(path.c_str(), st);
@@ -133,10 +151,10 @@ int LookAt(const std::string& path, struct stat* st, FileInfo* info) {
   return looked;
 }
 
-/// Fills `info` for the file `stat` found at host `path`.
-void Describe(const std::string& path, const struct stat& st, FileInfo* info) {
+/// Fills `info` for the file `stat` found at host `path`, as `me` sees it.
+void Describe(const std::string& path, const struct stat& st, uid_t me, FileInfo* info) {
   info->exists = true;
-  info->foreign = st.st_uid != geteuid();
+  info->foreign = st.st_uid != me;
   info->directory = S_ISDIR(st.st_mode);
   info->special = !info->directory && !S_ISREG(st.st_mode);
   info->read_only = access(path.c_str(), W_OK) != 0;
@@ -240,6 +258,8 @@ std::string StagingPath(std::string_view name, FolderIndex& index, const DosDriv
 }
 
 }  // namespace
+
+PosixFileSystem::PosixFileSystem(ArchiveStore store) : store_(store), effective_user_(geteuid()) {}
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenRead(std::string_view name, std::string* err) {
   return Open(name, OpenMode::kRead, index_, drives_, err);
@@ -451,24 +471,34 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   if (Unusable(a) || Unusable(b) || IsNullDevice(a) || IsNullDevice(b)) return true;
   // The folders, not what the names lead to: a rename replaces a link itself.
+  const std::string folder_a = DirectoryOf(Host(a));
+  const std::string folder_b = DirectoryOf(Host(b));
+  // One folder named alike twice is on one file system (or missing, which
+  // the rename itself will say).
+  if (folder_a == folder_b) return true;
   struct stat x {
   }, y{};
-  if (stat(DirectoryOf(Host(a)).c_str(), &x) != 0) return true;
-  if (stat(DirectoryOf(Host(b)).c_str(), &y) != 0) return true;
+  if (stat(folder_a.c_str(), &x) != 0) return true;
+  if (stat(folder_b.c_str(), &y) != 0) return true;
   return x.st_dev == y.st_dev;
 }
 
 bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
   if (Unusable(name) || IsNullDevice(name)) return true;
-  const std::string path = Host(name);
+  PathLook look;
+  const std::string path = Host(name, &look);
   const std::string folder = DirectoryOf(path);
   struct stat file {
   }, dir{};
+  if (look.known)
+    file = look.st;
+  else if (lstat(path.c_str(), &file) == 0)
+    look.exists = true;
   // Without the file, or the folder, the rename itself says why.
-  if (lstat(path.c_str(), &file) != 0 || stat(folder.c_str(), &dir) != 0) return true;
+  if (!look.exists || stat(folder.c_str(), &dir) != 0) return true;
   if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return FailWith(errno, err);
-  const uid_t me = geteuid();
+  const uid_t me = effective_user_;
   if ((dir.st_mode & S_ISVTX) != 0 && me != 0 && file.st_uid != me && dir.st_uid != me)
     return FailWith(EPERM, err);
   return true;
@@ -504,13 +534,14 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
     info.mode = 0666;
     return info;
   }
-  std::string path = Host(name);
+  PathLook look;
+  std::string path = Host(name, &look);
   struct stat st {};
-  if (LookAt(path, &st, &info) != 0) {
+  if (LookAt(path, look, &st, &info) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
     return info;
   }
-  Describe(path, st, &info);
+  Describe(path, st, effective_user_, &info);
   return info;
 }
 
@@ -518,17 +549,18 @@ FileInfo PosixFileSystem::StatWithKey(std::string_view name, std::string* key) {
   key->clear();
   if (Unusable(name) || IsNullDevice(name)) return Stat(name);
   FileInfo info;
-  const std::string path = Host(name);
+  PathLook look;
+  const std::string path = Host(name, &look);
   struct stat st {};
   // What the name leads to is what a stat finds: the file itself, or the one
   // a link leads to.
-  if (LookAt(path, &st, &info) != 0) {
+  if (LookAt(path, look, &st, &info) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
-    *key = KeyOf(LocateMissing(path));
+    *key = KeyOf(LocateMissing(path, look));
     return info;
   }
   *key = KeyOf(Whereabouts{true, st.st_dev, st.st_ino, {}});
-  Describe(path, st, &info);
+  Describe(path, st, effective_user_, &info);
   return info;
 }
 
@@ -605,12 +637,22 @@ void PosixFileSystem::HoldInterrupts(bool hold) {
 FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
                                                 const std::function<void()>& on_wait) {
   std::vector<std::string> folders;
+  // The current folder, asked once for all the names.
+  bool asked = false;
+  std::optional<std::string> here;
   for (const std::string& name : names) {
     if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
     // The folder of the name itself: a link is replaced there, not where it
     // leads. In full, so that a message can name it.
     const std::string folder = DirectoryOf(Host(name));
-    folders.push_back(folder == "." ? CurrentFolder().value_or(".") : FullPath(folder));
+    if (folder[0] != '/' && !asked) {
+      here = CurrentFolder();
+      asked = true;
+    }
+    if (folder[0] == '/' || !here)
+      folders.push_back(folder);
+    else
+      folders.push_back(folder == "." ? *here : *here + "/" + folder);
   }
   return locks_.Hold(folders, on_wait);
 }

@@ -29,7 +29,7 @@ struct PreparedCopy {
 /// emulated by recorded file identities.
 class PosixFileSystem final : public FileSystem {
  public:
-  explicit PosixFileSystem(ArchiveStore store = ArchiveStore::kAuto) : store_(store) {}
+  explicit PosixFileSystem(ArchiveStore store = ArchiveStore::kAuto);
   ~PosixFileSystem() override { DiscardPreparedCopy(); }
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
@@ -69,11 +69,15 @@ class PosixFileSystem final : public FileSystem {
                                  const std::function<void()>& on_wait) override;
 
  private:
-  std::string Host(std::string_view name) { return HostPath(name, &index_, &drives_); }
+  std::string Host(std::string_view name, PathLook* look = nullptr) {
+    return HostPath(name, &index_, &drives_, look);
+  }
   /// Removes a prepared copy that nothing took.
   void DiscardPreparedCopy();
 
   ArchiveStore store_;
+  /// The program's effective user, which it never changes: asked once.
+  unsigned effective_user_;
   std::optional<PreparedCopy> prepared_;
   FolderIndex index_;
   DosDrives drives_;

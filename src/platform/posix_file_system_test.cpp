@@ -147,6 +147,49 @@ TEST(PosixFileSystem, FolderIndexFollowsChangesToTheFolder) {
   EXPECT_EQ(fs.ExistingName("TM.BAK"), "Tm.Bak");
 }
 
+// What the search keeps of its lstat (and of a missing name's folder) is what
+// asking the system afresh about the path it returns finds.
+TEST(PosixFileSystem, TheLookKeptIsWhatTheSystemSays) {
+  ScratchDir dir;
+  ScratchDir::Put("Mail/tm.msg", "reply\r\n");
+  std::filesystem::create_directory("Mail/Sub");
+  std::filesystem::create_symlink("tm.msg", "Mail/soft.lnk");
+  std::filesystem::create_symlink("absent", "Mail/dangling");
+  FolderIndex index;
+  for (const char* name : {"Mail/tm.msg", "MAIL\\TM.MSG", "Mail/SOFT.LNK", "mail/dangling",
+                           "Mail/absent", "MAIL\\SUB\\NEW.TXT", "Mail/Sub/new.txt",
+                           "MISSING\\NEW.TXT", "Mail/tm.msg/x", "Mail/", "NEW.TXT"}) {
+    for (FolderIndex* with : {&index, static_cast<FolderIndex*>(nullptr)}) {
+      PathLook look;
+      const std::string path = HostPath(name, with, nullptr, &look);
+      if (!look.known) continue;
+      struct stat st {};
+      const int looked = lstat(path.c_str(), &st);
+      ASSERT_EQ(look.exists, looked == 0) << name;
+      if (looked == 0) {
+        EXPECT_EQ(std::tie(look.st.st_dev, look.st.st_ino, look.st.st_mode),
+                  std::tie(st.st_dev, st.st_ino, st.st_mode))
+            << name;
+        EXPECT_FALSE(look.folder) << name;
+        continue;
+      }
+      EXPECT_EQ(look.error, errno) << name;
+      if (!look.folder) continue;
+      struct stat folder {};
+      ASSERT_EQ(stat(DirectoryOf(path).c_str(), &folder), 0) << name;
+      EXPECT_EQ(std::tie(look.folder->st_dev, look.folder->st_ino),
+                std::tie(folder.st_dev, folder.st_ino))
+          << name;
+    }
+  }
+  // Found as written or as missing as written, the path was looked at.
+  PathLook look;
+  HostPath("Mail/tm.msg", &index, nullptr, &look);
+  EXPECT_TRUE(look.known && look.exists);
+  HostPath("Mail/Sub/NEW.TXT", &index, nullptr, &look);
+  EXPECT_TRUE(look.known && !look.exists && look.folder);
+}
+
 TEST(PosixFileSystem, WrittenAndRenamedFilesKeepAnExistingSpelling) {
   ScratchDir dir;
   ScratchDir::Put("tm.msg", "old\r\n");

@@ -152,6 +152,21 @@ bool HoldEndingSignals(bool hold) {
   return was;
 }
 
+int WaitingStopSignal() {
+  sigset_t waiting;
+  sigemptyset(&waiting);
+  if (sigpending(&waiting) != 0) return 0;
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+    if (sigismember(&waiting, sig) != 1) continue;
+    // Held, an ignored signal waits all the same (a hang-up under nohup),
+    // and goes when the hold ends: it asks for nothing.
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    return sig;
+  }
+  return 0;
+}
+
 void GuardTerminal(const termios& modes, std::string_view restore_sequence) {
   g_guard.terminal_taken = 0;
   Fence();

@@ -36,6 +36,11 @@ void ReleaseAllPaths();
 /// While held, the signals that would end the program (not those of a crash)
 /// wait; they take effect when the hold ends. Whether they were held before.
 bool HoldEndingSignals(bool hold);
+/// The signal held back that asks the program to stop (a hang-up, a request
+/// to terminate, an interrupt or quit from the keyboard), 0 while none waits:
+/// a program that holds them through a whole task can finish it in the way
+/// that leaves its files sound, and ends when the hold ends.
+int WaitingStopSignal();
 
 /// The terminal's modes and the bytes that put its screen back, used should a
 /// signal end the program, or the program exit, while the terminal is taken.

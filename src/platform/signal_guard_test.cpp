@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/fakes/scratch_dir.h"
 #include "platform/posix_file_system.h"
 
@@ -74,11 +75,59 @@ TEST(SignalGuard, HeldSignalWaitsUntilTheFilesAreInPlace) {
   EXPECT_FALSE(Exists("temp2"));
 }
 
+TEST(SignalGuard, StopSignalHeldIsToldAndEndsTheProgramWhenTheHoldEnds) {
+  ScratchDir dir;
+  int status = InChild([] {
+    InstallSignalGuard();
+    HoldEndingSignals(true);
+    if (WaitingStopSignal() != 0) return 1;
+    raise(SIGPIPE);  // waits too, but asks no one to stop
+    if (WaitingStopSignal() != 0) return 2;
+    raise(SIGHUP);
+    if (WaitingStopSignal() != SIGHUP) return 3;
+    ScratchDir::Put("finished", "yes");
+    HoldEndingSignals(false);
+    return 4;
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  EXPECT_EQ(ScratchDir::Get("finished"), "yes");
+}
+
+TEST(SignalGuard, KeyboardSignalWhileAChildRunsIsTheChildsAndAHangUpWaits) {
+  // The child signals the program that waits for it, as a terminal signals
+  // every program in it.
+  struct Case {
+    int sig;
+    int waiting_after;
+  };
+  for (Case c : {Case{SIGINT, 0}, Case{SIGQUIT, 0}, Case{SIGHUP, SIGHUP}, Case{SIGTERM, SIGTERM}}) {
+    SCOPED_TRACE(strsignal(c.sig));
+    int status = InChild([c] {
+      InstallSignalGuard();
+      HoldEndingSignals(true);
+      const std::string kill = "kill -" + std::to_string(c.sig) + " $PPID";
+      if (RunChild("/bin/sh", {"sh", "-c", kill}, {}, nullptr) != 0) return 1;
+      if (WaitingStopSignal() != c.waiting_after) return 2;
+      HoldEndingSignals(false);
+      return 0;
+    });
+    if (c.waiting_after == 0)
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    else
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+  }
+}
+
 TEST(SignalGuard, SignalIgnoredWhenTheProgramStartedStaysIgnored) {
   int status = InChild([] {
     signal(SIGHUP, SIG_IGN);
     InstallSignalGuard();
     raise(SIGHUP);
+    // Held, it waits, yet asks no one to stop, and goes with the hold.
+    HoldEndingSignals(true);
+    raise(SIGHUP);
+    if (WaitingStopSignal() != 0) return 1;
+    HoldEndingSignals(false);
     return 7;
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
