@@ -64,7 +64,6 @@ inline Quick QuickAt(const unsigned char* p, std::size_t left, const std::uint8_
 struct Run {
   std::size_t end = 0;  ///< a cluster's start
   bool full = false;    ///< the plain cluster at `end` would pass the limit
-  int next_width = 0;   ///< that cluster's columns, when `full`
 };
 
 /// Moves from a cluster's start over clusters that are each one plain
@@ -100,7 +99,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       if ((next.info & detail::kPlain) == 0) return {i};
     }
     const int w = cur.info & detail::kWidthBits;
-    if (width + static_cast<std::size_t>(w) > limit) return {i, true, w};
+    if (width + static_cast<std::size_t>(w) > limit) return {i, true};
     width += static_cast<std::size_t>(w);
     i = end;
     if (i == n) return {i};
