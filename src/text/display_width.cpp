@@ -159,58 +159,6 @@ Fit FitColumns(std::string_view text, std::size_t columns) {
   return Measure<1>(text, {columns})[0];
 }
 
-namespace {
-
-/// By byte: the columns a character it begins takes at most, as a
-/// well-formed one or as the broken bytes it may turn out to be (overlong
-/// forms and surrogates after E0, ED, F0 and F4), and the continuation bytes
-/// it asks for; 4 in `takes` marks a byte that begins nothing.
-struct BoundTable {
-  std::array<std::uint8_t, 256> columns{};
-  std::array<std::uint8_t, 256> takes{};
-  constexpr BoundTable() {
-    for (int b = 0; b < 256; ++b) {
-      const bool continuation = b >= 0x80 && b < 0xC0;
-      columns[b] = continuation ? 0 : 1;
-      if (b >= 0xC0 && b < 0xC2) takes[b] = 4;
-      if (b >= 0xC2 && b < 0xE0) takes[b] = 1;
-      if (b >= 0xE0 && b < 0xF0) {
-        takes[b] = 2;
-        columns[b] = b == 0xE0 || b == 0xED ? 3 : 2;
-      }
-      if (b >= 0xF0 && b < 0xF5) {
-        takes[b] = 3;
-        columns[b] = b == 0xF0 || b == 0xF4 ? 4 : 2;
-      }
-      if (b >= 0xF5) takes[b] = 4;
-    }
-  }
-};
-constexpr BoundTable kBound;
-
-}  // namespace
-
-std::optional<std::size_t> WidthBound(std::string_view text, std::size_t stop) {
-  std::size_t columns = 0;
-  unsigned wrong = 0;
-  // What the last three bytes ask of the bytes after them.
-  unsigned t1 = 0, t2 = 0, t3 = 0;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    const unsigned continuation = (b & 0xC0) == 0x80;
-    const unsigned expected = (t1 >= 1) | (t2 >= 2) | (t3 >= 3);
-    wrong |= (continuation ^ expected) | (kBound.takes[b] >> 2);
-    columns += kBound.columns[b];
-    t3 = t2;
-    t2 = t1;
-    t1 = kBound.takes[b];
-    if (columns > stop) return std::nullopt;
-  }
-  wrong |= (t1 >= 1) | (t2 >= 2) | (t3 >= 3);
-  if (wrong) return std::nullopt;
-  return columns;
-}
-
 std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns) {
   return Measure<3>(text, {columns < 2 ? 0 : columns - 2, columns < 1 ? 0 : columns - 1, columns});
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "text/grapheme.h"
-#include "text/utf8.h"
 
 namespace velnor::text {
 namespace {
@@ -131,15 +130,6 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
       state = state * 1664525u + 1013904223u;
       text += pieces[(state >> 8) % std::size(pieces)];
     }
-    // The bound, where there is one, is never narrower than the text.
-    const std::optional<std::size_t> bound = WidthBound(text, std::string_view::npos);
-    if (bound) {
-      EXPECT_GE(*bound, TextWidth(text)) << text;
-    }
-    // Well-formed text always has one.
-    if (IsValidUtf8(text)) {
-      EXPECT_TRUE(bound.has_value()) << text;
-    }
     // The fits, cluster by cluster on their own: the longest start that fits.
     auto reference = [&text](std::size_t columns) {
       Fit fit;
@@ -167,27 +157,6 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
       }
     }
   }
-}
-
-TEST(DisplayWidthTest, TheBoundOfWellFormedTextIsItsWidthBarringMarksAndJoins) {
-  const struct {
-    std::string text;
-    std::optional<std::size_t> bound;
-  } cases[] = {
-      {"Gr\xC3\xBC\xC3\x9F"
-       "e",
-       5},                              // Grüße: exact
-      {"\xE4\xB8\xAD\xE6\x96\x87", 4},  // 中文: exact
-      {"e\xCC\x81", 2},                 // a mark counts, so more
-      {"\xF0\x9F\x98\x80", 4},          // F0 may lead an overlong form
-      {"\xE2\x82\xAC", 2},              // €, one column, counted two
-      {"a\x80", std::nullopt},          // a stray continuation byte
-      {"\xC3", std::nullopt},           // cut short
-      {"\xC3\xBC\xBC", std::nullopt},   // one continuation too many
-      {"\xFF", std::nullopt},           // begins nothing
-  };
-  for (const auto& c : cases) EXPECT_EQ(WidthBound(c.text, 99), c.bound) << c.text;
-  EXPECT_EQ(WidthBound("abcdef", 3), std::nullopt);  // past the stop
 }
 
 TEST(DisplayWidthTest, WidthGrowsLinearlyWithLongLines) {
