@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/grapheme.h"
+#include "text/utf8.h"
 
 namespace velnor::text {
 namespace {
@@ -16,6 +17,19 @@ std::vector<std::string_view> ClustersOf(std::string_view text) {
   std::vector<std::string_view> out;
   for (std::string_view cluster : Clusters(text)) out.push_back(cluster);
   return out;
+}
+
+// The longest start of a text that fits, found cluster by cluster on their own.
+Fit GreedyFit(std::string_view text, std::size_t columns) {
+  Fit fit;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = ClusterEnd(text, at);
+    const auto width = static_cast<std::size_t>(ClusterWidth(text.substr(at, end - at)));
+    if (fit.width + width > columns) break;
+    fit = {end, fit.width + width};
+    at = end;
+  }
+  return fit;
 }
 
 TEST(DisplayWidthTest, ClustersAndTheirColumns) {
@@ -130,18 +144,7 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
       state = state * 1664525u + 1013904223u;
       text += pieces[(state >> 8) % std::size(pieces)];
     }
-    // The fits, cluster by cluster on their own: the longest start that fits.
-    auto reference = [&text](std::size_t columns) {
-      Fit fit;
-      for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = ClusterEnd(text, at);
-        const auto width = static_cast<std::size_t>(ClusterWidth(text.substr(at, end - at)));
-        if (fit.width + width > columns) break;
-        fit = {end, fit.width + width};
-        at = end;
-      }
-      return fit;
-    };
+    auto reference = [&text](std::size_t columns) { return GreedyFit(text, columns); };
     EXPECT_EQ(TextWidth(text), reference(std::string_view::npos).width) << text;
     for (std::size_t columns : {0u, 1u, 2u, 3u, 5u, 8u, 11u, 17u, 40u}) {
       EXPECT_EQ(FitColumns(text, columns), reference(columns)) << text << " in " << columns;
@@ -156,6 +159,54 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
         EXPECT_EQ(four[2], fits[2]) << text;
       }
     }
+  }
+}
+
+// Long runs of letters are measured sixteen bytes at a time; where a
+// character, a cluster or CR LF lies across the edge of such a chunk, or
+// something that is not plain lies in it, the fits stay those found cluster
+// by cluster.
+TEST(DisplayWidthTest, FitsAcrossChunksOfSixteenBytes) {
+  const std::string a15 = "abcdefghijklmno";  // fifteen bytes
+  const std::string yo8 = "\xD1\x91\xD1\x91\xD1\x91\xD1\x91\xD1\x91\xD1\x91\xD1\x91\xD1\x91";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t width;
+  } cases[] = {
+      {"a letter across bytes 15 and 16", a15 + "\xC3\xBC" + a15, 31},
+      {"a mark right after sixteen bytes", yo8 + "\xCC\x81" + a15, 23},
+      {"a mark right after fifteen bytes", a15 + "\xCC\x81" + a15, 30},
+      {"a mark on the last letter of a chunk", "a" + yo8 + "\xCC\x81" + a15, 24},
+      {"CR LF across bytes 15 and 16", a15 + "\r\n" + a15, 31},
+      {"CR LF inside a chunk", "abc\r\n" + a15 + a15, 34},
+      {"an ideograph across bytes 15 to 17", "abcdefghijklmn" + std::string("\xE4\xB8\xAD") + a15,
+       31},
+      {"an ideograph across bytes 16 to 18", a15 + "\xE6\x96\x87" + a15, 32},
+      {"a copyright sign among letters",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xC2\xA9 " +
+           yo8 + a15,
+       31},
+      {"a hexagram among ideographs", "\xE4\xB8\xAD\xE4\xB7\x80\xE4\xB8\xAD\xE4\xB8\xAD" + a15, 22},
+      {"a letter cut at byte 15", a15 + "\xC3" + a15, 31},
+      {"an ideograph cut at byte 16", a15 + "\xE4\xB8" + a15, 32},
+      {"a stray continuation byte", yo8.substr(1) + a15 + a15, 38},
+      {"Greek, Cyrillic and Armenian", "\xCE\xB1\xCF\x89\xD0\x96\xD3\x98\xD5\xA1" + yo8 + a15, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TextWidth(c.text), c.width);
+    for (std::size_t columns = 0; columns <= c.width + 1; ++columns)
+      EXPECT_EQ(FitColumns(c.text, columns), GreedyFit(c.text, columns)) << columns;
+  }
+  // Every character of the plane, at each place in a chunk, before and after letters.
+  for (char32_t ch = 0; ch < 0x10000; ++ch) {
+    std::string text = std::string("bcdefghijklmnopq").substr(0, ch % 17);
+    AppendUtf8(text, ch);
+    text += yo8;
+    EXPECT_EQ(TextWidth(text), GreedyFit(text, std::string_view::npos).width)
+        << static_cast<std::uint32_t>(ch);
   }
 }
 
