@@ -1,6 +1,7 @@
 #include "engine/line_writer.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/text.h"
 
@@ -24,15 +25,20 @@ void LineWriter::Blank() {
 }
 
 /// One output line made of the prefix, the indentation and the text, without
-/// trailing blanks.
+/// trailing blanks. It is put together in a scratch buffer that only grows, so
+/// that the usual line costs three copies and no allocation.
 void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::string_view text,
                                  bool rejected) {
-  std::string& out = out_;
-  out.assign(prefix);
-  if (indent > 0) out.append(static_cast<size_t>(indent), kBlank);
-  out.append(text);
-  out.resize(TrimRightView(out).size());
-  sink_.Emit(out, rejected);
+  const size_t blanks = indent > 0 ? static_cast<size_t>(indent) : 0;
+  const size_t size = prefix.size() + blanks + text.size();
+  if (out_.size() < size) out_.resize(size);
+  char* at = out_.data();
+  if (!prefix.empty()) std::memcpy(at, prefix.data(), prefix.size());
+  at += prefix.size();
+  std::memset(at, kBlank, blanks);
+  at += blanks;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  sink_.Emit(TrimRightView(std::string_view(out_.data(), size)), rejected);
 }
 
 /// Writes one line from `buffer[start..]` and returns where the rest begins.
