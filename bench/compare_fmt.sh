@@ -10,6 +10,8 @@
 #     floor on tmpfs;
 #   - velnor2 --filter on the 20 MB reply as a draft (file to standard output,
 #     on tmpfs): at least the whole processing run's throughput;
+#   - the 20 MB reply in UTF-8 (Charset: UTF-8): at most 1.5 times the whole
+#     run on the code page 437 one, on tmpfs;
 # and, for memory, a single 5 MB line and a 200 MB reply, whose resident
 # memory must not grow with the input.
 #
@@ -59,7 +61,7 @@ done
 fresh_run() {
   rm -rf "$1/run" && mkdir "$1/run"
   cp "$2" "$1/run/TM.MSG"
-  printf '%s' "$config" >"$1/run/VELNOR.CFG"
+  printf '%s%s' "$config" "${extra_config:-}" >"$1/run/VELNOR.CFG"
   sync -f "$1/run/TM.MSG"
 }
 
@@ -139,6 +141,24 @@ filter_vs_run() {
       f * 1000, v * 1000, v / f, verdict }'
 }
 
+# utf8_vs_cp437 TURNS: the whole run on the 20 MB UTF-8 reply (Charset:
+# UTF-8, measured by columns) beside the code page 437 one of the same size,
+# taking turns on tmpfs.
+utf8_vs_cp437() {
+  local turns=$1 place=${places[0]} t
+  declare -A best=()
+  for _ in $(seq "$turns"); do
+    t=$(timed "$place" velnor "$inputs/corpus-20MB")
+    if [ -z "${best[cp437]:-}" ] || awk "BEGIN{exit !($t < ${best[cp437]})}"; then best[cp437]=$t; fi
+    t=$(extra_config=$'Charset: UTF-8\r\n' timed "$place" velnor "$inputs/utf8-20MB")
+    if [ -z "${best[utf8]:-}" ] || awk "BEGIN{exit !($t < ${best[utf8]})}"; then best[utf8]=$t; fi
+  done
+  awk -v c="${best[cp437]}" -v u="${best[utf8]}" 'BEGIN{
+    verdict = u / c <= 1.5 ? "met" : "NOT MET";
+    printf "UTF-8, 20 MB      tmpfs       UTF-8 %8.2f ms  code page 437 %8.2f ms   %.2fx   goal <= 1.5x: %s\n",
+      u * 1000, c * 1000, u / c, verdict }'
+}
+
 # The resident memory of one velnor2 run, in KB.
 resident() {
   fresh_run "${places[0]}" "$1"
@@ -151,6 +171,7 @@ resident() {
 "$bin_dir/engine_bench" --write-long-words "$inputs/long-words-20MB" 20
 "$bin_dir/engine_bench" --write-reply "$inputs/corpus-64KB" 0.0625
 "$bin_dir/engine_bench" --write-long-words "$inputs/long-words-64KB" 0.0625
+"$bin_dir/engine_bench" --write-utf8-reply "$inputs/utf8-20MB" 20
 echo "$(nproc) CPUs, $(uname -sr); best of $runs turns (20 MB) and $small_runs turns (64 KB)"
 echo "goals: 20 MB <= 2.0x floor on tmpfs, <= 1.3x on the disk, >= 3x fmt's throughput on tmpfs; 64 KB <= 1.5x floor on tmpfs; --filter >= the run's throughput"
 for index in 0 1; do
@@ -163,6 +184,7 @@ for index in 0 1; do
 done
 
 filter_vs_run "$inputs/corpus-20MB" "$runs"
+utf8_vs_cp437 "$runs"
 
 "$bin_dir/engine_bench" --write-line "$inputs/line" 5
 /usr/bin/time -f '%M' -o "${places[0]}/time.txt" "$bin_dir/velnor2" --filter "$inputs/corpus-20MB" \

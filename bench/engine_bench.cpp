@@ -112,11 +112,11 @@ std::string RealisticReply(std::size_t bytes, Vocabulary vocabulary = kShort) {
   return out;
 }
 
-std::string SingleLine(std::size_t bytes) {
+std::string SingleLine(std::size_t bytes, Vocabulary vocabulary = kShort) {
   Lcg rng;
   std::string line;
   line.reserve(bytes + 16);
-  while (line.size() < bytes) line += Words(rng, 60) + " ";
+  while (line.size() < bytes) line += Words(rng, 60, vocabulary) + " ";
   return line + "\r\n";
 }
 
@@ -223,6 +223,12 @@ void BM_SingleLine5MB(benchmark::State& state) {
   RunOver(state, SingleLine(5u << 20));
 }
 BENCHMARK(BM_SingleLine5MB)->Unit(benchmark::kMillisecond);
+
+/// The same line in UTF-8: its cost grows with its length alone too.
+void BM_SingleLineUtf8_5MB(benchmark::State& state) {
+  RunOver(state, SingleLine(5u << 20, kUtf8), velnor::text::Charset::kUtf8);
+}
+BENCHMARK(BM_SingleLineUtf8_5MB)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> LinesOf(const std::string& reply) {
   std::vector<std::string> lines;

@@ -6,6 +6,9 @@
 #include "config/configuration_file.h"
 #include "config/defaults.h"
 #include "postedit/quote_check.h"
+#include "text/chrs_kludge.h"
+#include "text/transcode.h"
+#include "text/utf8.h"
 
 namespace velnor {
 
@@ -68,6 +71,9 @@ std::string StreamModesHelp() {
          "      --look N        quote marks start within N characters (default 6)\n"
          "      --style STYLE   usenet or fido: how --quote marks lines (default fido)\n"
          "      --quote NAME    quote the whole input as a message by NAME\n"
+         "      --charset SET   the draft's set: UTF-8, CP437, CP850, CP866, KOI8-R,\n"
+         "                      LATIN-1 or AUTO (its CHRS line) (default: Charset of\n"
+         "                      VELNOR.CFG; else UTF-8 if it all is, else bytes)\n"
          "      --editor CMD    the editor for --edit (default $VISUAL, $EDITOR, vi)\n"
          "  -h, --help          show this text and end\n"
          "\n"
@@ -90,6 +96,10 @@ bool ParseStreamRequest(const std::vector<std::string>& args, const std::optiona
   o.phazer = std::max(s.Phazer, 0);
   request.max_quote = s.MaxQuote;
   request.post_scan = s.PostScan;
+  // The default set says nothing of a draft: its bytes are the guide then.
+  if (const auto set = text::ParseCharsetSetting(s.Charset);
+      set && (set->automatic || set->charset != text::Charset::kCp437))
+    request.charset = set;
 
   bool have_file = false;
   bool options_done = false;
@@ -128,7 +138,7 @@ bool ParseStreamRequest(const std::vector<std::string>& args, const std::optiona
     }
     const bool known = name == "-w" || name == "--margin" || name == "--phazer" ||
                        name == "--look" || name == "--style" || name == "--quote" ||
-                       (edit && name == "--editor");
+                       name == "--charset" || (edit && name == "--editor");
     if (!known) {
       err = "unknown option " + arg;
       return false;
@@ -159,6 +169,16 @@ bool ParseStreamRequest(const std::vector<std::string>& args, const std::optiona
     } else if (name == "--quote") {
       o.quote = true;
       o.quote_name = *value;
+    } else if (name == "--charset") {
+      request.charset = text::ParseCharsetSetting(*value);
+      if (!request.charset) {
+        err = "--charset takes AUTO or one of the sets";
+        for (const text::Charset set : text::kCharsets)
+          err += std::string(set == text::kCharsets.front() ? " " : ", ") +
+                 std::string(text::CharsetName(set));
+        err += ", not " + *value;
+        return false;
+      }
     } else {
       request.editor = *value;
     }
@@ -168,6 +188,25 @@ bool ParseStreamRequest(const std::vector<std::string>& args, const std::optiona
     return false;
   }
   return true;
+}
+
+void SettleDraftCharset(StreamRequest& request, std::string_view draft) {
+  ReflowOptions& o = request.reflow;
+  if (!request.charset) return;
+  if (!request.charset->automatic) {
+    o.charset = request.charset->charset;
+  } else {
+    for (size_t pos = 0; pos < draft.size() && !o.charset;) {
+      const size_t end = std::min(draft.find('\n', pos), draft.size());
+      if (const auto kludge = text::ReadChrsKludge(draft.substr(pos, end - pos)); kludge)
+        o.charset = kludge->charset;
+      pos = end + 1;
+    }
+  }
+  // A name from the command line comes in the terminal's UTF-8.
+  if (o.charset && text::IsEightBit(*o.charset) && text::IsValidUtf8(o.quote_name) &&
+      !text::IsAscii(o.quote_name))
+    o.quote_name = text::EncodeText(o.quote_name, *o.charset).bytes;
 }
 
 int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& config,
@@ -206,6 +245,7 @@ int RunFilterMode(const std::vector<std::string>& args, const StreamConfig& conf
   if (code != 0) {
     written = io.WriteOut(input, &err);
   } else {
+    SettleDraftCharset(request, input);
     ReflowTo(input, request.reflow,
              [&](std::string_view piece) { written = written && io.WriteOut(piece, &err); });
   }
@@ -259,6 +299,8 @@ int RunEditMode(const std::vector<std::string>& args, const StreamConfig& config
     Complain(io, path + ": holds NUL bytes, which no text has; it is left as it was");
     return kExitFailure;
   }
+
+  SettleDraftCharset(request, original);
 
   // The original stays beside the file until the end, so that a run that
   // stops anywhere can put it back.

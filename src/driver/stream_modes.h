@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "filter/reflow.h"
 #include "platform/stream_files.h"
+#include "text/charset.h"
 
 namespace velnor {
 
@@ -34,7 +35,15 @@ struct StreamRequest {
   int max_quote = 50;
   bool post_scan = true;
   bool help = false;
+  /// The draft's set from `Charset` (other than the default CP437) or
+  /// --charset; none leaves the guess from its bytes (see ReflowOptions).
+  std::optional<text::CharsetSetting> charset;
 };
+
+/// Puts the request's set into its re-flow options: AUTO takes the set of
+/// the draft's first CHRS kludge line (none found keeps the guess). A name
+/// to quote given in UTF-8 is written in an 8-bit draft's own set.
+void SettleDraftCharset(StreamRequest& request, std::string_view draft);
 
 /// The request from the settings (the file's, else the first-run defaults
 /// with a look-ahead that finds initials written after a blank) and then the

@@ -90,6 +90,62 @@ TEST(StreamModesTest, FilterWritesTheReflowedDraft) {
   EXPECT_EQ(file.out, "a b\n");
 }
 
+TEST(StreamModesTest, FilterMeasuresTheDraftInItsSet) {
+  // Two Cyrillic words take 4 columns each in UTF-8, 8 bytes as bytes.
+  const std::string cyrillic = "\xD0\xB9\xD0\xB9";
+  const std::string draft = "ab\n" + cyrillic + "\n" + cyrillic + "\n";
+  const std::string broken = "ab\xFF\n" + cyrillic + "\n" + cyrillic + "\n";
+  const std::string kludge =
+      "\x01"
+      "CHRS: UTF-8 4\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string config_charset;  ///< Charset of VELNOR.CFG
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      // By default valid UTF-8 is measured in columns, anything else in bytes.
+      {{}, "CP437", draft, "ab " + cyrillic + " " + cyrillic + "\n"},
+      {{}, "CP437", broken, "ab\xFF " + cyrillic + "\n" + cyrillic + "\n"},
+      // A set named says how to read it.
+      {{"--charset", "CP437"}, "CP437", draft, "ab " + cyrillic + "\n" + cyrillic + "\n"},
+      {{"--charset=utf-8"}, "CP437", broken, "ab\xFF " + cyrillic + " " + cyrillic + "\n"},
+      {{}, "UTF-8", broken, "ab\xFF " + cyrillic + " " + cyrillic + "\n"},
+      {{}, "KOI8-R", draft, "ab " + cyrillic + "\n" + cyrillic + "\n"},
+      // AUTO follows the draft's CHRS line, and without one guesses.
+      {{}, "AUTO", kludge + broken, kludge + "ab\xFF " + cyrillic + " " + cyrillic + "\n"},
+      {{"--charset", "AUTO"}, "CP437", broken, "ab\xFF " + cyrillic + "\n" + cyrillic + "\n"},
+  };
+  for (const Case& c : cases) {
+    StreamConfig config;
+    config.settings.emplace();
+    config.settings->Margin = 10;
+    config.settings->TemplateMargin = 10;
+    config.settings->Charset = c.config_charset;
+    platform::MemoryStreamFiles io;
+    io.in = c.in;
+    EXPECT_EQ(RunFilterMode(c.args, config, io), 0) << io.error;
+    EXPECT_EQ(io.out, c.out) << c.config_charset << " " << c.in;
+  }
+
+  // A name to quote, typed in UTF-8, gives initials in the draft's set.
+  platform::MemoryStreamFiles io;
+  io.in = "text\n";
+  EXPECT_EQ(RunFilterMode({"--charset", "CP866", "--quote",
+                           "\xD0\xAE\xD1\x80\xD0\xB8\xD0\xB9 "
+                           "\xD0\x9C\xD0\xB5\xD0\xBB\xD1\x8C"},
+                          {}, io),
+            0);
+  EXPECT_EQ(io.out, "\x9E\x8C> text\n");
+
+  StreamRequest r;
+  std::string err;
+  EXPECT_FALSE(ParseStreamRequest({"--charset", "UTF-16"}, std::nullopt, false, r, err));
+  EXPECT_EQ(err,
+            "--charset takes AUTO or one of the sets CP437, UTF-8, CP850, CP866, KOI8-R, LATIN-1, "
+            "not UTF-16");
+}
+
 TEST(StreamModesTest, FailuresCopyTheInputUnchanged) {
   const std::string draft = "a\r\nb\n";
   struct Failure {
@@ -136,7 +192,8 @@ TEST(StreamModesTest, FailuresCopyTheInputUnchanged) {
 TEST(StreamModesTest, FilterHelpListsTheOptions) {
   platform::MemoryStreamFiles io;
   EXPECT_EQ(RunFilterMode({"--help"}, {}, io), 0);
-  for (const char* option : {"--margin", "--phazer", "--look", "--style", "--quote", "--editor"})
+  for (const char* option :
+       {"--margin", "--phazer", "--look", "--style", "--quote", "--charset", "--editor"})
     EXPECT_NE(io.out.find(option), std::string::npos) << option;
 }
 

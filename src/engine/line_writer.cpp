@@ -1,5 +1,6 @@
 #include "engine/line_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -46,10 +47,21 @@ void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::strin
 /// several lines keep the offset and compact once.
 size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
                             std::string_view prefix, bool rejected, int indent) {
+  return *Emit(buffer, start, margin, prefix, rejected, indent, std::nullopt);
+}
+
+std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, int margin,
+                                       std::string_view prefix, bool rejected, int indent,
+                                       std::optional<size_t> wider_than) {
   long long width =
       static_cast<long long>(margin) - static_cast<long long>(text_.Width(prefix)) - indent;
   std::string_view text = TrimLeftView(buffer.substr(start));
   size_t at = buffer.size() - text.size();
+  // Text that starts with blanks is measured with them on its own: a blank
+  // and the marks after it are one cluster.
+  const bool measure_once = wider_than && width >= 2 && at == start && !text.empty();
+  if (wider_than && !measure_once && !text_.Wider(buffer.substr(start), *wider_than))
+    return std::nullopt;
 
   if (text.empty()) {
     Blank();
@@ -66,7 +78,14 @@ size_t LineWriter::EmitFrom(std::string_view buffer, size_t start, int margin,
     // among the first W + 1 columns. A lone blank is an empty word that
     // fits, so runs of blanks inside a line are kept.
     // The bytes of W - 1, W and W + 1 columns.
-    const std::array<size_t, 3> fit = text_.FitUpTo(text, w + 1);
+    std::array<size_t, 4> fit{};
+    if (measure_once) {
+      fit = text_.FitUpTo(text, w + 1, *wider_than);
+    } else {
+      const std::array<size_t, 3> three = text_.FitUpTo(text, w + 1);
+      std::copy(three.begin(), three.end(), fit.begin());
+    }
+    if (measure_once && fit[3] == text.size()) return std::nullopt;
     size_t last = text.substr(0, fit[2]).rfind(kBlank);
     // A word of exactly W columns at the front is split (or cut) too,
     // although it would fit: the first W columns hold no blank.
@@ -130,8 +149,11 @@ void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix,
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
   const size_t columns = margin < 0 ? 0 : static_cast<size_t>(margin);
-  while (at < buffer.size() && text_.Wider(std::string_view(buffer).substr(at), columns))
-    at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
+  while (at < buffer.size()) {
+    const std::optional<size_t> next = Emit(buffer, at, margin, prefix, rejected, indent, columns);
+    if (!next) break;
+    at = *next;
+  }
   buffer.erase(0, at);
   ReleaseIfHuge(buffer);
 }

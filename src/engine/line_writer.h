@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ class LineWriter {
   void Blank();
 
  private:
+  /// `EmitFrom`; with `wider_than`, only when `buffer[start..]` is wider
+  /// than that many columns, found in the same look at the text that cuts
+  /// the line (nothing otherwise).
+  std::optional<size_t> Emit(std::string_view buffer, size_t start, int margin,
+                             std::string_view prefix, bool rejected, int indent,
+                             std::optional<size_t> wider_than);
   void WriteOutputLine(std::string_view prefix, int indent, std::string_view text, bool rejected);
 
   LineSink& sink_;

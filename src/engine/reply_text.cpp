@@ -57,11 +57,23 @@ std::array<std::size_t, 3> ReplyText::FitUpTo(std::string_view s, std::size_t co
   if (!utf8_ || s.size() <= below(2))
     return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
             std::min(s.size(), columns)};
-  // Most lines are shorter than the line they go to: told by their bytes.
-  if (const std::optional<std::size_t> bound = text::WidthBound(s, below(2)); bound)
-    return {s.size(), s.size(), s.size()};
   const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes};
+}
+
+std::array<std::size_t, 4> ReplyText::FitUpTo(std::string_view s, std::size_t columns,
+                                              std::size_t also) const {
+  if (!utf8_ || also < columns) {
+    const std::array<std::size_t, 3> fits = FitUpTo(s, columns);
+    const std::size_t fourth = also + 1 == columns   ? fits[1]
+                               : also + 2 == columns ? fits[0]
+                                                     : Fit(s, also);
+    return {fits[0], fits[1], fits[2], fourth};
+  }
+  if (s.size() <= also && s.size() <= (columns < 2 ? 0 : columns - 2))
+    return {s.size(), s.size(), s.size(), s.size()};
+  const std::array<text::Fit, 4> fits = text::FitColumnsUpTo(s, columns, also);
+  return {fits[0].bytes, fits[1].bytes, fits[2].bytes, fits[3].bytes};
 }
 
 std::size_t ReplyText::FirstEnd(std::string_view s) const {

@@ -30,6 +30,9 @@ class ReplyText {
   std::size_t Fit(std::string_view s, std::size_t columns) const;
   /// `Fit` for `columns` - 2, `columns` - 1 and `columns`, in one look.
   std::array<std::size_t, 3> FitUpTo(std::string_view s, std::size_t columns) const;
+  /// The same and, fourth, `Fit` for `also`.
+  std::array<std::size_t, 4> FitUpTo(std::string_view s, std::size_t columns,
+                                     std::size_t also) const;
   /// Whether `s` is wider than `columns`; it looks no further than that.
   bool Wider(std::string_view s, std::size_t columns) const { return Fit(s, columns) < s.size(); }
   /// The end of the first character of a text that is not empty.

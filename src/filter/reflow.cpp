@@ -87,6 +87,11 @@ bool Utf8BeyondAscii(std::string_view s) {
   return beyond;
 }
 
+/// Whether the draft is measured in display columns (UTF-8) or bytes.
+bool MeasuresColumns(std::string_view input, const ReflowOptions& options) {
+  return options.charset ? *options.charset == text::Charset::kUtf8 : Utf8BeyondAscii(input);
+}
+
 /// Width in columns: where the whole input is UTF-8, as a terminal shows its
 /// grapheme clusters (two for East Asian wide ones, none for combining
 /// marks); otherwise every byte is a column (ASCII, code page 437, Latin-1).
@@ -739,7 +744,7 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
               const std::function<void(std::string_view)>& write) {
   if (options.quote) {
     // Quoted first, line by line, then re-flowed as any draft.
-    Measure width(Utf8BeyondAscii(input));
+    Measure width(MeasuresColumns(input, options));
     std::string initials;
     if (options.style == QuoteStyle::kFido) {
       initials = QuoteInitialsOf(options.quote_name);
@@ -762,7 +767,7 @@ void ReflowTo(std::string_view input, const ReflowOptions& options,
 
   // Written in pieces, so that the output never has to be held whole.
   constexpr size_t kPiece = 1 << 16;
-  Measure width(Utf8BeyondAscii(input));
+  Measure width(MeasuresColumns(input, options));
   std::string out;
   out.reserve(2 * kPiece);
   const size_t header = HeaderBlockSize(input);

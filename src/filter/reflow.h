@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "text/charset.h"
 
 namespace velnor {
 
@@ -26,6 +29,10 @@ struct ReflowOptions {
   /// named author (empty: no quoting).
   std::string quote_name;
   bool quote = false;
+  /// The draft's set: UTF-8 is measured in display columns, an 8-bit set a
+  /// byte to a column. None: UTF-8 when the whole draft is valid UTF-8 with
+  /// something beyond ASCII, else bytes.
+  std::optional<text::Charset> charset;
 };
 
 /// The initials a quote by `name` carries: the first character of each word,

@@ -3,9 +3,11 @@
 #include "platform/cp437.h"
 #include "text/display_width.h"
 #include "text/grapheme.h"
+#include "text/transliteration.h"
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velnor::platform {
 
@@ -70,16 +72,21 @@ void PutText(Cells& cells, int row, int column, std::string_view utf8, int attri
   int c = column;
   for (std::string_view cluster : text::Clusters(utf8)) {
     if (c > kScreenColumns) break;
-    const text::Utf8Char first = text::DecodeUtf8(cluster, 0);
+    text::Utf8Char first = text::DecodeUtf8(cluster, 0);
+    // A letter and its marks that compose to one character show as that.
+    if (first.length < cluster.size())
+      if (const std::optional<char32_t> composed = text::ComposedCharacter(cluster))
+        first = {*composed, cluster.size()};
+    const bool single = first.length == cluster.size();
+    const int width = single && first.ch < 0x80 ? 1 : text::ClusterWidth(cluster);
+    // A cell holds one character: of a cluster that composes to none, only
+    // its first is drawn, and its marks are lost.
     const int byte = UnicodeToCp437(first.ch);
-    if (first.length == cluster.size() && byte >= 0 && !text::IsEscapedByte(first.ch)) {
+    if (byte >= 0 && !text::IsEscapedByte(first.ch) && (single || width == 1)) {
       put(c++, static_cast<unsigned char>(byte), 0);
       continue;
     }
-    const int width = text::ClusterWidth(cluster);
     if (width == 0) continue;  // a mark with no letter to sit on
-    // Only the cluster's first character is drawn: its marks are lost, but
-    // a precomposed letter is a single character.
     const char32_t glyph = text::IsEscapedByte(first.ch) ? U'\uFFFD' : first.ch;
     put(c++, '?', glyph);
     if (width == 2) put(c++, ' ', kWideTail);

@@ -26,6 +26,26 @@ Screen Patterned() {
   return s;
 }
 
+// A cell holds one character: a letter with marks that compose to one shows
+// as that (code page 437's byte where it has one); others keep their letter.
+TEST(ScreenTest, TextClustersShowComposedWhereTheyCan) {
+  struct Case {
+    const char* utf8;
+    Cell cell;
+  } cases[] = {
+      {"e\xCC\x81", Cell{0x82, 7}},                   // e + acute: é, in code page 437
+      {"\xD0\xB5\xCC\x88", Cell{'?', 7, U'\u0451'}},  // е + diaeresis: ё
+      {"q\xCC\x81", Cell{'q', 7}},                    // no such letter: q alone
+      {"\xD0\xB6\xCC\x81", Cell{'?', 7, U'\u0436'}},  // nor here: ж alone
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.PrintTextAt(3, 5, std::string(c.utf8) + "x", 7);
+    EXPECT_EQ(s.At(3, 5), c.cell) << c.utf8;
+    EXPECT_EQ(s.At(3, 6).ch, 'x') << c.utf8 << ": one column";
+  }
+}
+
 TEST(ScreenTest, FramesUseTheirLineCharacters) {
   struct Case {
     int frame;

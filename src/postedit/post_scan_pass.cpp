@@ -57,8 +57,8 @@ void AppendPostscript(RunContext& ctx, Engine& engine, TemplateStateData& t) {
   // Added after the editor closed, it is never seen on the screen: a script
   // that runs the reader learns of it here.
   if (!ctx.files.failure() && ctx.kit().Headless())
-    ctx.kit().ReportLine("The postscript file " + path + " is appended to " +
-                         ctx.settings.TerMailFile + ".");
+    ctx.kit().ReportLine("The postscript file " + ReportedReplyText(ctx, path) +
+                         " is appended to " + ctx.settings.TerMailFile + ".");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "core/text.h"
 #include "postedit/finish_report.h"
 #include "postedit/run_files.h"
+#include "templates/file_text.h"
+#include "text/file_charset.h"
 
 namespace velnor {
 
@@ -93,6 +95,20 @@ std::optional<std::string> AskTmNice(RunContext& ctx) {
   return line;
 }
 
+/// TmNice's tagline in the reply's set, told by its own bytes as a tagline
+/// file is.
+void ConvertTmNiceTagline(RunContext& ctx, std::string& tagline) {
+  text::FileCharset charset;
+  charset.Add(tagline);
+  const text::Charset from = charset.For(ctx.charset);
+  if (from == ctx.charset) return;
+  text::Encoded encoded = ConvertLine(ctx, tagline, from);
+  if (!encoded.unwritable.empty())
+    ReportUnwritable(ctx, encoded.unwritable.front(),
+                     "the tagline TmNice gave in " + ctx.settings.TmNiceFile, "");
+  tagline = std::move(encoded.bytes);
+}
+
 }  // namespace
 
 std::string TmNiceRequestLine(const std::string& name) {
@@ -140,6 +156,7 @@ bool RequestTagline(RunContext& ctx, const std::string& name) {
     return false;
   }
   if (tagline) {
+    ConvertTmNiceTagline(ctx, *tagline);
     ctx.files.WriteLine(kWorkFile, *tagline);
     ctx.files.WriteLine(kCompleteFile, *tagline);
   }

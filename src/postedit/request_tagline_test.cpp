@@ -47,6 +47,39 @@ TEST_F(RequestTaglineTest, AppendsTheFirstTaglineLineOnceToEachOutput) {
   EXPECT_TRUE(fp.kit.reported.empty());
 }
 
+TEST_F(RequestTaglineTest, TheTaglineIsWrittenInTheRepliesSet) {
+  struct Case {
+    text::Charset reply;
+    std::string given, written;
+    bool box;
+  };
+  for (const Case& c : {
+           // UTF-8 into code page 437: converted, and the box for what it lacks.
+           Case{text::Charset::kCp437, ".!. Gr\xC3\xBC\xC3\x9F\xC3\xA9 \xE4\xB8\xAD",
+                ".!. Gr\x81\xE1\x82 ?", true},
+           // Code page 437 into a UTF-8 reply.
+           Case{text::Charset::kUtf8,
+                ".!. Gr\x81\xE1"
+                "e",
+                ".!. Gr\xC3\xBC\xC3\x9F"
+                "e",
+                false},
+           // Already in the reply's set: byte for byte.
+           Case{text::Charset::kCp866, ".!. \x8F\xE0\xA8", ".!. \x8F\xE0\xA8", false},
+       }) {
+    ctx.charset = c.reply;
+    fp.kit.reported.clear();
+    tmnice = [&](const std::string&, std::string*) {
+      fp.fs.Put("TMAIL.MSG", "~TOJane Doe ~FJane ~LDoe\r\n\r\n" + c.given + "\r\n");
+      return 0;
+    };
+    ASSERT_TRUE(RequestTagline(ctx, "Jane Doe"));
+    const std::string reply = Reply();
+    EXPECT_EQ(reply.substr(reply.rfind(".!.")), c.written + "\r\n") << c.given;
+    EXPECT_EQ(fp.kit.reported.empty(), !c.box) << c.given;
+  }
+}
+
 TEST_F(RequestTaglineTest, WritesTheRequestTmNiceIsGiven) {
   std::string request;
   tmnice = [&](const std::string&, std::string*) {

@@ -25,17 +25,18 @@ FileText::FileText(RunContext& ctx, int number, std::string name)
   from_ = charset.For(ctx.charset);
 }
 
+text::Encoded ConvertLine(const RunContext& ctx, std::string_view line, text::Charset from) {
+  std::string decoded = text::DecodeText(line, from);
+  if (ctx.charset == text::Charset::kUtf8) return {std::move(decoded), {}};
+  return text::EncodeText(decoded, ctx.charset);
+}
+
 bool FileText::ConvertQuietly(std::string& line) const {
   if (!Converts()) return false;
   std::string_view bytes = line;
   // The mark says how the file is written; it is no text of it.
   if (byte_order_mark_) bytes = text::WithoutByteOrderMark(bytes);
-  std::string decoded = text::DecodeText(bytes, from_);
-  if (ctx_.charset == text::Charset::kUtf8) {
-    line = std::move(decoded);
-    return false;
-  }
-  text::Encoded encoded = text::EncodeText(decoded, ctx_.charset);
+  text::Encoded encoded = ConvertLine(ctx_, bytes, from_);
   line = std::move(encoded.bytes);
   return !encoded.unwritable.empty();
 }
@@ -50,7 +51,7 @@ void FileText::Report(std::string_view raw_line) {
   if (reported_ || !Converts()) return;
   std::string_view bytes = raw_line;
   if (byte_order_mark_) bytes = text::WithoutByteOrderMark(bytes);
-  const text::Encoded encoded = text::EncodeText(text::DecodeText(bytes, from_), ctx_.charset);
+  const text::Encoded encoded = ConvertLine(ctx_, bytes, from_);
   if (encoded.unwritable.empty()) return;
   reported_ = true;
   // The line's number, from the file itself: a tagline is drawn from a
@@ -65,22 +66,26 @@ void FileText::Report(std::string_view raw_line) {
       break;
     }
   ctx_.files.Seek(number_, at);
-  const text::Unwritable& first = encoded.unwritable.front();
+  const std::string where = line_number > 0 ? "line " + std::to_string(line_number) + ", " : "";
+  ReportUnwritable(ctx_, encoded.unwritable.front(), name_, where);
+}
+
+void ReportUnwritable(RunContext& ctx, const text::Unwritable& first, const std::string& name,
+                      const std::string& where) {
   std::string labels;
   for (std::size_t i = 0; i < first.cluster.size();) {
     const text::Utf8Char c = text::DecodeUtf8(first.cluster, i);
     labels += (labels.empty() ? "" : " ") + text::CharLabel(c.ch);
     i += c.length;
   }
-  const std::string where = line_number > 0 ? "line " + std::to_string(line_number) + ", " : "";
   ShowMessage(
-      ctx_,
-      {"Sorry!  " + std::string(text::CharsetName(ctx_.charset)) +
+      ctx,
+      {"Sorry!  " + std::string(text::CharsetName(ctx.charset)) +
            " has no character for some of the text of",
-       name_, "",
+       name, "",
        "The first is on " + where + "column " + std::to_string(first.column) + ": " + labels + ".",
        "Each such character is written as \"?\"."},
-      8, 40, ctx_.colours.WarningColour);
+      8, 40, ctx.colours.WarningColour);
 }
 
 }  // namespace velnor

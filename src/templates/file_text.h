@@ -5,6 +5,7 @@
 
 #include "core/run_context.h"
 #include "text/charset.h"
+#include "text/transcode.h"
 
 namespace velnor {
 
@@ -14,6 +15,14 @@ namespace velnor {
 /// reply); then each line is converted, a character the reply's set lacks
 /// becoming its stand-in or, where there is none, a "?" that one box per
 /// file names with its line.
+/// A line of text in `from` written in the reply's set: what the reply's
+/// set lacks becomes its stand-in or "?" (listed in the result).
+text::Encoded ConvertLine(const RunContext& ctx, std::string_view line, text::Charset from);
+/// The box for the first character of `line` (converted from `from`) that
+/// became "?": `name` says whose text it is and `where` ("line 3, ") where.
+void ReportUnwritable(RunContext& ctx, const text::Unwritable& first, const std::string& name,
+                      const std::string& where);
+
 class FileText {
  public:
   /// Reads the open file `number` once from its start (and leaves it there)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "text/cluster_scan.h"
 
@@ -36,40 +37,101 @@ struct ClusterColumns {
   }
 };
 
-/// The columns of bytes that `PlainAsciiEnd` found: one each, CR LF one.
-std::size_t AsciiColumns(std::string_view ascii) {
-  std::size_t columns = ascii.size();
-  for (const char* cr = ascii.data();
-       (cr = static_cast<const char*>(std::memchr(cr, '\r', ascii.data() + ascii.size() - cr))) !=
-       nullptr;
-       ++cr)
-    if (cr + 1 < ascii.data() + ascii.size() && cr[1] == '\n') --columns;
-  return columns;
+/// What a character that begins a plain run is: its bytes, and its entry of
+/// the quick table (`kPlain` and its columns), or 0 for whatever needs the
+/// full rules (CR, a form longer than three bytes, broken bytes).
+struct Quick {
+  std::uint8_t info = 0;
+  std::uint8_t length = 1;
+};
+
+inline Quick QuickAt(const unsigned char* p, std::size_t left, const std::uint8_t* quick) {
+  const unsigned b0 = p[0];
+  if (b0 < 0x80) return {quick[b0], 1};
+  if (b0 >= 0xC2 && b0 < 0xE0) {
+    if (left >= 2 && (p[1] & 0xC0) == 0x80) return {quick[(b0 & 0x1F) << 6 | (p[1] & 0x3F)], 2};
+    return {};
+  }
+  if (b0 >= 0xE0 && b0 < 0xF0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    const unsigned ch = (b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    // An overlong form is broken bytes; the surrogates are not plain.
+    if (ch >= 0x800) return {quick[ch], 3};
+  }
+  return {};
 }
 
-/// Walks a text's clusters, handing `fits` each run of plain ASCII (its start
-/// and end, at most `fits.RunBytes()` of them) and each other cluster
-/// (`fits.Cluster(end, width)`) until it answers false: ASCII costs a look at
-/// each byte and no more.
-template <typename Fits>
-void WalkColumns(std::string_view text, Fits&& fits) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t plain = detail::PlainAsciiEnd(text, i, fits.RunBytes());
-    if (plain > i) {
-      if (!fits(i, plain)) return;
-      i = plain;
+/// Where a walk over plain characters stopped.
+struct Run {
+  std::size_t end = 0;  ///< a cluster's start
+  bool full = false;    ///< the plain cluster at `end` would pass the limit
+};
+
+/// Moves from a cluster's start over clusters that are each one plain
+/// character followed by another (or by the end), adding their columns to
+/// `width` while it stays within `limit`. Between two plain characters a
+/// cluster always ends, so each costs a table look-up; runs of ASCII other
+/// than CR go eight bytes at a time. It stops at the first character the
+/// full rules must look at.
+Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::uint8_t* quick = detail::QuickTable();
+  if (i >= n) return {i};
+  Quick cur = QuickAt(p + i, n - i, quick);
+  while ((cur.info & detail::kPlain) != 0) {
+    if (cur.length == 1 && i + 9 <= n && width + 8 <= limit) {
+      // Eight ASCII bytes, none CR, and ASCII after them: eight clusters.
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      const std::uint64_t cr = word ^ 0x0D0D0D0D0D0D0D0DULL;
+      const bool has_cr = ((cr - 0x0101010101010101ULL) & ~cr & 0x8080808080808080ULL) != 0;
+      if ((word & 0x8080808080808080ULL) == 0 && !has_cr && p[i + 8] < 0x80) {
+        width += 8;
+        i += 8;
+        cur = QuickAt(p + i, n - i, quick);
+        continue;
+      }
+    }
+    const std::size_t end = i + cur.length;
+    Quick next{};
+    if (end < n) {
+      next = QuickAt(p + end, n - end, quick);
+      if ((next.info & detail::kPlain) == 0) return {i};
+    }
+    const int w = cur.info & detail::kWidthBits;
+    if (width + static_cast<std::size_t>(w) > limit) return {i, true};
+    width += static_cast<std::size_t>(w);
+    i = end;
+    if (i == n) return {i};
+    cur = next;
+  }
+  return {i};
+}
+
+/// The fits of a text for each of `limits` (in rising order), from one walk.
+template <std::size_t N>
+std::array<Fit, N> Measure(std::string_view text, const std::array<std::size_t, N>& limits) {
+  std::array<Fit, N> fits{};
+  std::size_t i = 0, width = 0, k = 0;
+  while (k < N) {
+    const Run run = PlainRun(text, i, limits[k], width);
+    i = run.end;
+    if (run.full) {
+      fits[k++] = {i, width};
       continue;
     }
-    // Cluster by cluster, until plain ASCII comes again.
-    detail::ClusterStepper stepper(text, i);
-    do {
-      const detail::ClusterStep step = stepper.Next();
-      const int width = step.single ? step.width : ClusterWidth(text.substr(i, step.end - i));
-      if (!fits.Cluster(step.end, width)) return;
-      i = step.end;
-    } while (i < text.size() && detail::AsciiClusterEnd(text, i) == 0);
+    if (i == text.size()) break;
+    // A cluster under the full rules.
+    ClusterColumns columns;
+    const std::size_t end =
+        detail::ClusterWalker(text, i).Next([&columns](const Decoded& d) { columns.Add(d); });
+    const auto w = static_cast<std::size_t>(columns.Width());
+    for (; k < N && width + w > limits[k]; ++k) fits[k] = {i, width};
+    width += w;
+    i = end;
   }
+  for (; k < N; ++k) fits[k] = {i, width};
+  return fits;
 }
 
 }  // namespace
@@ -90,146 +152,20 @@ int ClusterWidth(std::string_view cluster) {
 }
 
 std::size_t TextWidth(std::string_view text) {
-  struct {
-    std::string_view text;
-    std::size_t width = 0;
-    std::size_t RunBytes() const { return std::string_view::npos; }
-    bool operator()(std::size_t from, std::size_t to) {
-      width += AsciiColumns(text.substr(from, to - from));
-      return true;
-    }
-    bool Cluster(std::size_t, int columns) {
-      width += static_cast<std::size_t>(columns);
-      return true;
-    }
-  } sum{text};
-  WalkColumns(text, sum);
-  return sum.width;
+  return Measure<1>(text, {std::numeric_limits<std::size_t>::max()})[0].width;
 }
 
 Fit FitColumns(std::string_view text, std::size_t columns) {
-  struct {
-    std::string_view text;
-    std::size_t columns;
-    Fit fit;
-    // No more than can fit, so that a long line is not read to its end for
-    // every piece cut from it (CR LF takes one column for two bytes).
-    std::size_t RunBytes() const { return 2 * (columns - fit.width) + 2; }
-    bool operator()(std::size_t from, std::size_t to) {
-      const std::string_view run = text.substr(from, to - from);
-      if (std::memchr(run.data(), '\r', run.size()) == nullptr) {
-        const std::size_t taken = std::min(run.size(), columns - fit.width);
-        fit.bytes = from + taken;
-        fit.width += taken;
-        return taken == run.size();
-      }
-      for (std::size_t i = from; i < to;) {
-        const std::size_t end = detail::AsciiClusterEnd(text, i);
-        if (!Cluster(end, 1)) return false;
-        i = end;
-      }
-      return true;
-    }
-    bool Cluster(std::size_t end, int width) {
-      if (fit.width + static_cast<std::size_t>(width) > columns) return false;
-      fit.width += static_cast<std::size_t>(width);
-      fit.bytes = end;
-      return true;
-    }
-  } fitting{text, columns, {}};
-  WalkColumns(text, fitting);
-  return fitting.fit;
-}
-
-namespace {
-
-/// By byte: the columns a character it begins takes at most, as a
-/// well-formed one or as the broken bytes it may turn out to be (overlong
-/// forms and surrogates after E0, ED, F0 and F4), and the continuation bytes
-/// it asks for; 4 in `takes` marks a byte that begins nothing.
-struct BoundTable {
-  std::array<std::uint8_t, 256> columns{};
-  std::array<std::uint8_t, 256> takes{};
-  constexpr BoundTable() {
-    for (int b = 0; b < 256; ++b) {
-      const bool continuation = b >= 0x80 && b < 0xC0;
-      columns[b] = continuation ? 0 : 1;
-      if (b >= 0xC0 && b < 0xC2) takes[b] = 4;
-      if (b >= 0xC2 && b < 0xE0) takes[b] = 1;
-      if (b >= 0xE0 && b < 0xF0) {
-        takes[b] = 2;
-        columns[b] = b == 0xE0 || b == 0xED ? 3 : 2;
-      }
-      if (b >= 0xF0 && b < 0xF5) {
-        takes[b] = 3;
-        columns[b] = b == 0xF0 || b == 0xF4 ? 4 : 2;
-      }
-      if (b >= 0xF5) takes[b] = 4;
-    }
-  }
-};
-constexpr BoundTable kBound;
-
-}  // namespace
-
-std::optional<std::size_t> WidthBound(std::string_view text, std::size_t stop) {
-  std::size_t columns = 0;
-  unsigned wrong = 0;
-  // What the last three bytes ask of the bytes after them.
-  unsigned t1 = 0, t2 = 0, t3 = 0;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    const unsigned continuation = (b & 0xC0) == 0x80;
-    const unsigned expected = (t1 >= 1) | (t2 >= 2) | (t3 >= 3);
-    wrong |= (continuation ^ expected) | (kBound.takes[b] >> 2);
-    columns += kBound.columns[b];
-    t3 = t2;
-    t2 = t1;
-    t1 = kBound.takes[b];
-    if (columns > stop) return std::nullopt;
-  }
-  wrong |= (t1 >= 1) | (t2 >= 2) | (t3 >= 3);
-  if (wrong) return std::nullopt;
-  return columns;
+  return Measure<1>(text, {columns})[0];
 }
 
 std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns) {
-  // The three fits grow together until the narrowest is full, and so on: one
-  // running fit, taken for each width as the next cluster would pass it.
-  struct {
-    std::string_view text;
-    std::array<std::size_t, 3> limit;
-    std::array<Fit, 3> fit{};
-    Fit run{};
-    std::size_t full = 0;  ///< the fits taken so far
-    std::size_t RunBytes() const { return 2 * (limit[2] - run.width) + 2; }
-    bool operator()(std::size_t from, std::size_t to) {
-      const std::string_view ascii = text.substr(from, to - from);
-      if (std::memchr(ascii.data(), '\r', ascii.size()) == nullptr) {
-        for (; full < 3 && run.width + ascii.size() > limit[full]; ++full)
-          fit[full] = {from + (limit[full] - run.width), limit[full]};
-        if (full == 3) return false;
-        run = {to, run.width + ascii.size()};
-        return true;
-      }
-      for (std::size_t i = from; i < to;) {
-        const std::size_t end = detail::AsciiClusterEnd(text, i);
-        if (!Cluster(end, 1)) return false;
-        i = end;
-      }
-      return true;
-    }
-    bool Cluster(std::size_t end, int width) {
-      const auto w = static_cast<std::size_t>(width);
-      for (; full < 3 && run.width + w > limit[full]; ++full) fit[full] = run;
-      if (full == 3) return false;
-      run = {end, run.width + w};
-      return true;
-    }
-  } fitting{text, {columns < 2 ? 0 : columns - 2, columns < 1 ? 0 : columns - 1, columns}};
-  WalkColumns(text, fitting);
-  for (; fitting.full < 3; ++fitting.full) fitting.fit[fitting.full] = fitting.run;
-  return fitting.fit;
+  return Measure<3>(text, {columns < 2 ? 0 : columns - 2, columns < 1 ? 0 : columns - 1, columns});
+}
+
+std::array<Fit, 4> FitColumnsUpTo(std::string_view text, std::size_t columns, std::size_t also) {
+  return Measure<4>(text, {columns < 2 ? 0 : columns - 2, columns < 1 ? 0 : columns - 1, columns,
+                           std::max(also, columns)});
 }
 
 }  // namespace velnor::text

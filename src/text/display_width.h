@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace velnor::text {
@@ -43,17 +42,12 @@ struct Fit {
 /// a caller that must make progress takes that cluster (`ClusterEnd`) anyway.
 Fit FitColumns(std::string_view text, std::size_t columns);
 
-/// No fewer columns than the text takes, from its bytes alone and without a
-/// look at its clusters (one for ASCII and two-byte characters, two or more
-/// for longer ones); nothing when its bytes are not laid out as UTF-8 (a
-/// continuation byte where none belongs, a sequence cut short, a byte that
-/// begins none), or when it passes `stop`. So a text whose bound fits a line
-/// fits it.
-std::optional<std::size_t> WidthBound(std::string_view text, std::size_t stop);
-
 /// `FitColumns` for `columns` - 2, `columns` - 1 and `columns` (each at
 /// least 0), in that order, from one walk: where a line breaks, where a long
 /// word is split and whether the text fits are found together.
 std::array<Fit, 3> FitColumnsUpTo(std::string_view text, std::size_t columns);
+/// The same and, fourth, `FitColumns` for `also` (no less than `columns`):
+/// whether a text is wider than a margin is found in the same walk.
+std::array<Fit, 4> FitColumnsUpTo(std::string_view text, std::size_t columns, std::size_t also);
 
 }  // namespace velnor::text

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "text/grapheme.h"
-#include "text/utf8.h"
 
 namespace velnor::text {
 namespace {
@@ -103,10 +102,12 @@ TEST(DisplayWidthTest, FitsWholeClustersOnly) {
     EXPECT_EQ(FitColumns(*c.text, c.columns), c.fit) << *c.text << " in " << c.columns;
 }
 
-// The three fits of one walk are the single fits, whatever the bytes: broken
-// and cut sequences, stray continuation bytes, and clusters of every kind.
+// The fits of one walk are the single fits, and those the greedy fit cluster
+// by cluster, whatever the bytes: broken and cut sequences, stray
+// continuation bytes, runs of ASCII long and short, clusters of every kind.
 TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
   const std::string pieces[] = {"a",
+                                "ASCII text",
                                 "\xC3\xBC",
                                 "\xE4\xB8\xAD",
                                 "\xF0\x9F\x98\x80",
@@ -129,43 +130,33 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
       state = state * 1664525u + 1013904223u;
       text += pieces[(state >> 8) % std::size(pieces)];
     }
-    // The bound, where there is one, is never narrower than the text.
-    const std::optional<std::size_t> bound = WidthBound(text, std::string_view::npos);
-    if (bound) {
-      EXPECT_GE(*bound, TextWidth(text)) << text;
-    }
-    // Well-formed text always has one.
-    if (IsValidUtf8(text)) {
-      EXPECT_TRUE(bound.has_value()) << text;
-    }
-    for (std::size_t columns : {0u, 1u, 5u, 11u, 40u}) {
+    // The fits, cluster by cluster on their own: the longest start that fits.
+    auto reference = [&text](std::size_t columns) {
+      Fit fit;
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = ClusterEnd(text, at);
+        const auto width = static_cast<std::size_t>(ClusterWidth(text.substr(at, end - at)));
+        if (fit.width + width > columns) break;
+        fit = {end, fit.width + width};
+        at = end;
+      }
+      return fit;
+    };
+    EXPECT_EQ(TextWidth(text), reference(std::string_view::npos).width) << text;
+    for (std::size_t columns : {0u, 1u, 2u, 3u, 5u, 8u, 11u, 17u, 40u}) {
+      EXPECT_EQ(FitColumns(text, columns), reference(columns)) << text << " in " << columns;
       const std::array<Fit, 3> fits = FitColumnsUpTo(text, columns);
       EXPECT_EQ(fits[2], FitColumns(text, columns)) << text;
       EXPECT_EQ(fits[1], FitColumns(text, columns < 1 ? 0 : columns - 1)) << text;
       EXPECT_EQ(fits[0], FitColumns(text, columns < 2 ? 0 : columns - 2)) << text;
+      // And a fourth, for a margin, in the same walk.
+      for (std::size_t also : {columns, columns + 1, columns + 9}) {
+        const std::array<Fit, 4> four = FitColumnsUpTo(text, columns, also);
+        EXPECT_EQ(four[3], FitColumns(text, also)) << text << " in " << also;
+        EXPECT_EQ(four[2], fits[2]) << text;
+      }
     }
   }
-}
-
-TEST(DisplayWidthTest, TheBoundOfWellFormedTextIsItsWidthBarringMarksAndJoins) {
-  const struct {
-    std::string text;
-    std::optional<std::size_t> bound;
-  } cases[] = {
-      {"Gr\xC3\xBC\xC3\x9F"
-       "e",
-       5},                              // Grüße: exact
-      {"\xE4\xB8\xAD\xE6\x96\x87", 4},  // 中文: exact
-      {"e\xCC\x81", 2},                 // a mark counts, so more
-      {"\xF0\x9F\x98\x80", 4},          // F0 may lead an overlong form
-      {"\xE2\x82\xAC", 2},              // €, one column, counted two
-      {"a\x80", std::nullopt},          // a stray continuation byte
-      {"\xC3", std::nullopt},           // cut short
-      {"\xC3\xBC\xBC", std::nullopt},   // one continuation too many
-      {"\xFF", std::nullopt},           // begins nothing
-  };
-  for (const auto& c : cases) EXPECT_EQ(WidthBound(c.text, 99), c.bound) << c.text;
-  EXPECT_EQ(WidthBound("abcdef", 3), std::nullopt);  // past the stop
 }
 
 TEST(DisplayWidthTest, WidthGrowsLinearlyWithLongLines) {

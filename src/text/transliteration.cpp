@@ -106,4 +106,11 @@ std::optional<std::string> Transliterate(std::string_view cluster, const CodePag
   return out;
 }
 
+std::optional<char32_t> ComposedCharacter(std::string_view cluster) {
+  const std::vector<char32_t> composed =
+      Normalised(cluster, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (composed.size() != 1) return std::nullopt;
+  return composed.front();
+}
+
 }  // namespace velnor::text

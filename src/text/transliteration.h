@@ -32,4 +32,8 @@ namespace velnor::text {
 /// stand-in; nor has a broken byte, which is written as itself.
 std::optional<std::string> Transliterate(std::string_view cluster, const CodePage& page);
 
+/// The one character a grapheme cluster composes to ("e" and U+0301 as
+/// "é"), if its composed form (NFC) is one.
+std::optional<char32_t> ComposedCharacter(std::string_view cluster);
+
 }  // namespace velnor::text

@@ -66,15 +66,21 @@ MenuLayout LayOutMenu(int n, int top, int left, const std::string& title,
 
 /// A message line wider than the screen is wrapped, at a blank where there
 /// is one, so that the box is drawn and a long file name in it is seen whole.
-std::vector<std::string> WrapToScreen(const std::vector<std::string>& lines) {
-  constexpr std::size_t kWidest = platform::kScreenColumns - 4;
+/// `by_columns`: the lines are UTF-8, measured and cut by their columns.
+std::vector<std::string> WrapToScreen(const std::vector<std::string>& lines,
+                                      bool by_columns = false) {
+  static constexpr std::size_t kWidest = platform::kScreenColumns - 4;
+  auto fit = [by_columns](std::string_view s) {
+    return by_columns ? text::FitColumns(s, kWidest).bytes : std::min(s.size(), kWidest);
+  };
   std::vector<std::string> out;
   for (const std::string& line : lines) {
     std::string_view rest = line;
-    while (rest.size() > kWidest) {
-      std::size_t blank = rest.rfind(' ', kWidest);
+    for (std::size_t room; (room = fit(rest)) < rest.size();) {
+      std::size_t blank = rest.rfind(' ', room);
       bool at_blank = blank != std::string_view::npos && blank > 0;
-      std::size_t cut = at_blank ? blank : kWidest;
+      // A character wider than the whole line still goes somewhere.
+      std::size_t cut = at_blank ? blank : std::max<std::size_t>(room, 1);
       out.emplace_back(rest.substr(0, cut));
       rest.remove_prefix(at_blank ? cut + 1 : cut);
     }
@@ -107,6 +113,10 @@ void PrintCentredReplyText(RunContext& ctx, int row, int centre_column, const st
   ctx.kit().PrintTextAt(row, centre_column - Columns(*utf8) / 2, *utf8, colour);
 }
 
+std::string ReportedReplyText(const RunContext& ctx, const std::string& text) {
+  return Decoded(ctx, text).value_or(text);
+}
+
 Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std::string& text,
                          int colour) {
   // A caption wider than the screen (a long file name in it) is wrapped and
@@ -127,11 +137,22 @@ Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column, const std:
 void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int centre_row,
                  int centre_column, int colour) {
   auto& kit = ctx.kit();
-  if (kit.Headless()) kit.ReportMessage(message);
-  const std::vector<std::string> lines = WrapToScreen(message);
+  // In a reply of another set the text it quotes (file names of its
+  // directives, its lines) is shown as its characters; the program's own
+  // words are ASCII, alike in every set.
+  std::vector<std::string> decoded;
+  const bool by_columns = ctx.charset != text::Charset::kCp437;
+  if (by_columns)
+    for (const std::string& line : message) decoded.push_back(*Decoded(ctx, line));
+  const std::vector<std::string>& shown = by_columns ? decoded : message;
+  if (kit.Headless()) kit.ReportMessage(shown);
+  const std::vector<std::string> lines = WrapToScreen(shown, by_columns);
+  auto width = [by_columns](const std::string& line) {
+    return by_columns ? Columns(line) : Len(line);
+  };
   const int n = static_cast<int>(lines.size());
   int longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, Len(line));
+  for (const std::string& line : lines) longest = std::max(longest, width(line));
   int top = centre_row - n / 2 - 1;
   // Halves go to the even neighbour: L = 21 at column 40 gives 28, L = 23 gives 26.
   int left = static_cast<int>(std::nearbyint(centre_column - longest / 2.0 - 2));
@@ -143,9 +164,14 @@ void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int c
   left += shift_right;
   Window box(kit, {top, left, n + 2, longest + 4},
              {colour, platform::kSingleFrame, platform::kShadowRight, 20, 60});
-  for (int i = 0; i < n; ++i)
-    kit.PrintAt(centre_row + shift_down - n / 2 + i,
-                centre_column + shift_right - Len(lines[i]) / 2, lines[i], colour);
+  for (int i = 0; i < n; ++i) {
+    const int row = centre_row + shift_down - n / 2 + i;
+    const int column = centre_column + shift_right - width(lines[i]) / 2;
+    if (by_columns)
+      kit.PrintTextAt(row, column, lines[i], colour);
+    else
+      kit.PrintAt(row, column, lines[i], colour);
+  }
   kit.AlertLine("");
 }
 

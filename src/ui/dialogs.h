@@ -16,6 +16,9 @@ void PrintCentred(RunContext& ctx, int row, int centre_column, const std::string
 /// as its characters look, whatever the set.
 void PrintCentredReplyText(RunContext& ctx, int row, int centre_column, const std::string& text,
                            int colour);
+/// Text of the reply as a headless run writes it to standard error: its
+/// bytes in a code page 437 reply (as ever), UTF-8 in any other.
+std::string ReportedReplyText(const RunContext& ctx, const std::string& text);
 /// A three-row framed window around the text, open while the caller holds it.
 [[nodiscard]] Window OpenCaptionWindow(RunContext& ctx, int row, int centre_column,
                                        const std::string& text, int colour);

@@ -199,6 +199,42 @@ TEST(DialogsTest, MessageBoxShowsEveryLineItIsGiven) {
                                                         "line 6 line 7 line 8 line 9"});
 }
 
+// A file name of a CP866 reply in a box: its characters on the screen, and
+// UTF-8 headless; wrapped by columns, never inside a character.
+TEST(DialogsTest, MessageBoxShowsReplyTextOfAnotherSetAsItsCharacters) {
+  const std::string name = "\x8F\xE0\xA8\xA2\xA5\xE2.TXT";  // "Привет.TXT"
+  ScreenFixture f;
+  f.ctx->charset = text::Charset::kCp866;
+  ShowMessage(*f.ctx, {"Sorry!  I cannot access", name}, 8, 40, 9);
+  // "Привет.TXT" is 10 columns: columns 35 to 44 on row 8.
+  EXPECT_EQ(f.AtKey(0, 8, 35), (Cell{'?', 9, U'\u041F'}));  // П
+  EXPECT_EQ(f.AtKey(0, 8, 40).glyph, U'\u0442');            // т
+  EXPECT_EQ(f.TextAtKey(0, 8, 41, 44), ".TXT");
+  ScreenFixture headless(false);
+  headless.ctx->charset = text::Charset::kCp866;
+  ShowMessage(*headless.ctx, {"Sorry!", name}, 8, 40, 9);
+  EXPECT_EQ(headless.reported, std::vector<std::string>{"Sorry! \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"
+                                                        "\xD0\xB5\xD1\x82.TXT"});
+
+  // A line of its own names it so too; a code page 437 reply keeps its bytes.
+  EXPECT_EQ(ReportedReplyText(*headless.ctx, "\xA8.TXT"), "\xD0\xB8.TXT");
+  headless.ctx->charset = text::Charset::kCp437;
+  EXPECT_EQ(ReportedReplyText(*headless.ctx, "\xA8.TXT"), "\xA8.TXT");
+
+  // 50 wide characters take 100 columns: cut after 38 of them (76 columns),
+  // the box moved onto the screen.
+  std::string wide;
+  for (int i = 0; i < 50; ++i) wide += "\xE4\xB8\xAD";
+  ScreenFixture utf8;
+  utf8.ctx->charset = text::Charset::kUtf8;
+  ShowMessage(*utf8.ctx, {wide}, 8, 40, 9);
+  EXPECT_EQ(utf8.AtKey(0, 7, 3).glyph, U'\u4E2D');
+  EXPECT_EQ(utf8.AtKey(0, 7, 4).glyph, platform::kWideTail);
+  EXPECT_EQ(utf8.AtKey(0, 7, 78).glyph, platform::kWideTail);
+  EXPECT_EQ(utf8.AtKey(0, 6, 80).ch, 0xBF) << "a frame as wide as the screen";
+  EXPECT_EQ(utf8.AtKey(0, 8, 29).glyph, U'\u4E2D') << "the other 24 columns, centred";
+}
+
 TEST(DialogsTest, MessageBoxWiderThanTheScreenIsWrappedOntoIt) {
   const std::string name(100, 'N');
   const std::vector<std::string> lines = {"Sorry!  I cannot access the file", name, "",
