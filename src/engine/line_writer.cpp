@@ -149,10 +149,18 @@ void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix,
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
   const size_t columns = margin < 0 ? 0 : static_cast<size_t>(margin);
-  while (at < buffer.size()) {
-    const std::optional<size_t> next = Emit(buffer, at, margin, prefix, rejected, indent, columns);
-    if (!next) break;
-    at = *next;
+  if (text_.set() != text::Charset::kUtf8) {
+    // A byte is a column: whether a line is due is a length compared, which
+    // costs far less than the walk that measures and cuts a UTF-8 line.
+    while (buffer.size() - at > columns)
+      at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
+  } else {
+    while (at < buffer.size()) {
+      const std::optional<size_t> next =
+          Emit(buffer, at, margin, prefix, rejected, indent, columns);
+      if (!next) break;
+      at = *next;
+    }
   }
   buffer.erase(0, at);
   ReleaseIfHuge(buffer);
