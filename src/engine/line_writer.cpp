@@ -32,11 +32,17 @@ void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::strin
                                  bool rejected) {
   const size_t blanks = indent > 0 ? static_cast<size_t>(indent) : 0;
   const size_t size = prefix.size() + blanks + text.size();
-  if (out_.size() < size) out_.resize(size);
+  // Room for eight blanks beyond the line: the usual indentation is stored
+  // as eight at once, and the text copied after it overwrites the rest.
+  constexpr size_t kBlankRun = 8;
+  if (out_.size() < size + kBlankRun) out_.resize(size + kBlankRun);
   char* at = out_.data();
   if (!prefix.empty()) std::memcpy(at, prefix.data(), prefix.size());
   at += prefix.size();
-  std::memset(at, kBlank, blanks);
+  if (blanks <= kBlankRun)
+    std::memcpy(at, "        ", kBlankRun);
+  else
+    std::memset(at, kBlank, blanks);
   at += blanks;
   if (!text.empty()) std::memcpy(at, text.data(), text.size());
   sink_.Emit(TrimRightView(std::string_view(out_.data(), size)), rejected);
@@ -86,7 +92,6 @@ std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, in
       std::copy(three.begin(), three.end(), fit.begin());
     }
     if (measure_once && fit[3] == text.size()) return std::nullopt;
-    size_t last = text.substr(0, fit[2]).rfind(kBlank);
     // A word of exactly W columns at the front is split (or cut) too,
     // although it would fit: the first W columns hold no blank.
     bool long_word = text.substr(0, fit[1]).find(kBlank) == std::string_view::npos;
@@ -117,6 +122,7 @@ std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, in
       WriteOutputLine(prefix, indent, text, rejected);
       at = buffer.size();
     } else {
+      const size_t last = text.substr(0, fit[2]).rfind(kBlank);
       WriteOutputLine(prefix, indent, text.substr(0, last + 1), rejected);
       at += last + 1;
     }
