@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/text.h"
 
@@ -25,15 +26,26 @@ void LineWriter::Blank() {
 }
 
 /// One output line made of the prefix, the indentation and the text, without
-/// trailing blanks.
+/// trailing blanks. It is put together in a scratch buffer that only grows, so
+/// that the usual line costs three copies and no allocation.
 void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::string_view text,
                                  bool rejected) {
-  std::string& out = out_;
-  out.assign(prefix);
-  if (indent > 0) out.append(static_cast<size_t>(indent), kBlank);
-  out.append(text);
-  out.resize(TrimRightView(out).size());
-  sink_.Emit(out, rejected);
+  const size_t blanks = indent > 0 ? static_cast<size_t>(indent) : 0;
+  const size_t size = prefix.size() + blanks + text.size();
+  // Room for eight blanks beyond the line: the usual indentation is stored
+  // as eight at once, and the text copied after it overwrites the rest.
+  constexpr size_t kBlankRun = 8;
+  if (out_.size() < size + kBlankRun) out_.resize(size + kBlankRun);
+  char* at = out_.data();
+  if (!prefix.empty()) std::memcpy(at, prefix.data(), prefix.size());
+  at += prefix.size();
+  if (blanks <= kBlankRun)
+    std::memcpy(at, "        ", kBlankRun);
+  else
+    std::memset(at, kBlank, blanks);
+  at += blanks;
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  sink_.Emit(TrimRightView(std::string_view(out_.data(), size)), rejected);
 }
 
 /// Writes one line from `buffer[start..]` and returns where the rest begins.
@@ -80,7 +92,6 @@ std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, in
       std::copy(three.begin(), three.end(), fit.begin());
     }
     if (measure_once && fit[3] == text.size()) return std::nullopt;
-    size_t last = text.substr(0, fit[2]).rfind(kBlank);
     // A word of exactly W columns at the front is split (or cut) too,
     // although it would fit: the first W columns hold no blank.
     bool long_word = text.substr(0, fit[1]).find(kBlank) == std::string_view::npos;
@@ -111,6 +122,7 @@ std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, in
       WriteOutputLine(prefix, indent, text, rejected);
       at = buffer.size();
     } else {
+      const size_t last = text.substr(0, fit[2]).rfind(kBlank);
       WriteOutputLine(prefix, indent, text.substr(0, last + 1), rejected);
       at += last + 1;
     }
@@ -143,10 +155,18 @@ void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix,
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
   const size_t columns = margin < 0 ? 0 : static_cast<size_t>(margin);
-  while (at < buffer.size()) {
-    const std::optional<size_t> next = Emit(buffer, at, margin, prefix, rejected, indent, columns);
-    if (!next) break;
-    at = *next;
+  if (text_.set() != text::Charset::kUtf8) {
+    // A byte is a column: whether a line is due is a length compared, which
+    // costs far less than the walk that measures and cuts a UTF-8 line.
+    while (buffer.size() - at > columns)
+      at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
+  } else {
+    while (at < buffer.size()) {
+      const std::optional<size_t> next =
+          Emit(buffer, at, margin, prefix, rejected, indent, columns);
+      if (!next) break;
+      at = *next;
+    }
   }
   buffer.erase(0, at);
   ReleaseIfHuge(buffer);

@@ -46,7 +46,7 @@ class LineWriter {
   EngineEvents& events_;
   bool chomp_long_;
   const ReplyText& text_;
-  /// Scratch for building one output line; kept so that its capacity is reused.
+  /// Scratch for building one output line; only its first bytes are a line.
   std::string out_;
 };
 

@@ -11,8 +11,13 @@ namespace {
 
 constexpr char kHardBlank = static_cast<char>(255);
 
+/// A plain loop: the look level is a few characters, shorter than a library
+/// search is worth calling for on every line.
 bool MarkWithin(std::string_view s, int look_level) {
-  return s.substr(0, static_cast<size_t>(look_level)).find('>') != std::string_view::npos;
+  const size_t n = std::min(s.size(), static_cast<size_t>(look_level));
+  for (size_t i = 0; i < n; ++i)
+    if (s[i] == '>') return true;
+  return false;
 }
 
 int LeadingBlanks(std::string_view s) {
