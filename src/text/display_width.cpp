@@ -114,7 +114,7 @@ __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const std::uint32_t high = Mask(v);
   const std::uint32_t cr = Mask(_mm_cmpeq_epi8(v, Splat('\r')));
-  if ((high | cr) == 0) return {0, 0, true, 16, true, 0xFFFF, 0};
+  if ((high | cr) == 0) return {15, 15, true, 16, true, 0xFFFF, 0};
   // Bytes as signed: 0x80 to 0xBF are -128 to -65.
   const __m128i cont = _mm_cmplt_epi8(v, Splat(-64));
   const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, Splat(0xFE)), Splat(0xCC)),
@@ -146,6 +146,11 @@ __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p) {
   if (stop == 16 && !cut) {
     chunk.whole = true;
     chunk.whole_width = 16 - Ones(conts) + Ones(leads3);
+    // All but the last character, for when what follows is not plain.
+    const auto last = static_cast<unsigned>(31 - __builtin_clz(starts));
+    chunk.bytes = last;
+    chunk.width = chunk.whole_width - 1 - (leads3 >> last & 1);
+    return chunk;
   }
   std::uint32_t verified = starts & ((1u << stop) - 1);
   if (cut && verified != 0) verified &= ~(1u << (31 - __builtin_clz(verified)));
