@@ -109,7 +109,8 @@ struct Chunk {
 /// the combining marks' CC, CD and D2) or two (the CJK ideographs: E4 to
 /// E9). The few characters under those leads that are not plain (U+00A9,
 /// U+00AE and the hexagrams U+4DC0 to U+4DFF) are told by their second
-/// byte. `DisplayWidthTest` checks every character of the plane.
+/// byte. `DisplayWidthTest` checks every character of the plane. Kept out
+/// of line: inlined, its vectors push the walk's own state out of registers.
 __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const std::uint32_t high = Mask(v);
