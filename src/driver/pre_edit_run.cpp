@@ -54,12 +54,16 @@ LoopEnd ReadLoop(RunContext& ctx, Engine& engine) {
   if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
   std::string line;
   for (;;) {
+    // The next read says where the reply ends, so no end test is asked
+    // between lines. A read that fails before any byte of a new line is
+    // the failure an end test would have found there: it ends the input,
+    // and the finishing step reports it. One that fails within a line
+    // (bytes of it read) abandons the pass.
     if (!ctx.files.ReadLine(kReplyFile, line))
-      return ctx.files.failure() ? LoopEnd::kFailure : LoopEnd::kEndOfInput;
+      return ctx.files.failure() && !line.empty() ? LoopEnd::kFailure : LoopEnd::kEndOfInput;
     engine.Take(line, LineOrigin::kReply);
     if (ctx.files.failure()) return LoopEnd::kFailure;
     if (RestartKeysHeld(ctx)) return LoopEnd::kRestart;
-    if (ctx.files.AtEnd(kReplyFile)) return LoopEnd::kEndOfInput;
   }
 }
 
