@@ -93,11 +93,15 @@ bool FileTable::SkipPastLine(int number, std::string_view text) {
 
 void FileTable::WriteLine(int number, std::string_view line) {
   TextFile* f = Get(number);
-  if (!f) {
+  if (f && f->WriteLine(line)) return;
+  WriteFailed(number, f);
+}
+
+void FileTable::WriteFailed(int number, const TextFile* f) {
+  if (!f)
     Fail("#" + std::to_string(number), kNotOpen);
-    return;
-  }
-  if (!f->WriteLine(line)) Fail(NameOf(number), f->Error());
+  else
+    Fail(NameOf(number), f->Error());
 }
 
 bool FileTable::AtEnd(int number) {

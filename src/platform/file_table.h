@@ -80,6 +80,9 @@ class FileTable {
   };
   using Opener = std::unique_ptr<TextFile> (FileSystem::*)(std::string_view, std::string*);
   bool Open(int number, std::string_view name, Opener open, std::string* err, bool staged = false);
+  /// Out of line, so that the path of every line written saves no registers
+  /// for the message of a failure.
+  [[gnu::cold, gnu::noinline]] void WriteFailed(int number, const TextFile* f);
   const Entry* Find(int number) const;
   TextFile* Get(int number);
 
