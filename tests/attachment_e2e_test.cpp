@@ -14,6 +14,7 @@
 
 #include "core/run_context.h"
 #include "driver/program.h"
+#include "e2e_support.h"
 #include "platform/fakes/host_files.h"
 #include "platform/fakes/host_platform.h"
 #include "platform/fakes/scratch_dir.h"
@@ -26,22 +27,6 @@ namespace fs = std::filesystem;
 using platform::ReadHostFile;
 using platform::ScratchDir;
 using platform::WriteHostFile;
-
-/// The folder of this test, where velnor2 and its companions are built.
-std::string BuildDir() {
-  return fs::canonical("/proc/self/exe").parent_path().string();
-}
-
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 int Shell(const std::string& command) {
   return std::system(command.c_str());

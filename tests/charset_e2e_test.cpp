@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "platform/fakes/host_files.h"
 #include "platform/fakes/scratch_dir.h"
 #include "text/display_width.h"
@@ -27,17 +28,6 @@ using text::TextWidth;
 constexpr std::size_t kMargin = 72;
 const std::string kQuote = std::string(71, '-') + "QUOTE-";
 
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 /// A folder with the usual settings (and `extra` among them) and the reply;
 /// the run is headless, as a script starts it.
 struct RealRun {
@@ -51,7 +41,7 @@ struct RealRun {
   }
   int Go(const std::string& reply) {
     ScratchDir::Put("TM.MSG", reply);
-    const std::string bin = fs::canonical("/proc/self/exe").parent_path() / "velnor2";
+    const std::string bin = BuildDir() + "/velnor2";
     return std::system(("'" + bin + "' < /dev/null > out 2> err").c_str());
   }
   std::vector<std::string> Reply() const { return CrLfLines(ScratchDir::Get("TM.MSG")); }

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -105,11 +104,8 @@ velnor::EditServices RealEditServices(velnor::platform::SystemServices& services
   };
   edit.stopped = [] { return velnor::platform::WaitingStopSignal() != 0; };
   for (const char* name : {"VISUAL", "EDITOR"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      edit.environment_editor = value;
-      break;
-    }
+    edit.environment_editor = velnor::platform::EnvironmentValue(name);
+    if (!edit.environment_editor.empty()) break;
   }
   return edit;
 }

@@ -527,6 +527,11 @@ std::string PosixFileSystem::ExistingName(std::string_view name) {
 }
 
 FileInfo PosixFileSystem::Stat(std::string_view name) {
+  return StatWithKey(name, nullptr);
+}
+
+FileInfo PosixFileSystem::StatWithKey(std::string_view name, std::string* key) {
+  if (key) key->clear();
   FileInfo info;
   if (Unusable(name)) return info;
   if (IsNullDevice(name)) {
@@ -535,31 +540,16 @@ FileInfo PosixFileSystem::Stat(std::string_view name) {
     return info;
   }
   PathLook look;
-  std::string path = Host(name, &look);
-  struct stat st {};
-  if (LookAt(path, look, &st, &info) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
-    return info;
-  }
-  Describe(path, st, effective_user_, &info);
-  return info;
-}
-
-FileInfo PosixFileSystem::StatWithKey(std::string_view name, std::string* key) {
-  key->clear();
-  if (Unusable(name) || IsNullDevice(name)) return Stat(name);
-  FileInfo info;
-  PathLook look;
   const std::string path = Host(name, &look);
   struct stat st {};
   // What the name leads to is what a stat finds: the file itself, or the one
   // a link leads to.
   if (LookAt(path, look, &st, &info) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) info.error = ErrnoText(errno);
-    *key = KeyOf(LocateMissing(path, look));
+    if (key) *key = KeyOf(LocateMissing(path, look));
     return info;
   }
-  *key = KeyOf(Whereabouts{true, st.st_dev, st.st_ino, {}});
+  if (key) *key = KeyOf(Whereabouts{true, st.st_dev, st.st_ino, {}});
   Describe(path, st, effective_user_, &info);
   return info;
 }
