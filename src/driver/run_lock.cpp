@@ -6,6 +6,7 @@
 
 #include "config/configuration_file.h"
 #include "core/common_operations.h"
+#include "postedit/run_files.h"
 #include "ui/dialogs.h"
 
 namespace velnor {
@@ -14,12 +15,12 @@ namespace {
 
 constexpr const char* kWaitNote = "Another run of Velnor 2 is working on the reply: waiting...";
 
+/// The settings file's folder, and with `reply` the folders of every file
+/// the run works on.
 std::vector<std::string> RunFolderNames(const Settings& s, bool reply) {
-  std::vector<std::string> names = {std::string(kConfigFileName)};
-  if (!reply) return names;
-  names.push_back(s.TerMailFile);
-  if (!s.NoBackup) names.push_back(s.OldFile);
-  names.push_back(s.NoRejectFile);
+  if (!reply) return {std::string(kConfigFileName)};
+  std::vector<std::string> names;
+  for (const RunFile& file : RunFiles(s)) names.push_back(file.name);
   return names;
 }
 
