@@ -100,7 +100,7 @@ class Engine final : public TextTaker {
   bool QuoteHeader(LineOrigin origin);
   /// `CheckHeaderLine` before the received message and after it.
   bool CheckHeaderFields(const std::string& line, LineOrigin origin);
-  void ParagraphStep(std::string_view line, std::string& storage);
+  void ParagraphStep(std::string_view line, std::string& storage, bool new_prefix);
   void AppendAndEmit(std::string_view line, std::string& storage);
 
   EngineSettings s_;
