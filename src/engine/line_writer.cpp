@@ -15,6 +15,24 @@ void ReleaseIfHuge(std::string& buffer, size_t huge) {
   if (buffer.capacity() > huge && buffer.size() < buffer.capacity() / 4) buffer.shrink_to_fit();
 }
 
+/// Copies a short text (a quote prefix, as a rule) with a few moves that
+/// overlap where they must, rather than a library call for four bytes.
+void CopyShort(char* to, std::string_view from) {
+  const size_t n = from.size();
+  const char* p = from.data();
+  if (n >= 8) {
+    std::memcpy(to, p, 8);
+    std::memcpy(to + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, p, 4);
+    std::memcpy(to + n - 4, p + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = p[0];
+    to[n / 2] = p[n / 2];
+    to[n - 1] = p[n - 1];
+  }
+}
+
 }  // namespace
 
 void LineWriter::Blank() {
@@ -33,7 +51,10 @@ void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::strin
   constexpr size_t kBlankRun = 8;
   if (out_.size() < size + kBlankRun) out_.resize(size + kBlankRun);
   char* at = out_.data();
-  if (!prefix.empty()) std::memcpy(at, prefix.data(), prefix.size());
+  if (prefix.size() <= 16)
+    CopyShort(at, prefix);
+  else
+    std::memcpy(at, prefix.data(), prefix.size());
   at += prefix.size();
   if (blanks <= kBlankRun)
     std::memcpy(at, "        ", kBlankRun);
