@@ -28,7 +28,11 @@ class PrefixSet {
   }
 
  private:
-  struct Range;
+  /// Indices into `sorted_`, from `begin` to before `end`.
+  struct Range {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
   /// `BeginsWithOne` among the texts of the range, those of its first byte.
   bool BeginsWithOneOf(std::string_view text, Range r) const;
 
@@ -39,10 +43,6 @@ class PrefixSet {
   /// The texts of `sorted_` that begin with each byte, which lie side by
   /// side: most lines begin with none of them, and a line is compared only
   /// with those of its first byte, as a rule one.
-  struct Range {
-    std::uint32_t begin = 0;
-    std::uint32_t end = 0;
-  };
   std::array<Range, 256> by_first_{};
 };
 
