@@ -1,7 +1,6 @@
 #include "attach/attach_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/common_operations.h"
 #include "core/rounding.h"

@@ -1,7 +1,6 @@
 #include "ui/dialogs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
