@@ -163,16 +163,35 @@ void Describe(const std::string& path, const struct stat& st, uid_t me, FileInfo
 }
 
 /// Forgets the folders read once the change under way is made, as a coarse
-/// clock may leave the folder's times as they were.
+/// clock may leave the folder's times as they were; unless the change says
+/// what it did to one folder, which then is kept as it now is.
 class Changing {
  public:
-  explicit Changing(FolderIndex& index) : index_(index) {}
-  ~Changing() { index_.Forget(); }
+  explicit Changing(FolderIndex& index) : index_(index) { index_.Begin(); }
+  ~Changing() {
+    if (!kept_) index_.Forget();
+  }
   Changing(const Changing&) = delete;
   Changing& operator=(const Changing&) = delete;
 
+  /// Right before the change of the file at host `path`.
+  void Before(const std::string& path) {
+    folder_ = DirectoryOf(path);
+    index_.Verify(folder_);
+  }
+  /// Right after it: `path` (the one given `Before`) now exists, and
+  /// `gone`, a path in the same folder, does not.
+  void After(const std::string& path, const std::string& gone = {}) {
+    index_.Changed(folder_, BaseNameOf(path), gone.empty() ? std::string() : BaseNameOf(gone));
+    kept_ = true;
+  }
+  /// Nothing in any folder was changed after all.
+  void Unchanged() { kept_ = true; }
+
  private:
   FolderIndex& index_;
+  std::string folder_;
+  bool kept_ = false;
 };
 
 class Descriptor {
@@ -244,20 +263,29 @@ std::optional<std::string> CurrentFolder() {
   return std::string(buf.data());
 }
 
-/// The path from the root, for a path relative to the current folder.
-std::string FullPath(const std::string& path) {
+}  // namespace
+
+const std::optional<std::string>& PosixFileSystem::Here() {
+  if (!here_) here_ = CurrentFolder();
+  return here_;
+}
+
+std::string PosixFileSystem::FullPath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
-  std::optional<std::string> folder = CurrentFolder();
+  const std::optional<std::string>& folder = Here();
   return folder ? *folder + "/" + path : path;
 }
 
-/// The full host path of the file written beside `name` to take its place,
-/// found as a later rename of its staging name finds it.
-std::string StagingPath(std::string_view name, FolderIndex& index, const DosDrives& drives) {
-  return FullPath(HostPath(StagingName(name), &index, &drives));
+std::string PosixFileSystem::StagingPath(std::string_view name) {
+  return FullPath(Host(StagingName(name)));
 }
 
-}  // namespace
+std::string PosixFileSystem::FolderOfName(std::string_view name) {
+  // A name without a folder part is in the current folder, however its last
+  // part is spelt: nothing to look up.
+  if (DosToHostName(name, &drives_).find('/') == std::string::npos) return ".";
+  return DirectoryOf(Host(name));
+}
 
 PosixFileSystem::PosixFileSystem(ArchiveStore store) : store_(store), effective_user_(geteuid()) {}
 
@@ -276,18 +304,21 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::string* err) {
-  const Changing changing(index_);
+  Changing changing(index_);
   if (Unusable(name)) {
     FailWith(EINVAL, err);
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
   std::string path = Host(name);
+  changing.Before(path);
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     FailWith(errno, err);
     return nullptr;
   }
-  return OpenTextFile(path, OpenMode::kCreate, err);
+  std::unique_ptr<TextFile> file = OpenTextFile(path, OpenMode::kCreate, err);
+  if (file) changing.After(path);
+  return file;
 }
 
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
@@ -301,12 +332,16 @@ bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
 }
 
 bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
-  const Changing changing(index_);
+  Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
   const std::string source = Host(from);
   const std::string target = Host(to);
+  // Within one folder the change is known to the last part.
+  const bool beside = DirectoryOf(source) == DirectoryOf(target);
+  if (beside) changing.Before(target);
   if (rename(source.c_str(), target.c_str()) != 0) return FailWith(errno, err);
+  if (beside) changing.After(target, source);
   ReleasePath(FullPath(source));
   CarryArchiveRecord(source, target);
   return true;
@@ -337,14 +372,14 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
 }
 
 bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
-  const Changing changing(index_);
+  Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   struct stat src {};
   Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : Host(from), &src, err));
   if (in.get() < 0) return false;
   if (IsNullDevice(to)) return true;
 
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   // A copy made ahead of the same file, unchanged since, only has to reach
   // the disk.
   if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
@@ -353,20 +388,24 @@ bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std
       prepared_->identity == IdentityOf(src)) {
     fd = prepared_->fd;
     prepared_.reset();
+    changing.Unchanged();
   } else {
     DiscardPreparedCopy();
     GuardPath(staging);
+    changing.Before(staging);
     fd = CopyToNew(in.get(), src, staging, err);
     if (fd < 0) {
       ReleasePath(staging);
       return false;
     }
+    changing.After(staging);
   }
   Descriptor out(fd);
   bool ok = SyncDescriptor(out.get(), err);
   if (!out.Close() && ok) ok = FailWith(errno, err);
   if (!ok) {
     unlink(staging.c_str());
+    index_.Forget();
     ReleasePath(staging);
   }
   return ok;
@@ -377,7 +416,7 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
   const Changing changing(index_);
   if (!CopyBeside(from, to, err)) return false;
   if (IsNullDevice(to)) return true;
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   bool ok = rename(staging.c_str(), Host(to).c_str()) == 0 || FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
   ReleasePath(staging);
@@ -385,7 +424,7 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
 }
 
 void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
-  const Changing changing(index_);
+  Changing changing(index_);
   DiscardPreparedCopy();
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
     return;
@@ -399,14 +438,16 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   // By its full path, and made here: the run may change its folder while
   // the copy is made. Held as a work file before it exists, so that a signal
   // while it is made removes it.
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   GuardPath(staging);
+  changing.Before(staging);
   int out = CreateStaging(staging, nullptr);
   if (out < 0) {
     ReleasePath(staging);
     close(in);
     return;
   }
+  changing.After(staging);
   prepared_.emplace();
   PreparedCopy& p = *prepared_;
   p.staging = staging;
@@ -444,6 +485,7 @@ void PosixFileSystem::DiscardPreparedCopy() {
   if (prepared_->worker.joinable()) prepared_->worker.join();
   if (prepared_->fd >= 0) close(prepared_->fd);
   unlink(prepared_->staging.c_str());
+  index_.Forget();
   ReleasePath(prepared_->staging);
   prepared_.reset();
 }
@@ -471,8 +513,8 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   if (Unusable(a) || Unusable(b) || IsNullDevice(a) || IsNullDevice(b)) return true;
   // The folders, not what the names lead to: a rename replaces a link itself.
-  const std::string folder_a = DirectoryOf(Host(a));
-  const std::string folder_b = DirectoryOf(Host(b));
+  const std::string folder_a = FolderOfName(a);
+  const std::string folder_b = FolderOfName(b);
   // One folder named alike twice is on one file system (or missing, which
   // the rename itself will say).
   if (folder_a == folder_b) return true;
@@ -507,16 +549,18 @@ bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
+  here_.reset();
   if (chdir(Host(name).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
 std::string PosixFileSystem::CurrentDir() {
-  return CurrentFolder().value_or(".");
+  return Here().value_or(".");
 }
 
 bool PosixFileSystem::ReturnToDir(std::string_view path, std::string* err) {
   if (Unusable(path)) return FailWith(EINVAL, err);
+  here_.reset();
   if (chdir(std::string(path).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
@@ -627,22 +671,15 @@ void PosixFileSystem::HoldInterrupts(bool hold) {
 FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
                                                 const std::function<void()>& on_wait) {
   std::vector<std::string> folders;
-  // The current folder, asked once for all the names.
-  bool asked = false;
-  std::optional<std::string> here;
   for (const std::string& name : names) {
     if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
     // The folder of the name itself: a link is replaced there, not where it
     // leads. In full, so that a message can name it.
-    const std::string folder = DirectoryOf(Host(name));
-    if (folder[0] != '/' && !asked) {
-      here = CurrentFolder();
-      asked = true;
-    }
-    if (folder[0] == '/' || !here)
+    const std::string folder = FolderOfName(name);
+    if (folder[0] == '/' || !Here())
       folders.push_back(folder);
     else
-      folders.push_back(folder == "." ? *here : *here + "/" + folder);
+      folders.push_back(folder == "." ? *Here() : *Here() + "/" + folder);
   }
   return locks_.Hold(folders, on_wait);
 }
