@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <utility>
 
 #include "platform/cp437.h"
 
@@ -58,27 +57,17 @@ std::optional<std::string> FindIgnoringCase(const std::string& dir, std::string_
   return best;
 }
 
-std::array<std::int64_t, 6> StampOf(const struct stat& st) {
-  return {static_cast<std::int64_t>(st.st_dev),         static_cast<std::int64_t>(st.st_ino),
-          static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
-          static_cast<std::int64_t>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
-}
-
 }  // namespace
-
-void FolderIndex::Add(Folder& folder, std::string_view entry) {
-  auto [at, added] = folder.by_capitals.try_emplace(Capitals(entry), entry);
-  if (added || at->second == entry) return;
-  folder.shared.insert(at->first);
-  if (entry < at->second) at->second = std::string(entry);
-}
 
 std::optional<std::string> FolderIndex::Find(const std::string& dir, std::string_view name,
                                              std::optional<struct stat>* folder_stat) {
   struct stat st {};
   if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return std::nullopt;
   if (folder_stat) *folder_stat = st;
-  const std::array<std::int64_t, 6> stamp = StampOf(st);
+  const std::array<std::int64_t, 6> stamp = {
+      static_cast<std::int64_t>(st.st_dev),         static_cast<std::int64_t>(st.st_ino),
+      static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+      static_cast<std::int64_t>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
   auto it = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) {
     return f.stamp[0] == stamp[0] && f.stamp[1] == stamp[1];
   });
@@ -87,58 +76,19 @@ std::optional<std::string> FolderIndex::Find(const std::string& dir, std::string
     // at the next look.
     Folder folder;
     folder.stamp = stamp;
-    if (!ReadFolder(dir, [&](std::string_view entry) { Add(folder, entry); })) return std::nullopt;
+    if (!ReadFolder(dir, [&](std::string_view entry) {
+          auto [at, added] = folder.by_capitals.try_emplace(Capitals(entry), entry);
+          if (!added && entry < at->second) at->second = std::string(entry);
+        }))
+      return std::nullopt;
     if (it == folders_.end())
       it = folders_.insert(folders_.end(), std::move(folder));
     else
       *it = std::move(folder);
   }
-  seen_.emplace(dir.empty() ? "." : dir, stamp);
   auto found = it->by_capitals.find(Capitals(name));
   if (found == it->by_capitals.end()) return std::nullopt;
   return found->second;
-}
-
-bool FolderIndex::Verify(const std::string& dir) {
-  verified_.reset();
-  // Just looked at for this change: asked again, the system would say the same.
-  if (seen_ && seen_->first == (dir.empty() ? "." : dir)) {
-    verified_ = seen_->second;
-    return true;
-  }
-  struct stat st {};
-  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
-  const std::array<std::int64_t, 6> stamp = StampOf(st);
-  for (const Folder& f : folders_)
-    if (f.stamp == stamp) verified_ = stamp;
-  return verified_.has_value();
-}
-
-void FolderIndex::Changed(const std::string& dir, std::string_view added,
-                          std::string_view removed) {
-  const std::optional<std::array<std::int64_t, 6>> before = std::exchange(verified_, std::nullopt);
-  seen_.reset();
-  struct stat st {};
-  auto it = std::find_if(folders_.begin(), folders_.end(),
-                         [&](const Folder& f) { return before && f.stamp == *before; });
-  if (it == folders_.end() || stat(dir.empty() ? "." : dir.c_str(), &st) != 0 ||
-      StampOf(st)[0] != it->stamp[0] || StampOf(st)[1] != it->stamp[1]) {
-    Forget();
-    return;
-  }
-  if (!removed.empty()) {
-    const std::string capitals = Capitals(removed);
-    auto at = it->by_capitals.find(capitals);
-    // Another spelling of it may stay, or the entries were not what the
-    // folder holds: it is read again at the next look.
-    if (it->shared.contains(capitals) || at == it->by_capitals.end() || at->second != removed) {
-      folders_.erase(it);
-      return;
-    }
-    it->by_capitals.erase(at);
-  }
-  if (!added.empty()) Add(*it, added);
-  it->stamp = StampOf(st);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

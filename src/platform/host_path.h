@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <sys/stat.h>
@@ -38,42 +37,14 @@ class FolderIndex {
   /// `folder`, where given, gets the folder's `stat` when it succeeded.
   std::optional<std::string> Find(const std::string& dir, std::string_view name,
                                   std::optional<struct stat>* folder = nullptr);
-  void Forget() {
-    folders_.clear();
-    verified_.reset();
-    seen_.reset();
-  }
-  /// Called by the owner as a change of its own begins: a folder `Find`
-  /// looks at from now on is known to be as kept, until the change is made.
-  void Begin() { seen_.reset(); }
-  /// Called by the owner right before that change, in the folder `dir`:
-  /// whether what is kept of it is still what the folder holds.
-  bool Verify(const std::string& dir);
-  /// Called right after that change, with the last parts of the name it
-  /// created (or replaced) and of the one it took away, either empty. Where
-  /// `Verify` found the folder as kept, the entries follow the change and the
-  /// folder is not read again for it; otherwise everything is forgotten. A
-  /// change by another program in the moment between the two is taken for
-  /// none, as one in the same tick of a coarse clock after a read already is.
-  void Changed(const std::string& dir, std::string_view added, std::string_view removed);
+  void Forget() { folders_.clear(); }
 
  private:
   struct Folder {
     std::array<std::int64_t, 6> stamp{};  ///< device, inode, both times
     std::unordered_map<std::string, std::string> by_capitals;
-    /// The capitals of entries spelt in more than one way, which only a new
-    /// read can sort out once one of them goes.
-    std::unordered_set<std::string> shared;
   };
-  /// Takes `entry` into the folder's entries: the first spelling in sorted
-  /// order stands for its capitals.
-  static void Add(Folder& folder, std::string_view entry);
-
   std::vector<Folder> folders_;  // a run uses a handful of folders
-  /// The stamp `Verify` found, kept until `Changed`.
-  std::optional<std::array<std::int64_t, 6>> verified_;
-  /// The folder `Find` last found as kept since `Begin`, and its stamp.
-  std::optional<std::pair<std::string, std::array<std::int64_t, 6>>> seen_;
 };
 
 /// What the `lstat` of a path found, kept so that the caller who asks about

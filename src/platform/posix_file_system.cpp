@@ -163,35 +163,16 @@ void Describe(const std::string& path, const struct stat& st, uid_t me, FileInfo
 }
 
 /// Forgets the folders read once the change under way is made, as a coarse
-/// clock may leave the folder's times as they were; unless the change says
-/// what it did to one folder, which then is kept as it now is.
+/// clock may leave the folder's times as they were.
 class Changing {
  public:
-  explicit Changing(FolderIndex& index) : index_(index) { index_.Begin(); }
-  ~Changing() {
-    if (!kept_) index_.Forget();
-  }
+  explicit Changing(FolderIndex& index) : index_(index) {}
+  ~Changing() { index_.Forget(); }
   Changing(const Changing&) = delete;
   Changing& operator=(const Changing&) = delete;
 
-  /// Right before the change of the file at host `path`.
-  void Before(const std::string& path) {
-    folder_ = DirectoryOf(path);
-    index_.Verify(folder_);
-  }
-  /// Right after it: `path` (the one given `Before`) now exists, and
-  /// `gone`, a path in the same folder, does not.
-  void After(const std::string& path, const std::string& gone = {}) {
-    index_.Changed(folder_, BaseNameOf(path), gone.empty() ? std::string() : BaseNameOf(gone));
-    kept_ = true;
-  }
-  /// Nothing in any folder was changed after all.
-  void Unchanged() { kept_ = true; }
-
  private:
   FolderIndex& index_;
-  std::string folder_;
-  bool kept_ = false;
 };
 
 class Descriptor {
@@ -304,21 +285,18 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenAppend(std::string_view name, std
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenNew(std::string_view name, std::string* err) {
-  Changing changing(index_);
+  const Changing changing(index_);
   if (Unusable(name)) {
     FailWith(EINVAL, err);
     return nullptr;
   }
   if (IsNullDevice(name)) return OpenNullFile();
   std::string path = Host(name);
-  changing.Before(path);
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     FailWith(errno, err);
     return nullptr;
   }
-  std::unique_ptr<TextFile> file = OpenTextFile(path, OpenMode::kCreate, err);
-  if (file) changing.After(path);
-  return file;
+  return OpenTextFile(path, OpenMode::kCreate, err);
 }
 
 bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
@@ -332,16 +310,12 @@ bool PosixFileSystem::Delete(std::string_view name, std::string* err) {
 }
 
 bool PosixFileSystem::Rename(std::string_view from, std::string_view to, std::string* err) {
-  Changing changing(index_);
+  const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   if (IsNullDevice(from) || IsNullDevice(to)) return FailWith(EACCES, err);
   const std::string source = Host(from);
   const std::string target = Host(to);
-  // Within one folder the change is known to the last part.
-  const bool beside = DirectoryOf(source) == DirectoryOf(target);
-  if (beside) changing.Before(target);
   if (rename(source.c_str(), target.c_str()) != 0) return FailWith(errno, err);
-  if (beside) changing.After(target, source);
   ReleasePath(FullPath(source));
   CarryArchiveRecord(source, target);
   return true;
@@ -372,7 +346,7 @@ bool PosixFileSystem::Copy(std::string_view from, std::string_view to, std::stri
 }
 
 bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std::string* err) {
-  Changing changing(index_);
+  const Changing changing(index_);
   if (Unusable(from) || Unusable(to)) return FailWith(EINVAL, err);
   struct stat src {};
   Descriptor in(OpenToRead(IsNullDevice(from) ? "/dev/null" : Host(from), &src, err));
@@ -388,24 +362,20 @@ bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std
       prepared_->identity == IdentityOf(src)) {
     fd = prepared_->fd;
     prepared_.reset();
-    changing.Unchanged();
   } else {
     DiscardPreparedCopy();
     GuardPath(staging);
-    changing.Before(staging);
     fd = CopyToNew(in.get(), src, staging, err);
     if (fd < 0) {
       ReleasePath(staging);
       return false;
     }
-    changing.After(staging);
   }
   Descriptor out(fd);
   bool ok = SyncDescriptor(out.get(), err);
   if (!out.Close() && ok) ok = FailWith(errno, err);
   if (!ok) {
     unlink(staging.c_str());
-    index_.Forget();
     ReleasePath(staging);
   }
   return ok;
@@ -424,7 +394,7 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
 }
 
 void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
-  Changing changing(index_);
+  const Changing changing(index_);
   DiscardPreparedCopy();
   if (Unusable(from) || Unusable(to) || IsNullDevice(from) || IsNullDevice(to) || to.empty())
     return;
@@ -440,14 +410,12 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   // while it is made removes it.
   const std::string staging = StagingPath(to);
   GuardPath(staging);
-  changing.Before(staging);
   int out = CreateStaging(staging, nullptr);
   if (out < 0) {
     ReleasePath(staging);
     close(in);
     return;
   }
-  changing.After(staging);
   prepared_.emplace();
   PreparedCopy& p = *prepared_;
   p.staging = staging;
@@ -485,7 +453,6 @@ void PosixFileSystem::DiscardPreparedCopy() {
   if (prepared_->worker.joinable()) prepared_->worker.join();
   if (prepared_->fd >= 0) close(prepared_->fd);
   unlink(prepared_->staging.c_str());
-  index_.Forget();
   ReleasePath(prepared_->staging);
   prepared_.reset();
 }

@@ -147,46 +147,6 @@ TEST(PosixFileSystem, FolderIndexFollowsChangesToTheFolder) {
   EXPECT_EQ(fs.ExistingName("TM.BAK"), "Tm.Bak");
 }
 
-// The program's own changes in a folder are taken into what it keeps of the
-// folder instead of reading it again: after each, every name is found as a
-// fresh read of the folder finds it.
-TEST(PosixFileSystem, OwnChangesKeepTheFolderAsItIs) {
-  ScratchDir dir;
-  ScratchDir::Put("aBC", "");
-  ScratchDir::Put("Abc", "");
-  ScratchDir::Put("tm.msg", "reply\r\n");
-  PosixFileSystem fs;
-  const std::vector<std::string> names = {"ABC",    "TM.MSG", "TEMP2",   "TM.BAK",
-                                          "TM.NRJ", "OTHER",  "TM.NRJ2", ".VELNOR2-NEW-TM.BAK"};
-  const auto same_as_fresh = [&](const std::string& step) {
-    for (const std::string& name : names)
-      EXPECT_EQ(fs.ExistingName(name), HostPath(name)) << name << " after " << step;
-  };
-  std::string err;
-  same_as_fresh("the first look");
-  fs.PrepareCopy("TM.MSG", "TM.BAK");
-  same_as_fresh("the prepared copy");
-  ASSERT_TRUE(fs.OpenNew("temp2", &err)) << err;
-  ASSERT_TRUE(fs.OpenNew("Tm.Nrj", &err)) << err;
-  same_as_fresh("new files");
-  ASSERT_TRUE(fs.CopyBeside("TM.MSG", "TM.BAK", &err)) << err;
-  ASSERT_TRUE(fs.Rename(".velnor2-new-TM.BAK", "TM.BAK", &err)) << err;
-  same_as_fresh("a rename to a new name");
-  ASSERT_TRUE(fs.Rename("temp2", "TM.MSG", &err)) << err;
-  same_as_fresh("a rename over a file");
-  // Of two spellings of one name, the one left stands for it.
-  ASSERT_TRUE(fs.Rename("Abc", "other", &err)) << err;
-  same_as_fresh("a rename of one of two spellings");
-  EXPECT_EQ(fs.ExistingName("ABC"), "aBC");
-  ASSERT_TRUE(fs.Rename("tm.nrj", "TM.NRJ2", &err)) << err;
-  same_as_fresh("a rename in capitals");
-  // Another program's change is still seen once the folder's times differ.
-  std::filesystem::rename("TM.NRJ2", "tm.nrj2");
-  std::filesystem::last_write_time(".", std::filesystem::file_time_type{});
-  same_as_fresh("a change by another program");
-  EXPECT_EQ(fs.ExistingName("TM.NRJ2"), "tm.nrj2");
-}
-
 // What the search keeps of its lstat (and of a missing name's folder) is what
 // asking the system afresh about the path it returns finds.
 TEST(PosixFileSystem, TheLookKeptIsWhatTheSystemSays) {
