@@ -313,9 +313,13 @@ TEST(PosixFileSystem, SkippingToALineFindsWhatReadingLinesFinds) {
   big += mark + "\r\n";
   fill_to(kRead - 4);
   big += mark + "\r\n";
+  // Runs of the mark's own bytes, where nearly every place looks like it
+  // from its end.
+  const std::string dashes = std::string(3000, '-') + "\n" + mark + "\n" + std::string(100, '-') +
+                             mark + "\r\n" + mark + "E-\n" + mark;
   const std::string cases[] = {
       big, mark,          mark + "\r", "a\r\n" + mark + "\r\n" + mark + mark + "\n\n" + mark,
-      "",  "no mark\r\n",
+      "",  "no mark\r\n", dashes,
   };
   ScratchDir dir;
   PosixFileSystem fs;

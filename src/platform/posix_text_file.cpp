@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -51,6 +52,45 @@ class Bytes {
  private:
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;
+};
+
+/// Finds a text in bytes by the shift its window's last byte allows
+/// (Horspool's rule), the shifts kept from one search to the next: a reply
+/// is searched for the same line many times, each time from where the last
+/// search stopped. Bytes that make it compare more than it passes over go to
+/// the library's search, which stays linear in any bytes.
+class TextSearch {
+ public:
+  void For(std::string_view text) {
+    if (text == text_) return;
+    text_.assign(text);
+    shift_.fill(text.size());
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      shift_[static_cast<unsigned char>(text[i])] = text.size() - 1 - i;
+  }
+
+  /// The first place of the text in `p[0..n)`, or null.
+  const char* Find(const char* p, size_t n) const {
+    const size_t m = text_.size();
+    if (m < 4) return static_cast<const char*>(memmem(p, n, text_.data(), m));
+    const char last = text_.back();
+    size_t compared = 0;
+    for (size_t i = 0; i + m <= n;) {
+      const char c = p[i + m - 1];
+      if (c == last) {
+        if (std::memcmp(p + i, text_.data(), m - 1) == 0) return p + i;
+        compared += m;
+        if (compared > 2 * i + 4 * m)
+          return static_cast<const char*>(memmem(p + i + 1, n - i - 1, text_.data(), m));
+      }
+      i += shift_[static_cast<unsigned char>(c)];
+    }
+    return nullptr;
+  }
+
+ private:
+  std::string text_;
+  std::array<size_t, 256> shift_{};
 };
 
 class PosixTextFile final : public TextFile {
@@ -108,14 +148,15 @@ class PosixTextFile final : public TextFile {
     error_.clear();
     if (writing_) return Fail(EBADF);
     std::string spill;
+    search_.For(text);
     for (;;) {
       if (begin_ == end_ && !Fill()) return false;
       // Reading is at the start of a line here.
       const char* p = in_.data();
       for (size_t from = begin_; from < end_;) {
-        const void* hit = memmem(p + from, end_ - from, text.data(), text.size());
+        const char* hit = search_.Find(p + from, end_ - from);
         if (!hit) break;
-        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - p);
+        const size_t at = static_cast<size_t>(hit - p);
         const size_t after = at + text.size();
         const bool starts = at == begin_ || p[at - 1] == '\r' || p[at - 1] == '\n';
         if (starts && after < end_ && (p[after] == '\r' || p[after] == '\n')) {
@@ -409,6 +450,7 @@ class PosixTextFile final : public TextFile {
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   Bytes in_;
+  TextSearch search_;
   /// Where in the file the buffer's first byte is.
   std::int64_t buffer_start_ = 0;
   size_t begin_ = 0;
