@@ -61,6 +61,7 @@ class PosixTextFile final : public TextFile {
       : fd_(fd),
         writing_(mode != OpenMode::kRead),
         regular_(S_ISREG(st.st_mode)),
+        write_here_(!regular_),
         length_(static_cast<std::int64_t>(st.st_size)),
         written_(mode == OpenMode::kAppend ? length_ : 0),
         handed_over_(written_),
@@ -391,7 +392,7 @@ class PosixTextFile final : public TextFile {
   /// here.
   bool HandOver() {
     if (out_used_ == 0) return true;
-    if (!regular_ || (!writer_.joinable() && !StartWriter())) return Flush();
+    if (write_here_ || (!writer_.joinable() && !StartWriter())) return Flush();
     std::unique_lock<std::mutex> lock(writer_mutex_);
     writer_idle_.wait(lock, [this] { return pending_ == 0; });
     if (const int errnum = std::exchange(writer_error_, 0); errnum != 0) {
@@ -411,7 +412,8 @@ class PosixTextFile final : public TextFile {
       writer_ = StartQuietThread([this] { WriteHandedOver(); });
       return true;
     } catch (const std::exception&) {
-      return false;  // no thread or memory to spare: written here
+      write_here_ = true;  // no thread or memory to spare: written here
+      return false;
     }
   }
 
@@ -493,6 +495,9 @@ class PosixTextFile final : public TextFile {
   int fd_;
   bool writing_;
   bool regular_;
+  /// Written from the caller's thread only: not a regular file, or no thread
+  /// to write it.
+  bool write_here_;
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   Bytes in_;
