@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -401,8 +402,9 @@ class PosixTextFile final : public TextFile {
     }
     std::swap(out_, spare_);
     pending_ = std::exchange(out_used_, 0);
+    const bool asleep = writer_asleep_;
     lock.unlock();
-    writer_busy_.notify_one();
+    if (asleep) writer_busy_.notify_one();
     return true;
   }
 
@@ -418,13 +420,24 @@ class PosixTextFile final : public TextFile {
   }
 
   /// The writing thread: each buffer handed over, until the file is closed.
+  /// It looks for the next buffer now and then before it sleeps until woken:
+  /// the next one comes within a millisecond or so, and a wake-up at every
+  /// buffer would cost the run a system call each (and on a virtual machine
+  /// far more).
   void WriteHandedOver() {
-    std::unique_lock<std::mutex> lock(writer_mutex_);
+    constexpr int kLooks = 20;
+    constexpr timespec kLookEvery{0, 50 * 1000};
     for (;;) {
+      for (int i = 0; i < kLooks && pending_ == 0 && !stopping_; ++i)
+        nanosleep(&kLookEvery, nullptr);
+      std::unique_lock<std::mutex> lock(writer_mutex_);
+      writer_asleep_ = true;
       writer_busy_.wait(lock, [this] { return pending_ != 0 || stopping_; });
-      if (pending_ == 0) return;
+      writer_asleep_ = false;
+      const size_t bytes = pending_;
+      if (bytes == 0) return;
       lock.unlock();
-      const int errnum = WriteOut(std::string_view(spare_.data(), pending_));
+      const int errnum = WriteOut(std::string_view(spare_.data(), bytes));
       lock.lock();
       writer_error_ = errnum;
       pending_ = 0;
@@ -521,18 +534,19 @@ class PosixTextFile final : public TextFile {
   std::thread push_;
   std::atomic<bool> pushing_ = false;
   int push_error_ = 0;  ///< read only once the push is joined
-  /// The writing thread and what it shares with this one, under the mutex:
-  /// the bytes of `spare_` it is to write (0 once written) and the reason
-  /// the last write failed. While it writes, it alone touches the push and
-  /// the count of bytes handed over.
+  /// The writing thread and what it shares with this one, changed under the
+  /// mutex: the bytes of `spare_` it is to write (0 once written), the reason
+  /// the last write failed, whether it sleeps until woken. While it writes,
+  /// it alone touches the push and the count of bytes handed over.
   std::thread writer_;
   std::mutex writer_mutex_;
   std::condition_variable writer_busy_;
   std::condition_variable writer_idle_;
   Bytes spare_;
-  size_t pending_ = 0;
+  std::atomic<size_t> pending_ = 0;  ///< also looked at without the mutex
+  std::atomic<bool> stopping_ = false;
   int writer_error_ = 0;
-  bool stopping_ = false;
+  bool writer_asleep_ = false;
   std::string error_;
 };
 
