@@ -61,17 +61,6 @@ int FileTable::LowestFree() const {
   return n;
 }
 
-const FileTable::Entry* FileTable::Find(int number) const {
-  if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
-  const Entry& entry = files_[number];
-  return entry.file ? &entry : nullptr;
-}
-
-TextFile* FileTable::Get(int number) {
-  const Entry* entry = Find(number);
-  return entry ? entry->file.get() : nullptr;
-}
-
 bool FileTable::ReadLine(int number, std::string& line) {
   TextFile* f = Get(number);
   if (!f) {
@@ -89,12 +78,6 @@ bool FileTable::SkipPastLine(int number, std::string_view text) {
   if (f->SkipPastLine(text)) return true;
   if (!f->Error().empty()) Fail(NameOf(number), f->Error());
   return false;
-}
-
-void FileTable::WriteLine(int number, std::string_view line) {
-  TextFile* f = Get(number);
-  if (f && f->WriteLine(line)) return;
-  WriteFailed(number, f);
 }
 
 void FileTable::WriteFailed(int number, const TextFile* f) {

@@ -49,8 +49,12 @@ class FileTable {
   /// Reads on past the next line that is `text` (`TextFile::SkipPastLine`);
   /// false when there is none (or the file is not open).
   bool SkipPastLine(int number, std::string_view text);
-  /// Writes a line with CR LF; a failure is remembered.
-  void WriteLine(int number, std::string_view line);
+  /// Writes a line with CR LF; a failure is remembered. Here in the header
+  /// because the run writes every output line twice through it.
+  void WriteLine(int number, std::string_view line) {
+    TextFile* f = Get(number);
+    if (!f || !f->PutLine(line)) WriteFailed(number, f);
+  }
   /// True at the end of the file or when it is not open; a failure to read
   /// is remembered.
   bool AtEnd(int number);
@@ -86,8 +90,15 @@ class FileTable {
   /// Out of line, so that the path of every line written saves no registers
   /// for the message of a failure.
   [[gnu::cold, gnu::noinline]] void WriteFailed(int number, const TextFile* f);
-  const Entry* Find(int number) const;
-  TextFile* Get(int number);
+  const Entry* Find(int number) const {
+    if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
+    const Entry& entry = files_[number];
+    return entry.file ? &entry : nullptr;
+  }
+  TextFile* Get(int number) {
+    const Entry* entry = Find(number);
+    return entry ? entry->file.get() : nullptr;
+  }
 
   FileSystem& fs_;
   /// Indexed by number: the numbers are small and every line looks one up.
