@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,11 @@ class FileTable {
   bool IsStaged(int number) const;
 
   /// Reads a line; false at end of file (or when the file is not open).
-  bool ReadLine(int number, std::string& line);
+  bool ReadLine(int number, std::string& line) {
+    ++read_moves_;
+    TextFile* f = Get(number);
+    return (f && f->ReadLine(line)) || ReadFailed(number, f, line);
+  }
   /// Reads on past the next line that is `text` (`TextFile::SkipPastLine`);
   /// false when there is none (or the file is not open).
   bool SkipPastLine(int number, std::string_view text);
@@ -59,7 +64,11 @@ class FileTable {
   /// is remembered.
   bool AtEnd(int number);
   std::int64_t Length(int number);
-  std::int64_t Position(int number);
+  /// Here in the header because the progress bar asks after most lines.
+  std::int64_t Position(int number) {
+    TextFile* f = Get(number);
+    return f ? f->Position() : 0;
+  }
   void Rewind(int number);
   void Seek(int number, std::int64_t position);
   /// Syncs a written file to disk; false (and remembered) on failure.
@@ -72,6 +81,12 @@ class FileTable {
   void Settle(int number);
   void Close(int number);
   void CloseAll();
+
+  /// Changes whenever a read position may have moved: a line read or
+  /// skipped, a seek or rewind, an end test, a file opened or closed. What
+  /// follows only from where the reading stands need not be asked again
+  /// while it stays the same.
+  std::uint64_t read_moves() const { return read_moves_; }
 
   /// The name a number was opened with, or empty.
   std::string NameOf(int number) const;
@@ -90,6 +105,8 @@ class FileTable {
   /// Out of line, so that the path of every line written saves no registers
   /// for the message of a failure.
   [[gnu::cold, gnu::noinline]] void WriteFailed(int number, const TextFile* f);
+  /// The end of a file read, or why there is no line: false.
+  bool ReadFailed(int number, const TextFile* f, std::string& line);
   const Entry* Find(int number) const {
     if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
     const Entry& entry = files_[number];
@@ -104,6 +121,7 @@ class FileTable {
   /// Indexed by number: the numbers are small and every line looks one up.
   std::vector<Entry> files_;
   std::optional<FileFailure> failure_;
+  std::uint64_t read_moves_ = 0;
 };
 
 }  // namespace velnor::platform
