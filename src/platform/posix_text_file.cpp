@@ -124,6 +124,22 @@ class PosixTextFile final : public TextFile {
   PosixTextFile& operator=(const PosixTextFile&) = delete;
 
   bool ReadLine(std::string& line) override {
+    // The usual line ends in the buffer with a byte after its end, which
+    // tells a CR LF from a lone CR: it is taken here, in a call that needs
+    // few registers. Anything else (a file being written among it) goes the
+    // long way.
+    const size_t stop = NextLineEnd();
+    if (stop + 1 >= end_) return ReadLineAcross(line);
+    line.clear();
+    line.append(in_.data() + begin_, stop - begin_);
+    const size_t next = stop + 1 + (in_[stop] == '\r' && in_[stop + 1] == '\n');
+    Consume(next - begin_);
+    error_.clear();
+    return true;
+  }
+
+  /// `ReadLine` where the line may run on into the next read, or none is left.
+  [[gnu::noinline]] bool ReadLineAcross(std::string& line) {
     line.clear();
     error_.clear();
     if (writing_) return Fail(EBADF);
@@ -340,6 +356,18 @@ class PosixTextFile final : public TextFile {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     size_t i = begin_;
+    // Thirty-two bytes a step, which takes the usual line in two.
+    for (; i + 32 <= end_; i += 32) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+      const unsigned hits =
+          static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, cr), _mm_cmpeq_epi8(low, lf)))) |
+          static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, cr), _mm_cmpeq_epi8(high, lf))))
+              << 16;
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(hits));
+    }
     for (; i + 16 <= end_; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       const int hits =
