@@ -14,7 +14,7 @@ constexpr bool InWideByDefaultBlock(char32_t ch) {
          (ch >= 0x30000 && ch <= 0x3FFFD);
 }
 
-using Table = std::array<std::uint8_t, 0x10000>;
+using Table = std::array<std::uint8_t, 0x10000 + 0x1000>;
 
 std::uint8_t InfoOf(char32_t ch, const utf8proc_property_t* p) {
   // An escaped byte (a surrogate) stands alone, so it ends any cluster too.
@@ -28,6 +28,8 @@ std::unique_ptr<Table> BuildQuickTable() {
   auto table = std::make_unique<Table>();
   for (char32_t ch = 0; ch < 0x10000; ++ch)
     (*table)[ch] = InfoOf(ch, utf8proc_get_property(static_cast<utf8proc_int32_t>(ch)));
+  for (char32_t ch = kPictographs; ch < kPictographs + 0x1000; ++ch)
+    (*table)[0x10000 + (ch - kPictographs)] = InfoBeyondPlane(ch);
   return table;
 }
 

@@ -115,18 +115,22 @@ class ClusterWalker {
 /// What each character of the Basic Multilingual Plane is, in one byte of a
 /// table built at the first call: whether it breaks plainly (but CR, which
 /// may take LF, and the surrogates, where escaped bytes lie), whether it
-/// ends the cluster of a plain character before it, and its columns.
+/// ends the cluster of a plain character before it, and its columns. The
+/// pictographs' block U+1F000 to U+1FFFF follows the plane in the table.
 const std::uint8_t* QuickTable();
 inline constexpr std::uint8_t kPlain = 0x04;
 inline constexpr std::uint8_t kEndsPlain = 0x08;
 inline constexpr std::uint8_t kWidthBits = 0x03;
+inline constexpr char32_t kPictographs = 0x1F000;
 
-/// The same for a character past the plane, from its properties.
+/// The same for another character past the plane, from its properties.
 std::uint8_t InfoBeyondPlane(char32_t ch);
 
 /// `QuickTable`'s entry for any character.
 inline std::uint8_t QuickInfo(char32_t ch, const std::uint8_t* quick) {
-  return ch < 0x10000 ? quick[ch] : InfoBeyondPlane(ch);
+  if (ch < 0x10000) return quick[ch];
+  if (ch - kPictographs < 0x1000) return quick[0x10000 + (ch - kPictographs)];
+  return InfoBeyondPlane(ch);
 }
 
 /// One step of `ClusterStepper`: a cluster's end and, when it is a single

@@ -66,7 +66,7 @@ inline Quick QuickAt(const unsigned char* p, std::size_t left, const std::uint8_
   if (b0 >= 0xF0 && b0 < 0xF5 && left >= 4 && (p[3] & 0xC0) == 0x80) {
     const char32_t ch =
         (b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-    if (ch >= 0x10000 && ch <= 0x10FFFF) return {detail::InfoBeyondPlane(ch), 4};
+    if (ch >= 0x10000 && ch <= 0x10FFFF) return {detail::QuickInfo(ch, quick), 4};
   }
   return {};
 }
@@ -271,10 +271,10 @@ struct Run {
 /// cluster always ends, so each costs a table look-up; runs of ASCII other
 /// than CR go eight bytes at a time. It stops at the first character the
 /// full rules must look at.
-Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width) {
+Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width,
+             const std::uint8_t* quick) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  const std::uint8_t* quick = detail::QuickTable();
   if (i >= n) return {i};
   Quick cur = QuickAt(p + i, n - i, quick);
 #if defined(__SSE2__)
@@ -283,7 +283,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
 #endif
   while ((cur.info & detail::kPlain) != 0) {
 #if defined(__SSE2__)
-    if (i >= retry_blocks && cur.length < 4) {
+    if (i >= retry_blocks && cur.length < 4 && width + 16 <= limit) {
       const Blocks blocks = CleanBlocks(p, i, n, limit, width);
       // Not again before the block that stopped them.
       retry_blocks = blocks.end + 16;
@@ -377,8 +377,9 @@ template <std::size_t N>
 std::array<Fit, N> Measure(std::string_view text, const std::array<std::size_t, N>& limits) {
   std::array<Fit, N> fits{};
   std::size_t i = 0, width = 0, k = 0;
+  const std::uint8_t* quick = detail::QuickTable();
   while (k < N) {
-    const Run run = PlainRun(text, i, limits[k], width);
+    const Run run = PlainRun(text, i, limits[k], width, quick);
     i = run.end;
     if (run.full) {
       fits[k++] = {i, width};
