@@ -202,14 +202,14 @@ struct Blocks {
 };
 
 /// Moves over 16 bytes at a time from a character's start while each block
-/// holds nothing but the plain characters `PlainChunk` knows (a character
-/// may go on into the next block) and its columns fit in `limit`; the last
-/// bytes of the text are the end of its last 16. A block's characters are
-/// checked by the next one, so only the last character taken is left open,
-/// unless the text ends with it. Costs a few vector operations a block, and
-/// no look at single characters.
+/// holds nothing but the plain characters `PlainChunk` knows and the plain
+/// ones past the plane (a character may go on into the next block) and its
+/// columns fit in `limit`; the last bytes of the text are the end of its
+/// last 16. A block's characters are checked by the next one, so only the
+/// last character taken is left open, unless the text ends with it. Costs a
+/// few vector operations a block, and a look at a character past the plane.
 inline Blocks CleanBlocks(const unsigned char* p, std::size_t i, std::size_t n, std::size_t limit,
-                          std::size_t width) {
+                          std::size_t width, const std::uint8_t* quick) {
   Blocks blocks{i, width};
   if (n < 16) return blocks;
   std::uint32_t carry = 0;  // continuation bytes due at the next block's start
@@ -228,6 +228,7 @@ inline Blocks CleanBlocks(const unsigned char* p, std::size_t i, std::size_t n, 
                                          _mm_cmpeq_epi8(v, Splat(0xD2)));
       const __m128i lead2 = _mm_andnot_si128(marks, Between(v, 0xC2 - 256, 0xD5 - 256));
       const __m128i lead3 = Between(v, 0xE4 - 256, 0xE9 - 256);
+      const __m128i lead4 = Between(v, 0xF0 - 256, 0xF4 - 256);
       // The byte before each, also across the edge of the blocks.
       const __m128i before =
           q > p ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1)) : _mm_slli_si128(v, 1);
@@ -237,15 +238,31 @@ inline Blocks CleanBlocks(const unsigned char* p, std::size_t i, std::size_t n, 
               _mm_or_si128(_mm_cmpeq_epi8(v, Splat(0xA9)), _mm_cmpeq_epi8(v, Splat(0xAE)))),
           _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7))));
       const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
-                          leads3 = Mask(lead3) >> skip;
+                          leads3 = Mask(lead3) >> skip, leads4 = Mask(lead4) >> skip;
       const std::uint32_t ascii = ~(high | cr) & all;
-      expected = ((leads2 | leads3) << 1 | leads3 << 2) | carry;
+      const std::uint32_t longer = leads3 | leads4;
+      expected = ((leads2 | longer) << 1 | longer << 2 | leads4 << 3) | carry;
       const std::uint32_t bad =
-          ((~(ascii | conts | leads2 | leads3) | (conts ^ expected)) & all) | Mask(odd) >> skip;
+          ((~(ascii | conts | leads2 | longer) | (conts ^ expected)) & all) | Mask(odd) >> skip;
       // At the text's end no character may go on.
       if (bad != 0 || (end && (expected & ~all) != 0)) break;
-      starts = ascii | leads2 | leads3;
+      starts = ascii | leads2 | longer;
       wide = leads3;
+      // Characters past the plane (emoji, mostly) by the quick table: a
+      // plain one of one or two columns is taken like the others.
+      bool plain = true;
+      for (std::uint32_t left = leads4; left != 0 && plain; left &= left - 1) {
+        const std::size_t at = b + static_cast<unsigned>(__builtin_ctz(left));
+        const char32_t ch = at + 4 <= n ? (p[at] & 0x07u) << 18 | (p[at + 1] & 0x3Fu) << 12 |
+                                              (p[at + 2] & 0x3Fu) << 6 | (p[at + 3] & 0x3Fu)
+                                        : 0;
+        const std::uint8_t info =
+            ch >= 0x10000 && ch <= 0x10FFFF ? detail::QuickInfo(ch, quick) : 0;
+        const int columns = info & detail::kWidthBits;
+        plain = (info & detail::kPlain) != 0 && columns != 0;
+        if (columns == 2) wide |= left & -left;
+      }
+      if (!plain) break;
     }
     const std::size_t columns = Ones(starts) + Ones(wide);
     if (width + columns > limit) break;
@@ -266,11 +283,11 @@ struct Run {
 };
 
 /// Moves from a cluster's start over clusters that are each one plain
-/// character followed by another (or by the end), adding their columns to
-/// `width` while it stays within `limit`. Between two plain characters a
-/// cluster always ends, so each costs a table look-up; runs of ASCII other
-/// than CR go eight bytes at a time. It stops at the first character the
-/// full rules must look at.
+/// character that the next one does not join (or the last), adding their
+/// columns to `width` while it stays within `limit`. Such a cluster costs a
+/// table look-up of the next character; whole blocks and chunks of 16 bytes
+/// go at once, runs of ASCII other than CR eight bytes at a time. It stops
+/// at the first character the full rules must look at.
 Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width,
              const std::uint8_t* quick) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -283,8 +300,8 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
 #endif
   while ((cur.info & detail::kPlain) != 0) {
 #if defined(__SSE2__)
-    if (i >= retry_blocks && cur.length < 4 && width + 16 <= limit) {
-      const Blocks blocks = CleanBlocks(p, i, n, limit, width);
+    if (i >= retry_blocks && width + 16 <= limit) {
+      const Blocks blocks = CleanBlocks(p, i, n, limit, width, quick);
       // Not again before the block that stopped them.
       retry_blocks = blocks.end + 16;
       if (blocks.end != i) {
@@ -295,7 +312,8 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
         continue;
       }
     }
-    if (i >= retry && n >= 16) {
+    // Within a few columns of the limit a character or two is taken on its own.
+    if (i >= retry && n >= 16 && width + 4 <= limit) {
       // The last bytes of a text are looked at as the end of its last 16.
       const Chunk chunk = i + 16 <= n ? PlainChunk(p + i, 0)
                                       : PlainChunk(p + n - 16, static_cast<unsigned>(i + 16 - n));
