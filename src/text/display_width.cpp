@@ -119,9 +119,9 @@ struct Chunk {
 /// a text are taken in one look too): ASCII but CR, and the ranges of lead
 /// bytes under which every character is plain with one column (most Latin,
 /// Greek, Cyrillic and Armenian letters: C2 to D5 but the combining marks'
-/// CC, CD and D2) or two (the CJK ideographs: E4 to E9). The few characters
-/// under those leads that are not plain with that width (U+00A9, U+00AE
-/// and the hexagrams U+4DC0 to U+4DFF) are told by their second byte.
+/// CC, CD and D2) or two (the CJK ideographs: E4 to E9). The characters
+/// under those leads that are one column narrower, the hexagrams U+4DC0 to
+/// U+4DFF, are told by their second byte.
 /// `DisplayWidthTest` checks every character of the plane. Kept out of
 /// line: inlined, its vectors push the walk's own state out of registers.
 __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p, unsigned skip) {
@@ -147,10 +147,8 @@ __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p, unsigned skip
   const __m128i lead2 = _mm_andnot_si128(marks, Between(v, 0xC2 - 256, 0xD5 - 256));
   const __m128i lead3 = Between(v, 0xE4 - 256, 0xE9 - 256);
   const __m128i before = _mm_slli_si128(v, 1);
-  const __m128i odd = _mm_or_si128(
-      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xC2)),
-                    _mm_or_si128(_mm_cmpeq_epi8(v, Splat(0xA9)), _mm_cmpeq_epi8(v, Splat(0xAE)))),
-      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7))));
+  const __m128i odd =
+      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7)));
   const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
                       leads3 = Mask(lead3) >> skip;
   const std::uint32_t ascii = ~(high | cr) & all;
@@ -232,11 +230,8 @@ inline Blocks CleanBlocks(const unsigned char* p, std::size_t i, std::size_t n, 
       // The byte before each, also across the edge of the blocks.
       const __m128i before =
           q > p ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1)) : _mm_slli_si128(v, 1);
-      const __m128i odd = _mm_or_si128(
-          _mm_and_si128(
-              _mm_cmpeq_epi8(before, Splat(0xC2)),
-              _mm_or_si128(_mm_cmpeq_epi8(v, Splat(0xA9)), _mm_cmpeq_epi8(v, Splat(0xAE)))),
-          _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7))));
+      const __m128i odd =
+          _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7)));
       const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
                           leads3 = Mask(lead3) >> skip, leads4 = Mask(lead4) >> skip;
       const std::uint32_t ascii = ~(high | cr) & all;

@@ -206,6 +206,7 @@ TEST(DisplayWidthTest, FitsAcrossChunksOfSixteenBytes) {
       // The same where one block of 16 bytes follows another.
       {"a hexagram across bytes 31 to 33", a15 + a15 + "p\xE4\xB7\x80" + yo8, 40},
       {"a copyright sign across bytes 31 and 32", a15 + a15 + "p\xC2\xA9" + yo8, 40},
+      {"a copyright sign as a picture", a15 + a15 + "\xC2\xA9\xEF\xB8\x8F" + yo8, 40},
       {"a mark right after 32 bytes", yo8 + yo8 + "\xCC\x81" + a15, 31},
       {"a letter cut at byte 31", a15 + "p" + a15 + "\xC3" + a15, 47},
       {"an ideograph across bytes 31 to 33", a15 + a15 + "p\xE4\xB8\xAD" + a15, 48},
