@@ -1,9 +1,9 @@
 #include "attach/attach_file.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/common_operations.h"
+#include "core/rounding.h"
 #include "engine/engine.h"
 #include "templates/search_file.h"
 #include "ui/dialogs.h"
@@ -16,7 +16,7 @@ namespace {
 /// records; halves go to the even neighbour.
 int PercentRead(std::int64_t position, std::int64_t length) {
   const double records = static_cast<double>(position / 128);
-  const double percent = std::nearbyint(records * 12800.0 / static_cast<double>(length));
+  const double percent = RoundHalfEven(records * 12800.0 / static_cast<double>(length));
   return static_cast<int>(std::min(percent, 100.0));
 }
 

@@ -92,9 +92,21 @@ std::span<const SettingField> SettingFields() {
   return kFields;
 }
 
+namespace {
+
+/// Whether `key` is `spelt` in capitals, without a copy of either.
+bool IsInCapitals(std::string_view key, std::string_view spelt) {
+  if (key.size() != spelt.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (key[i] != ToCapital(spelt[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 const SettingField* FindSetting(std::string_view key) {
   for (const SettingField& f : kFields)
-    if (InCapitals(f.key) == key || (!f.alias.empty() && f.alias == key)) return &f;
+    if (IsInCapitals(key, f.key) || (!f.alias.empty() && f.alias == key)) return &f;
   return nullptr;
 }
 

@@ -244,20 +244,29 @@ std::optional<std::string> CurrentFolder() {
   return std::string(buf.data());
 }
 
-/// The path from the root, for a path relative to the current folder.
-std::string FullPath(const std::string& path) {
+}  // namespace
+
+const std::optional<std::string>& PosixFileSystem::Here() {
+  if (!here_) here_ = CurrentFolder();
+  return here_;
+}
+
+std::string PosixFileSystem::FullPath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
-  std::optional<std::string> folder = CurrentFolder();
+  const std::optional<std::string>& folder = Here();
   return folder ? *folder + "/" + path : path;
 }
 
-/// The full host path of the file written beside `name` to take its place,
-/// found as a later rename of its staging name finds it.
-std::string StagingPath(std::string_view name, FolderIndex& index, const DosDrives& drives) {
-  return FullPath(HostPath(StagingName(name), &index, &drives));
+std::string PosixFileSystem::StagingPath(std::string_view name) {
+  return FullPath(Host(StagingName(name)));
 }
 
-}  // namespace
+std::string PosixFileSystem::FolderOfName(std::string_view name) {
+  // A name without a folder part is in the current folder, however its last
+  // part is spelt: nothing to look up.
+  if (DosToHostName(name, &drives_).find('/') == std::string::npos) return ".";
+  return DirectoryOf(Host(name));
+}
 
 PosixFileSystem::PosixFileSystem(ArchiveStore store) : store_(store), effective_user_(geteuid()) {}
 
@@ -344,7 +353,7 @@ bool PosixFileSystem::CopyBeside(std::string_view from, std::string_view to, std
   if (in.get() < 0) return false;
   if (IsNullDevice(to)) return true;
 
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   // A copy made ahead of the same file, unchanged since, only has to reach
   // the disk.
   if (prepared_ && prepared_->worker.joinable()) prepared_->worker.join();
@@ -377,7 +386,7 @@ bool PosixFileSystem::ReplaceWithCopy(std::string_view from, std::string_view to
   const Changing changing(index_);
   if (!CopyBeside(from, to, err)) return false;
   if (IsNullDevice(to)) return true;
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   bool ok = rename(staging.c_str(), Host(to).c_str()) == 0 || FailWith(errno, err);
   if (!ok) unlink(staging.c_str());
   ReleasePath(staging);
@@ -399,7 +408,7 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
   // By its full path, and made here: the run may change its folder while
   // the copy is made. Held as a work file before it exists, so that a signal
   // while it is made removes it.
-  const std::string staging = StagingPath(to, index_, drives_);
+  const std::string staging = StagingPath(to);
   GuardPath(staging);
   int out = CreateStaging(staging, nullptr);
   if (out < 0) {
@@ -471,8 +480,8 @@ std::string PosixFileSystem::FileKey(std::string_view name) {
 bool PosixFileSystem::OnOneFileSystem(std::string_view a, std::string_view b) {
   if (Unusable(a) || Unusable(b) || IsNullDevice(a) || IsNullDevice(b)) return true;
   // The folders, not what the names lead to: a rename replaces a link itself.
-  const std::string folder_a = DirectoryOf(Host(a));
-  const std::string folder_b = DirectoryOf(Host(b));
+  const std::string folder_a = FolderOfName(a);
+  const std::string folder_b = FolderOfName(b);
   // One folder named alike twice is on one file system (or missing, which
   // the rename itself will say).
   if (folder_a == folder_b) return true;
@@ -507,16 +516,18 @@ bool PosixFileSystem::MayReplace(std::string_view name, std::string* err) {
 bool PosixFileSystem::ChangeDir(std::string_view name, std::string* err) {
   if (Unusable(name)) return FailWith(EINVAL, err);
   if (IsNullDevice(name)) return FailWith(ENOTDIR, err);
+  here_.reset();
   if (chdir(Host(name).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
 
 std::string PosixFileSystem::CurrentDir() {
-  return CurrentFolder().value_or(".");
+  return Here().value_or(".");
 }
 
 bool PosixFileSystem::ReturnToDir(std::string_view path, std::string* err) {
   if (Unusable(path)) return FailWith(EINVAL, err);
+  here_.reset();
   if (chdir(std::string(path).c_str()) != 0) return FailWith(errno, err);
   return true;
 }
@@ -627,22 +638,15 @@ void PosixFileSystem::HoldInterrupts(bool hold) {
 FolderLockResult PosixFileSystem::LockFoldersOf(const std::vector<std::string>& names,
                                                 const std::function<void()>& on_wait) {
   std::vector<std::string> folders;
-  // The current folder, asked once for all the names.
-  bool asked = false;
-  std::optional<std::string> here;
   for (const std::string& name : names) {
     if (name.empty() || Unusable(name) || IsNullDevice(name)) continue;
     // The folder of the name itself: a link is replaced there, not where it
     // leads. In full, so that a message can name it.
-    const std::string folder = DirectoryOf(Host(name));
-    if (folder[0] != '/' && !asked) {
-      here = CurrentFolder();
-      asked = true;
-    }
-    if (folder[0] == '/' || !here)
+    const std::string folder = FolderOfName(name);
+    if (folder[0] == '/' || !Here())
       folders.push_back(folder);
     else
-      folders.push_back(folder == "." ? *here : *here + "/" + folder);
+      folders.push_back(folder == "." ? *Here() : *Here() + "/" + folder);
   }
   return locks_.Hold(folders, on_wait);
 }

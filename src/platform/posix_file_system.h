@@ -74,11 +74,22 @@ class PosixFileSystem final : public FileSystem {
   }
   /// Removes a prepared copy that nothing took.
   void DiscardPreparedCopy();
+  /// The current folder, asked of the system once until the program changes
+  /// it; nothing when the system cannot tell it.
+  const std::optional<std::string>& Here();
+  /// The path from the root, for a path relative to the current folder.
+  std::string FullPath(const std::string& path);
+  /// The full host path of the file written beside `name` to take its place,
+  /// found as a later rename of its staging name finds it.
+  std::string StagingPath(std::string_view name);
+  /// The host folder of the name itself (not of what a link leads to).
+  std::string FolderOfName(std::string_view name);
 
   ArchiveStore store_;
   /// The program's effective user, which it never changes: asked once.
   unsigned effective_user_;
   std::optional<PreparedCopy> prepared_;
+  std::optional<std::string> here_;
   FolderIndex index_;
   DosDrives drives_;
   FolderLocks locks_;

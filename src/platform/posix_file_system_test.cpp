@@ -659,5 +659,28 @@ TEST(PosixFileSystem, CopyDeleteChangeDirStatAndList) {
   EXPECT_EQ(fs.List(""), std::vector<std::string>{"Help.hlp"});
 }
 
+// The current folder is asked once until the program changes it: the work
+// files a signal removes are those of the folder the run is in.
+TEST(PosixFileSystem, TheCurrentFolderFollowsEveryChangeOfIt) {
+  ScratchDir dir;
+  ScratchDir::Put("Sub/keep", "");
+  const std::string top = std::filesystem::canonical(dir.path()).string();
+  PosixFileSystem fs;
+  std::string err;
+  EXPECT_EQ(fs.CurrentDir(), top);
+  ASSERT_TRUE(fs.ChangeDir("SUB", &err)) << err;
+  EXPECT_EQ(fs.CurrentDir(), top + "/Sub");
+  fs.HoldWorkFile("below");
+  ScratchDir::Put("below", "");
+  ASSERT_TRUE(fs.ReturnToDir(top, &err)) << err;
+  EXPECT_EQ(fs.CurrentDir(), top);
+  fs.HoldWorkFile("above");
+  ScratchDir::Put("above", "");
+  fs.RemoveWorkFiles();
+  EXPECT_FALSE(std::filesystem::exists("Sub/below"));
+  EXPECT_FALSE(std::filesystem::exists("above"));
+  EXPECT_TRUE(std::filesystem::exists("Sub/keep"));
+}
+
 }  // namespace
 }  // namespace velnor::platform

@@ -25,13 +25,11 @@ constexpr std::size_t kPathBytes = 4096;
 constexpr std::array<int, 6> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-struct Slot {
-  volatile sig_atomic_t used = 0;
-  char path[kPathBytes] = {};
-};
-
 struct GuardRecord {
-  std::array<Slot, kSlots> slots{};
+  /// Apart from the paths, so that looking for a slot touches one page of
+  /// memory, and a path only the page it is written to.
+  volatile sig_atomic_t used[kSlots] = {};
+  char paths[kSlots][kPathBytes] = {};
   volatile sig_atomic_t terminal_taken = 0;
   termios modes{};
   char sequence[256] = {};
@@ -61,8 +59,8 @@ void RestoreTerminalNow() {
 
 void OnEndingSignal(int sig) {
   const int saved_errno = errno;
-  for (Slot& slot : g_guard.slots)
-    if (slot.used) unlink(slot.path);
+  for (std::size_t i = 0; i < kSlots; ++i)
+    if (g_guard.used[i]) unlink(g_guard.paths[i]);
   RestoreTerminalNow();
   // Ends the program by the signal itself once the handler returns: it is
   // blocked until then.
@@ -78,10 +76,11 @@ sigset_t EndingSet() {
   return set;
 }
 
-Slot* FindSlot(const std::string& path) {
-  for (Slot& slot : g_guard.slots)
-    if (slot.used && path == slot.path) return &slot;
-  return nullptr;
+/// The slot holding `path`, or kSlots.
+std::size_t FindSlot(const std::string& path) {
+  for (std::size_t i = 0; i < kSlots; ++i)
+    if (g_guard.used[i] && path == g_guard.paths[i]) return i;
+  return kSlots;
 }
 
 }  // namespace
@@ -109,33 +108,33 @@ void InstallSignalGuard() {
 
 bool GuardPath(const std::string& absolute_path) {
   if (absolute_path.empty() || absolute_path.size() >= kPathBytes) return false;
-  if (FindSlot(absolute_path)) return true;
-  for (Slot& slot : g_guard.slots) {
-    if (slot.used) continue;
-    std::memcpy(slot.path, absolute_path.c_str(), absolute_path.size() + 1);
+  if (FindSlot(absolute_path) < kSlots) return true;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (g_guard.used[i]) continue;
+    std::memcpy(g_guard.paths[i], absolute_path.c_str(), absolute_path.size() + 1);
     Fence();
-    slot.used = 1;
+    g_guard.used[i] = 1;
     return true;
   }
   return false;
 }
 
 void ReleasePath(const std::string& absolute_path) {
-  if (Slot* slot = FindSlot(absolute_path)) slot->used = 0;
+  if (std::size_t i = FindSlot(absolute_path); i < kSlots) g_guard.used[i] = 0;
   Fence();
 }
 
 void RemoveGuardedPaths() {
-  for (Slot& slot : g_guard.slots) {
-    if (!slot.used) continue;
-    unlink(slot.path);
-    slot.used = 0;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (!g_guard.used[i]) continue;
+    unlink(g_guard.paths[i]);
+    g_guard.used[i] = 0;
   }
   Fence();
 }
 
 void ReleaseAllPaths() {
-  for (Slot& slot : g_guard.slots) slot.used = 0;
+  for (volatile sig_atomic_t& used : g_guard.used) used = 0;
   Fence();
 }
 

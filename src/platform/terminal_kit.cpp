@@ -53,8 +53,11 @@ std::unique_ptr<WindowKit> MakeWindowKit() {
   std::unique_ptr<Terminal> terminal;
   // Headless unless both ends are a terminal: a script or a pipe never waits.
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) terminal = OpenNcursesTerminal();
+  const bool headless = !terminal;
   auto kit = std::make_unique<ScreenKit>(std::move(terminal), ReportToStderr, true);
-  kit->set_help_folder(HelpFolder());
+  // Help is opened by a key, and a run without a terminal reads none: it is
+  // spared the search for the folder.
+  if (!headless) kit->set_help_folder(HelpFolder());
   return kit;
 }
 

@@ -95,7 +95,10 @@ std::optional<SharedFilesProblem> FindSharedFiles(RunContext& ctx, bool after_ed
     // The run after the edit writes no complete output, and its run context
     // serves only a second run after the edit: a reply the user edited is
     // still processed when that cannot be replaced, and the finish says so.
-    if (std::string why; f.after_reply && !after_edit && !fs.MayReplace(f.name, &why))
+    // A name just found missing needs no look at what would stop its
+    // replacement: a missing file is created, not replaced.
+    if (std::string why;
+        f.after_reply && !after_edit && info.exists && !fs.MayReplace(f.name, &why))
       return Problem(f.label, "cannot be replaced in its folder: " + why);
   }
   return std::nullopt;

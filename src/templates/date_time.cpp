@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/rounding.h"
 #include "templates/keyword.h"
 
 namespace velnor {
@@ -123,7 +124,7 @@ int ReadNumber(std::string_view text) {
     for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
       value += (text[i] - '0') * scale;
   }
-  double rounded = std::nearbyint(sign * value);
+  double rounded = RoundHalfEven(sign * value);
   if (rounded > 32767) return 32767;
   if (rounded < -32768) return -32768;
   return static_cast<int>(rounded);
@@ -148,7 +149,7 @@ void ParseDateTime(TemplateProcessor& tp, int which) {
     f[kYear][which] = y;
     size_t k = month_text.empty() ? 0 : kParseAbbrevs.find(month_text);
     int position = k == std::string_view::npos ? 0 : static_cast<int>(k) + 1;
-    f[kMonth][which] = static_cast<int>(std::lround(position / 3.0 + 1));
+    f[kMonth][which] = static_cast<int>(RoundHalfAway(position / 3.0 + 1));
     f[kDay][which] = ReadNumber(day_text);
   }
   std::string_view time = t.MacroValues[current ? kCTime : kOTime];
@@ -169,7 +170,7 @@ int WeekdayOf(int day, int month, int year) {
   float n = a - b + static_cast<float>(before) + static_cast<float>(day);
   if (month > 2) n += static_cast<float>(leap);
   float w = std::floor(-n / 7.0f) * 7.0f + n + 6.0f;
-  return static_cast<int>(std::lround(w));
+  return static_cast<int>(RoundHalfAway(w));
 }
 
 std::string TwoDigitText(int n) {

@@ -1,10 +1,10 @@
 #include "ui/dialogs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
+#include "core/rounding.h"
 #include "core/text.h"
 #include "core/version.h"
 #include "platform/keyboard.h"
@@ -155,7 +155,7 @@ void ShowMessage(RunContext& ctx, const std::vector<std::string>& message, int c
   for (const std::string& line : lines) longest = std::max(longest, width(line));
   int top = centre_row - n / 2 - 1;
   // Halves go to the even neighbour: L = 21 at column 40 gives 28, L = 23 gives 26.
-  int left = static_cast<int>(std::nearbyint(centre_column - longest / 2.0 - 2));
+  int left = static_cast<int>(RoundHalfEven(centre_column - longest / 2.0 - 2));
   // A box that would run off the screen moves onto it, its lines with it.
   const int shift_down = std::max(0, 1 - top) - std::max(0, top + n + 1 - platform::kScreenRows);
   const int shift_right =
