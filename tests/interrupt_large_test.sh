@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A processing run of a reply of some megabytes, ended by a signal or a full
 # disk: its backup is copied on a thread of its own while the reply is
-# processed, and "temp2" and the complete output are pushed to the disk on
-# threads of their own every few megabytes. The signal comes while the copy or
-# a push is held up in the middle, and at the syncs and the first rename of
-# the finishing steps; the disk fills at the copy (and at the copy made again at
-# the end), at a push, at a write. After each, as in interrupt_test.sh, the
-# files are all old or all new and no work file is left.
+# processed, the full buffers of "temp2" and the complete output are written
+# on threads of their own, and both are pushed to the disk on threads of their
+# own every few megabytes. The signal comes while the copy, a write or a push
+# is held up in the middle, and at the syncs and the first rename of the
+# finishing steps; the disk fills at the copy (and at the copy made again at
+# the end), at a push, at a write of each output, at the last write of the
+# writing thread. After each, as in interrupt_test.sh, the files are all old or
+# all new and no work file is left.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/interrupt_lib.sh"
 
@@ -20,15 +22,23 @@ reference large large watched "$calls,read"
 [ "$(stat -c %s "$dir/TM.MSG")" -gt $((4 << 20)) ] || fail "the reply is not large enough for a push"
 mapfile -t order < <(main_calls "$work/large.trace")
 count() { printf '%s\n' "${order[@]}" | grep -cx "$1" || true; }
-writes=$(count write) fsyncs=$(count fsync) renames=$(count rename)
+fsyncs=$(count fsync) renames=$(count rename)
 [ "$fsyncs" = 5 ] && [ "$renames" = 4 ] || fail "$fsyncs syncs and $renames renames traced"
 
+# The main thread's read after the first write of a writing thread began.
+# Signals sent to the threads that write are never taken there (they block
+# them all): a signal comes while the main thread reads on with that write
+# held up.
+first_write=$(awk 'NR == 1 { main = $1 } $1 == main && $2 ~ /^read\(/ { n++ }
+  $1 != main && $2 ~ /^write\(/ { print n + 1; exit }' "$work/large.trace")
+[ -n "$first_write" ] || fail "no write on a thread of its own traced"
 # CALL:N:SIGNAL, and the thread held up until the signal has come. The push
-# of "temp2" starts some writes before the last. The syncs between the first
-# (the run context) and the last (the folder) are those of "temp2", the
-# complete output and the backup, which the threads have written or pushed;
-# the first rename waits until all files have taken their names.
-at=("read:2:TERM:copy_file_range" "write:$((writes - 2)):INT:fdatasync")
+# of "temp2" starts before its last bytes are written, the first write of the
+# main thread. The syncs between the first (the run context) and the last
+# (the folder) are those of "temp2", the complete output and the backup,
+# which the threads have written or pushed; the first rename waits until all
+# files have taken their names.
+at=("read:2:TERM:copy_file_range" "read:${first_write:-1}:HUP:write" "write:1:INT:fdatasync")
 for ((k = 2; k < fsyncs; k++)); do at+=("fsync:$k:${signals[$((k % 3))]}:"); done
 at+=("rename:1:HUP:")
 # under_way: the held thread was inside its call when the signal came.
@@ -50,8 +60,13 @@ for point in "${at[@]}"; do
     fail "SIG$sig at $call #$k: no $held was under way when the signal came"
 done
 
-for full in .velnor2-new-TM.BAK:copy_file_range temp2:fdatasync .velnor2-new-TM.NRJ:write; do
-  file=${full%:*} call=${full#*:}
+# The writing thread's last write of "temp2": no later line finds its failure.
+last_write=$(awk 'NR == 1 { main = $1 } $1 == main && /openat\(.*"temp2"/ { fd = $NF }
+  $1 != main && index($2, "write(" fd ",") == 1 { n++ } END { print n }' "$work/large.trace")
+[ "${last_write:-0}" -gt 1 ] || fail "temp2 has no writes on a thread of its own"
+for full in .velnor2-new-TM.BAK:copy_file_range temp2:fdatasync .velnor2-new-TM.NRJ:write \
+  temp2:write "temp2:write:when=${last_write:-1}"; do
+  file=${full%%:*} call=${full#*:}
   large "large.full.$file"
   disk_full "disk full at $call of $file" large "$file" "$call"
 done

@@ -103,13 +103,15 @@ interrupted() {
   no_work_files "$what"
 }
 
-# disk_full WHAT MODE FILE CALL ARGUMENT...: CALL fails on FILE for lack of
-# space; the run ends with exit code 1 and says so, everything as it was.
+# disk_full WHAT MODE FILE CALL[:when=N] ARGUMENT...: CALL (its Nth on a
+# thread) fails on FILE for lack of space; the run ends with exit code 1 and
+# says so, everything as it was.
 disk_full() {
-  local what=$1 mode=$2 file=$3 call=$4
+  local what=$1 mode=$2 file=$3 call=${4%%:*} when=${4#"${4%%:*}"}
   shift 4
   local rc=0
-  traced -o /dev/null -P "$dir/$file" -e trace="$call" -e inject="$call":error=ENOSPC -- "$@" || rc=$?
+  traced -o /dev/null -P "$dir/$file" -e trace="$call" -e inject="$call":error=ENOSPC$when -- "$@" ||
+    rc=$?
   check "$what: exit code" 1 "$rc"
   grep -q "No space left on device" "$work/err" || fail "$what: no message"
   same_as "$work/$mode.old" || fail "$what: files changed"

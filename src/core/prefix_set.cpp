@@ -31,16 +31,20 @@ PrefixSet::PrefixSet(const std::vector<std::string>& texts) {
   // begins with it, so comparing with the last text kept is enough.
   for (std::string& t : all)
     if (sorted_.empty() || !t.starts_with(sorted_.back())) sorted_.push_back(std::move(t));
-  for (const std::string& t : sorted_) firsts_.set(static_cast<unsigned char>(t.front()));
+  for (size_t i = 0; i < sorted_.size(); ++i) {
+    Range& r = by_first_[static_cast<unsigned char>(sorted_[i].front())];
+    if (r.begin == r.end) r.begin = static_cast<std::uint32_t>(i);
+    r.end = static_cast<std::uint32_t>(i + 1);
+  }
 }
 
-bool PrefixSet::BeginsWithOne(std::string_view text) const {
-  if (text.empty() || !firsts_.test(static_cast<unsigned char>(ToCapital(text.front()))))
-    return false;
+bool PrefixSet::BeginsWithOneOf(std::string_view text, Range r) const {
+  if (r.end - r.begin == 1) return StartsWithInCapitals(text, sorted_[r.begin]);
+  const auto first = sorted_.begin() + r.begin;
   auto after =
-      std::upper_bound(sorted_.begin(), sorted_.end(), text,
+      std::upper_bound(first, sorted_.begin() + r.end, text,
                        [](std::string_view t, const std::string& e) { return SortsBefore(t, e); });
-  if (after == sorted_.begin()) return false;
+  if (after == first) return false;
   const std::string& candidate = *std::prev(after);
   return StartsWithInCapitals(text, candidate);
 }

@@ -69,14 +69,17 @@ class RejectList {
   /// Whether `text` begins with a non-empty pattern, both taken in capitals.
   /// The patterns are indexed at the first question after a change.
   bool Matches(std::string_view text) const {
-    if (stale_) {
-      index_ = PrefixSet(entries_);
-      stale_ = false;
-    }
+    if (stale_) Reindex();
     return index_.BeginsWithOne(text);
   }
 
  private:
+  /// Out of line, so that the question asked for every line stays small.
+  [[gnu::noinline]] void Reindex() const {
+    index_ = PrefixSet(entries_);
+    stale_ = false;
+  }
+
   std::vector<std::string> entries_;
   mutable PrefixSet index_;
   mutable bool stale_ = true;

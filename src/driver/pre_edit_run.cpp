@@ -111,6 +111,7 @@ std::optional<RunEnd> PreEditPass(RunContext& ctx) {
       break;
   }
   engine.Finish();
+  output.Settle();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   WarnMissingQuoteStyle(ctx, !engine.QuoteHeaderSeen(), output.author_shown());
   return FinishRun(ctx, engine, templates, output);

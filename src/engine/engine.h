@@ -66,7 +66,16 @@ class Engine final : public TextTaker {
   /// Recognises the header-field lines, the "~TO" line and the quote header
   /// line, which are consumed (true). The "ORG"/"OF" field sets the initials;
   /// each quote header line enters or leaves the quoted block.
-  bool CheckHeaderLine(const std::string& line, LineOrigin origin);
+  bool CheckHeaderLine(const std::string& line, LineOrigin origin) {
+    if (post_edit_pass_) return false;
+    // Everything from the reply's first quote header line to its last was
+    // written by someone else: no line there is a header field or names the
+    // addressee, and a header line the message carries itself is its text.
+    // Inside it only a quote header line is one, and the usual line is told
+    // from that by its length.
+    if (e_.InQuote || InReceivedMessage(e_)) return line == kQuoteHeaderLine && QuoteHeader(origin);
+    return CheckHeaderFields(line, origin);
+  }
 
   /// The pass after the edit.
   bool PostEditPass() const { return post_edit_pass_; }
@@ -87,7 +96,11 @@ class Engine final : public TextTaker {
   /// Elsewhere (an inserted file or attached message, or a reply not counted)
   /// each one switches.
   bool QuoteHeaderStep(LineOrigin origin);
-  void ParagraphStep(std::string_view line, std::string& storage);
+  /// A quote header line: `QuoteHeaderStep` and the initials it needs.
+  bool QuoteHeader(LineOrigin origin);
+  /// `CheckHeaderLine` before the received message and after it.
+  bool CheckHeaderFields(const std::string& line, LineOrigin origin);
+  void ParagraphStep(std::string_view line, std::string& storage, bool new_prefix);
   void AppendAndEmit(std::string_view line, std::string& storage);
 
   EngineSettings s_;

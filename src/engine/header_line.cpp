@@ -46,34 +46,32 @@ std::string InitialsOf(std::string_view name, const ReplyText& text) {
   return initials;
 }
 
-bool Engine::CheckHeaderLine(const std::string& line, LineOrigin origin) {
-  if (post_edit_pass_) return false;
-  // Everything from the reply's first quote header line to its last was
-  // written by someone else: no line there is a header field or names the
-  // addressee, and a header line the message carries itself is its text.
-  const bool received = e_.InQuote || InReceivedMessage(e_);
+bool Engine::CheckHeaderFields(const std::string& line, LineOrigin origin) {
   bool result = false;
   std::optional<std::string> author;
-  if (!received && hooks_ && line.find('~') != std::string::npos)
-    result = hooks_->ParseHeaderLine(line, author);
+  if (hooks_ && line.find('~') != std::string::npos) result = hooks_->ParseHeaderLine(line, author);
 
   if (author) {
     e_.QuoteInitials = InitialsOf(*author, text_);
     events_.AuthorFound(*author, e_.QuoteInitials);
     result = true;
-  } else if (line.starts_with("~TO") && !received) {
+  } else if (line.starts_with("~TO")) {
     events_.RecipientFound(ToNameOf(line));
     result = true;
   } else if (line == kQuoteHeaderLine) {
-    if (!QuoteHeaderStep(origin)) return false;
-    if (e_.QuoteInitials.empty()) {
-      events_.InitialsMissing();
-      e_.QuoteInitials = "##";
-    }
-    e_.QuoteHeaderSeen = true;
-    result = true;
+    return QuoteHeader(origin);
   }
   return result;
+}
+
+bool Engine::QuoteHeader(LineOrigin origin) {
+  if (!QuoteHeaderStep(origin)) return false;
+  if (e_.QuoteInitials.empty()) {
+    events_.InitialsMissing();
+    e_.QuoteInitials = "##";
+  }
+  e_.QuoteHeaderSeen = true;
+  return true;
 }
 
 bool Engine::QuoteHeaderStep(LineOrigin origin) {

@@ -10,13 +10,27 @@ namespace velnor {
 
 namespace {
 
-/// Text longer than this is held once (see the engine's buffer).
-constexpr size_t kHugeAbove = 64 * 1024;
-
 /// A buffer that held a huge line gives its memory back once it is written.
-void ReleaseIfHuge(std::string& buffer) {
-  if (buffer.capacity() > 16 * kHugeAbove && buffer.size() < buffer.capacity() / 4)
-    buffer.shrink_to_fit();
+void ReleaseIfHuge(std::string& buffer, size_t huge) {
+  if (buffer.capacity() > huge && buffer.size() < buffer.capacity() / 4) buffer.shrink_to_fit();
+}
+
+/// Copies a short text (a quote prefix, as a rule) with a few moves that
+/// overlap where they must, rather than a library call for four bytes.
+void CopyShort(char* to, std::string_view from) {
+  const size_t n = from.size();
+  const char* p = from.data();
+  if (n >= 8) {
+    std::memcpy(to, p, 8);
+    std::memcpy(to + n - 8, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, p, 4);
+    std::memcpy(to + n - 4, p + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = p[0];
+    to[n / 2] = p[n / 2];
+    to[n - 1] = p[n - 1];
+  }
 }
 
 }  // namespace
@@ -37,7 +51,10 @@ void LineWriter::WriteOutputLine(std::string_view prefix, int indent, std::strin
   constexpr size_t kBlankRun = 8;
   if (out_.size() < size + kBlankRun) out_.resize(size + kBlankRun);
   char* at = out_.data();
-  if (!prefix.empty()) std::memcpy(at, prefix.data(), prefix.size());
+  if (prefix.size() <= 16)
+    CopyShort(at, prefix);
+  else
+    std::memcpy(at, prefix.data(), prefix.size());
   at += prefix.size();
   if (blanks <= kBlankRun)
     std::memcpy(at, "        ", kBlankRun);
@@ -92,37 +109,42 @@ std::optional<size_t> LineWriter::Emit(std::string_view buffer, size_t start, in
       std::copy(three.begin(), three.end(), fit.begin());
     }
     if (measure_once && fit[3] == text.size()) return std::nullopt;
+    // Text that fits in W - 1 columns goes out whole, whatever its words:
+    // no blank is looked for in it.
+    const bool whole = fit[0] == text.size();
+    // The line ends after the last blank among the first W + 1 columns.
+    const size_t last = whole ? 0 : text.substr(0, fit[2]).rfind(kBlank);
     // A word of exactly W columns at the front is split (or cut) too,
     // although it would fit: the first W columns hold no blank.
-    bool long_word = text.substr(0, fit[1]).find(kBlank) == std::string_view::npos;
-    // Where a long word is split: W - 1 columns, or one character that is
-    // wider than that.
-    size_t cut = fit[0];
-    if (long_word && cut == 0) cut = text_.FirstEnd(text);
-    if (long_word) {
+    const bool long_word =
+        !whole &&
+        (last == std::string_view::npos ||
+         (last >= fit[1] && text.substr(0, fit[1]).rfind(kBlank) == std::string_view::npos));
+    if (whole) {
+      WriteOutputLine(prefix, indent, text, rejected);
+      at = buffer.size();
+    } else if (long_word) {
+      // Where a long word is split: W - 1 columns, or one character that is
+      // wider than that.
+      const size_t cut = fit[0] == 0 ? text_.FirstEnd(text) : fit[0];
+      WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
       if (chomp_long_) {
         // The rest of the word is cut off, but the words after it stay: only
         // the over-long word is given up, never the text that follows. That
         // text starts at its first word, as after a split: a blank kept in
         // front would make the rest one character longer than it is, and a
         // rest of blanks alone would later go out as an empty line.
-        WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
         size_t word_end = text.find(kBlank, cut);
         size_t next = word_end == std::string_view::npos ? std::string_view::npos
                                                          : text.find_first_not_of(kBlank, word_end);
         at = next == std::string_view::npos ? buffer.size() : at + next;
-      } else if (fit[0] == text.size()) {
-        WriteOutputLine(prefix, indent, text, rejected);
-        at = buffer.size();
       } else {
-        WriteOutputLine(prefix, indent, text.substr(0, cut), rejected);
         at += cut;
       }
     } else if (fit[1] == text.size()) {
       WriteOutputLine(prefix, indent, text, rejected);
       at = buffer.size();
     } else {
-      const size_t last = text.substr(0, fit[2]).rfind(kBlank);
       WriteOutputLine(prefix, indent, text.substr(0, last + 1), rejected);
       at += last + 1;
     }
@@ -145,12 +167,12 @@ void LineWriter::Flush(std::string& buffer, int margin, std::string_view prefix,
   size_t at = 0;
   while (at < buffer.size()) at = EmitFrom(buffer, at, margin, prefix, rejected, indent);
   buffer.clear();
-  ReleaseIfHuge(buffer);
+  ReleaseIfHuge(buffer, kHugeCapacity);
 }
 
 /// Writes lines while the buffer holds more than `margin` characters.
-void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected,
-                       int indent) {
+void LineWriter::DrainDue(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                          int indent) {
   size_t at = 0;
   // Each line written consumes at least one character, so this ends even
   // when the margin is zero or negative.
@@ -169,7 +191,7 @@ void LineWriter::Drain(std::string& buffer, int margin, std::string_view prefix,
     }
   }
   buffer.erase(0, at);
-  ReleaseIfHuge(buffer);
+  ReleaseIfHuge(buffer, kHugeCapacity);
 }
 
 }  // namespace velnor

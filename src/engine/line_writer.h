@@ -28,12 +28,23 @@ class LineWriter {
   /// Writes out whatever the buffer holds and empties it.
   void Flush(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
   /// Writes lines while the buffer holds more than `margin` columns.
-  void Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent);
+  void Drain(std::string& buffer, int margin, std::string_view prefix, bool rejected, int indent) {
+    // Asked before every line taken: in an 8-bit set a buffer no longer in
+    // bytes than the margin has nothing due (nor memory to give back).
+    if (text_.set() != text::Charset::kUtf8 && buffer.size() <= static_cast<size_t>(margin) &&
+        margin >= 0 && buffer.capacity() <= kHugeCapacity)
+      return;
+    DrainDue(buffer, margin, prefix, rejected, indent);
+  }
   /// An empty line to both outputs, whether the text around it is rejected
   /// or not.
   void Blank();
 
  private:
+  /// A buffer that grew beyond this gives its memory back once written.
+  static constexpr size_t kHugeCapacity = 16 * 64 * 1024;
+  void DrainDue(std::string& buffer, int margin, std::string_view prefix, bool rejected,
+                int indent);
   /// `EmitFrom`; with `wider_than`, only when `buffer[start..]` is wider
   /// than that many columns, found in the same look at the text that cuts
   /// the line (nothing otherwise).

@@ -94,8 +94,9 @@ void Engine::WriteNote(std::string_view text, std::string_view prefix, int inden
 /// Ends `Take`: puts the analysed line into the buffer, closing the paragraph
 /// in progress at a blank line, a new quote prefix or a new indentation, and
 /// writes what is due. `line` lies in `storage`, from which a long line's text
-/// may be moved into the buffer, leaving it empty.
-void Engine::ParagraphStep(std::string_view line, std::string& storage) {
+/// may be moved into the buffer, leaving it empty. `new_prefix`: the line's
+/// prefix is not the paragraph's.
+void Engine::ParagraphStep(std::string_view line, std::string& storage, bool new_prefix) {
   EngineState& e = e_;
   std::string& buffer = e.LineBuffer;
   // The line's text may move into the buffer below.
@@ -106,7 +107,7 @@ void Engine::ParagraphStep(std::string_view line, std::string& storage) {
     if (!e.LastOutputBlank) writer_.Blank();
     e.LastOutputBlank = true;
     e.AddQuoteSpace = false;
-  } else if (e.ParagraphPrefix != e.LinePrefix || e.ParagraphInQuote != e.InQuote) {
+  } else if (new_prefix || e.ParagraphInQuote != e.InQuote) {
     // The same marks on the other side of a quote header line start a new
     // paragraph too: inside the block they are deepened, outside they are not.
     writer_.Flush(buffer, e.ActiveMargin, e.OutputPrefix, e.BufferRejected, e.PrevIndent);

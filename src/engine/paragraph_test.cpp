@@ -32,6 +32,17 @@ TEST_F(EmitTest, FillsUpToTheMarginExactly) {
   EXPECT_EQ(Flush("ab cd ef", 9, "JQ>", 1), (Lines{"JQ> ab cd", "JQ> ef"}));
 }
 
+TEST_F(EmitTest, PrefixesOfEveryShortLengthGoOutWhole) {
+  Lines expected;
+  for (size_t n = 0; n <= 20; ++n) {
+    std::string prefix;
+    for (size_t i = 0; i < n; ++i) prefix.push_back(static_cast<char>('A' + i));
+    Flush("ab cd", 72, prefix, 1);
+    expected.push_back(prefix + " ab cd");
+  }
+  EXPECT_EQ(run.Complete(), expected);
+}
+
 TEST_F(EmitTest, KeepsRunsOfBlanksAndDropsTrailingOnes) {
   EXPECT_EQ(Flush("a  b   c    d     ", 8, "", 0), (Lines{"a  b   c", "d"}));
 }

@@ -80,7 +80,9 @@ void Engine::Take(std::string& line, LineOrigin origin) {
   }
   if (e.LineStartMark) e.ParagraphIndent = e.Indent;
 
-  if (e.ParagraphPrefix != e.LinePrefix) e.AddQuoteSpace = false;
+  // Asked again by the paragraph step, on the same two prefixes.
+  const bool new_prefix = e.ParagraphPrefix != e.LinePrefix;
+  if (new_prefix) e.AddQuoteSpace = false;
   if (e.PrevIndent < e.Indent && e.ParagraphIndent >= e.Indent) e.AddQuoteSpace = false;
   // A fragment's indentation, taken from the line before, has its quote
   // space already: one more would indent every further short line deeper.
@@ -95,7 +97,7 @@ void Engine::Take(std::string& line, LineOrigin origin) {
   }
   if (e.InQuote && s_.ForceLeft) e.Indent = 1;
 
-  ParagraphStep(text, line);
+  ParagraphStep(text, line, new_prefix);
 }
 
 }  // namespace velnor

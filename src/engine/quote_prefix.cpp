@@ -31,7 +31,7 @@ std::string_view AnalyseQuotePrefix(std::string& line, int look_level, std::stri
   if (look_level < 0) look_level = 0;
   if (hard_blank && std::memchr(line.data(), kHardBlank, line.size()))
     std::replace(line.begin(), line.end(), kHardBlank, kBlank);
-  line.resize(TrimRightView(line).size());
+  if (const size_t kept = TrimRightView(line).size(); kept < line.size()) line.resize(kept);
   std::string_view work = line;
   if (!MarkWithin(work, look_level)) {
     indent = LeadingBlanks(work);
@@ -52,9 +52,12 @@ std::string_view AnalyseQuotePrefix(std::string& line, int look_level, std::stri
       work.remove_prefix(mark);
     }
   }
-  prefix.assign(initials);
-  prefix.append(static_cast<size_t>(count), '>');
-  prefix.push_back(kBlank);
+  // Written in place: the prefix is made anew for every quoted line.
+  prefix.resize(initials.size() + static_cast<size_t>(count) + 1);
+  char* at = prefix.data();
+  if (!initials.empty()) std::memcpy(at, initials.data(), initials.size());
+  std::memset(at + initials.size(), '>', static_cast<size_t>(count));
+  prefix.back() = kBlank;
   indent = LeadingBlanks(work);
   if (indent == 0) indent = 1;
   return TrimView(work);

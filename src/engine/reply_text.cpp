@@ -40,8 +40,8 @@ ReplyText::ReplyText(text::Charset set) : set_(set), utf8_(set == text::Charset:
   }
 }
 
-std::size_t ReplyText::Width(std::string_view s) const {
-  return utf8_ && !text::IsAscii(s) ? text::TextWidth(s) : s.size();
+std::size_t ReplyText::Utf8Width(std::string_view s) const {
+  return text::IsAscii(s) ? s.size() : text::TextWidth(s);
 }
 
 // A character takes no more columns than it has bytes, so a text of no more
@@ -52,9 +52,9 @@ std::size_t ReplyText::Fit(std::string_view s, std::size_t columns) const {
   return text::FitColumns(s, columns).bytes;
 }
 
-std::array<std::size_t, 3> ReplyText::FitUpTo(std::string_view s, std::size_t columns) const {
+std::array<std::size_t, 3> ReplyText::Utf8FitUpTo(std::string_view s, std::size_t columns) const {
   auto below = [columns](std::size_t n) { return columns < n ? 0 : columns - n; };
-  if (!utf8_ || s.size() <= below(2))
+  if (s.size() <= below(2))
     return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
             std::min(s.size(), columns)};
   const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);

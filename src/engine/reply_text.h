@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -24,12 +25,17 @@ class ReplyText {
   bool HasHardBlank() const { return set_ == text::Charset::kCp437; }
 
   /// The columns a text takes.
-  std::size_t Width(std::string_view s) const;
+  std::size_t Width(std::string_view s) const { return utf8_ ? Utf8Width(s) : s.size(); }
   /// The bytes of the longest start of `s` that fits in `columns`, in whole
   /// characters.
   std::size_t Fit(std::string_view s, std::size_t columns) const;
   /// `Fit` for `columns` - 2, `columns` - 1 and `columns`, in one look.
-  std::array<std::size_t, 3> FitUpTo(std::string_view s, std::size_t columns) const;
+  std::array<std::size_t, 3> FitUpTo(std::string_view s, std::size_t columns) const {
+    if (utf8_) return Utf8FitUpTo(s, columns);
+    auto below = [columns](std::size_t n) { return columns < n ? 0 : columns - n; };
+    return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
+            std::min(s.size(), columns)};
+  }
   /// The same and, fourth, `Fit` for `also`.
   std::array<std::size_t, 4> FitUpTo(std::string_view s, std::size_t columns,
                                      std::size_t also) const;
@@ -53,6 +59,10 @@ class ReplyText {
   void Append(std::string& out, char32_t ch) const;
 
  private:
+  // The measures of UTF-8, out of line: an 8-bit set's are its bytes.
+  std::size_t Utf8Width(std::string_view s) const;
+  std::array<std::size_t, 3> Utf8FitUpTo(std::string_view s, std::size_t columns) const;
+
   text::Charset set_;
   bool utf8_;
   /// The case of each byte of an 8-bit set.

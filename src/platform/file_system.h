@@ -52,6 +52,9 @@ class TextFile {
   /// several files that must all be durable, this first for each makes the
   /// syncs cost about one.
   virtual bool StartSync() { return Sync(); }
+  /// Waits until what was written in the background is with the system;
+  /// false when a write of it failed, which `Error()` then names.
+  virtual bool Settle() { return true; }
   virtual bool Close() = 0;
   /// The reason of the last failure, as the system words it.
   virtual const std::string& Error() const = 0;

@@ -149,6 +149,11 @@ bool FileTable::StartSync(int number) {
   return false;
 }
 
+void FileTable::Settle(int number) {
+  TextFile* f = Get(number);
+  if (f && !f->Settle()) Fail(NameOf(number), f->Error());
+}
+
 void FileTable::Close(int number) {
   if (!Find(number)) return;
   Entry& entry = files_[number];

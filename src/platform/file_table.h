@@ -63,6 +63,9 @@ class FileTable {
   /// Hands a written file to the system and starts it on its way to the disk
   /// (`TextFile::StartSync`); false (and remembered) on failure.
   bool StartSync(int number);
+  /// Waits for the writes of a file made in the background
+  /// (`TextFile::Settle`); a failure is remembered.
+  void Settle(int number);
   void Close(int number);
   void CloseAll();
 

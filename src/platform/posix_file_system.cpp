@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "platform/errno_text.h"
 #include "platform/host_path.h"
 #include "platform/posix_text_file.h"
+#include "platform/quiet_thread.h"
 #include "platform/signal_guard.h"
 
 namespace velnor::platform {
@@ -432,12 +431,9 @@ void PosixFileSystem::PrepareCopy(std::string_view from, std::string_view to) {
     return;
   }
   try {
-    p.worker = std::thread([&p, in, src] {
-      // The signals are for the thread that runs the program, whose handler
-      // removes this copy.
-      sigset_t all;
-      sigfillset(&all);
-      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    // The signals are for the thread that runs the program, whose handler
+    // removes this copy.
+    p.worker = StartQuietThread([&p, in, src] {
       p.copied = CopyInto(in, src, p.fd, nullptr) &&
                  (fdatasync(p.fd) == 0 || errno == EINVAL || errno == EROFS);
       close(in);

@@ -1,6 +1,8 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -313,9 +315,13 @@ TEST(PosixFileSystem, SkippingToALineFindsWhatReadingLinesFinds) {
   big += mark + "\r\n";
   fill_to(kRead - 4);
   big += mark + "\r\n";
+  // Runs of the mark's own bytes, where nearly every place looks like it
+  // from its end.
+  const std::string dashes = std::string(3000, '-') + "\n" + mark + "\n" + std::string(100, '-') +
+                             mark + "\r\n" + mark + "E-\n" + mark;
   const std::string cases[] = {
       big, mark,          mark + "\r", "a\r\n" + mark + "\r\n" + mark + mark + "\n\n" + mark,
-      "",  "no mark\r\n",
+      "",  "no mark\r\n", dashes,
   };
   ScratchDir dir;
   PosixFileSystem fs;
@@ -366,6 +372,103 @@ TEST(PosixFileSystem, WritesCrLfAppendsAndSyncs) {
   ASSERT_TRUE(a) << err;
   EXPECT_TRUE(a->WriteLine("more") && a->Close());
   EXPECT_EQ(ScratchDir::Get("out"), "one\r\ntwo" + big + "\r\nmore\r\n");
+}
+
+// Full buffers are written on a thread of their own while the next fills: the
+// bytes still come in the order written, also around a line larger than the
+// buffer (written from the caller's thread), a length asked on the way and a
+// rewind.
+TEST(PosixFileSystem, WritesMadeInTheBackgroundKeepTheirOrder) {
+  ScratchDir dir;
+  PosixFileSystem fs;
+  std::string err;
+  auto f = fs.OpenWrite("out", &err);
+  ASSERT_TRUE(f) << err;
+  std::string expected;
+  const auto line = [&](const std::string& text) {
+    expected += text + "\r\n";
+    return f->WriteLine(text);
+  };
+  for (int i = 0; i < 30000; ++i) ASSERT_TRUE(line("line " + std::to_string(i)));
+  ASSERT_TRUE(line(std::string(300 * 1024, 'y')));
+  for (int i = 0; i < 60000; ++i)
+    ASSERT_TRUE(line(std::string(i % 97, static_cast<char>('a' + i % 26))));
+  EXPECT_EQ(f->Length(), static_cast<std::int64_t>(expected.size()));
+  for (int i = 0; i < 40000; ++i) ASSERT_TRUE(line("after the length " + std::to_string(i)));
+  EXPECT_EQ(f->Position(), static_cast<std::int64_t>(expected.size()));
+  EXPECT_TRUE(f->Sync());
+  EXPECT_EQ(ScratchDir::Get("out"), expected);
+
+  // Rewritten from the start: the old bytes past the new ones stay.
+  ASSERT_TRUE(f->Rewind());
+  std::string again;
+  for (int i = 0; i < 50000; ++i) {
+    again += "again " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(f->WriteLine("again " + std::to_string(i)));
+  }
+  EXPECT_TRUE(f->Close());
+  ASSERT_LT(again.size(), expected.size());
+  EXPECT_EQ(ScratchDir::Get("out"), again + expected.substr(again.size()));
+}
+
+/// Limits the size of the files this process writes, for a write failure on
+/// a regular file; the size past which a write fails is "File too large".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    // Without this the system ends the process at the limit.
+    ignored_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, ignored_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t ignored_;
+};
+
+// A write that fails on the writing thread is not lost: it is reported by a
+// later line, by the wait for the background writes, or by the sync, with
+// the system's reason, and the table remembers it under the file's name.
+TEST(PosixFileSystem, AWriteFailingInTheBackgroundIsReported) {
+  const std::string text(98, 'x');  // 100 bytes a line
+  struct Case {
+    const char* what;
+    int lines;
+    bool settle;
+  } cases[] = {
+      // The second buffer, the last handed over, fails.
+      {"waited for", 6000, true},
+      {"synced", 6000, false},
+      // Failures found by the lines after them.
+      {"written on", 20000, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    PosixFileSystem fs;
+    FileTable files(fs);
+    ASSERT_TRUE(files.OpenWrite(2, "out"));
+    {
+      const FileSizeLimit limit(400000);
+      for (int i = 0; i < c.lines && !files.failure(); ++i) files.WriteLine(2, text);
+      if (c.settle)
+        files.Settle(2);
+      else
+        EXPECT_FALSE(files.Sync(2)) << c.what;
+    }
+    ASSERT_TRUE(files.failure()) << c.what;
+    EXPECT_EQ(files.failure()->file, "out") << c.what;
+    EXPECT_EQ(files.failure()->reason, "File too large") << c.what;
+    files.CloseAll();
+  }
 }
 
 TEST(PosixFileSystem, LengthsAndPositionsPastFourGigabytes) {

@@ -4,20 +4,24 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/errno_text.h"
+#include "platform/quiet_thread.h"
 
 namespace velnor::platform {
 
@@ -53,12 +57,52 @@ class Bytes {
   size_t size_ = 0;
 };
 
+/// Finds a text in bytes by the shift its window's last byte allows
+/// (Horspool's rule), the shifts kept from one search to the next: a reply
+/// is searched for the same line many times, each time from where the last
+/// search stopped. Bytes that make it compare more than it passes over go to
+/// the library's search, which stays linear in any bytes.
+class TextSearch {
+ public:
+  void For(std::string_view text) {
+    if (text == text_) return;
+    text_.assign(text);
+    shift_.fill(text.size());
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+      shift_[static_cast<unsigned char>(text[i])] = text.size() - 1 - i;
+  }
+
+  /// The first place of the text in `p[0..n)`, or null.
+  const char* Find(const char* p, size_t n) const {
+    const size_t m = text_.size();
+    if (m < 4) return static_cast<const char*>(memmem(p, n, text_.data(), m));
+    const char last = text_.back();
+    size_t compared = 0;
+    for (size_t i = 0; i + m <= n;) {
+      const char c = p[i + m - 1];
+      if (c == last) {
+        if (std::memcmp(p + i, text_.data(), m - 1) == 0) return p + i;
+        compared += m;
+        if (compared > 2 * i + 4 * m)
+          return static_cast<const char*>(memmem(p + i + 1, n - i - 1, text_.data(), m));
+      }
+      i += shift_[static_cast<unsigned char>(c)];
+    }
+    return nullptr;
+  }
+
+ private:
+  std::string text_;
+  std::array<size_t, 256> shift_{};
+};
+
 class PosixTextFile final : public TextFile {
  public:
   PosixTextFile(int fd, OpenMode mode, const struct stat& st)
       : fd_(fd),
         writing_(mode != OpenMode::kRead),
         regular_(S_ISREG(st.st_mode)),
+        write_here_(!regular_),
         length_(static_cast<std::int64_t>(st.st_size)),
         written_(mode == OpenMode::kAppend ? length_ : 0),
         handed_over_(written_),
@@ -108,14 +152,15 @@ class PosixTextFile final : public TextFile {
     error_.clear();
     if (writing_) return Fail(EBADF);
     std::string spill;
+    search_.For(text);
     for (;;) {
       if (begin_ == end_ && !Fill()) return false;
       // Reading is at the start of a line here.
       const char* p = in_.data();
       for (size_t from = begin_; from < end_;) {
-        const void* hit = memmem(p + from, end_ - from, text.data(), text.size());
+        const char* hit = search_.Find(p + from, end_ - from);
         if (!hit) break;
-        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - p);
+        const size_t at = static_cast<size_t>(hit - p);
         const size_t after = at + text.size();
         const bool starts = at == begin_ || p[at - 1] == '\r' || p[at - 1] == '\n';
         if (starts && after < end_ && (p[after] == '\r' || p[after] == '\n')) {
@@ -159,9 +204,13 @@ class PosixTextFile final : public TextFile {
 
   bool Write(std::string_view bytes) override {
     if (!writing_ || fd_ < 0) return Fail(EBADF);
-    if (out_used_ + bytes.size() > kBufferSize && !Flush()) return false;
+    if (bytes.size() >= kBufferSize) {
+      if (!Flush()) return false;
+      written_ += static_cast<std::int64_t>(bytes.size());
+      return WriteAll(bytes);
+    }
+    if (out_used_ + bytes.size() > kBufferSize && !HandOver()) return false;
     written_ += static_cast<std::int64_t>(bytes.size());
-    if (bytes.size() >= kBufferSize) return WriteAll(bytes);
     if (!bytes.empty()) std::memcpy(out_.data() + out_used_, bytes.data(), bytes.size());
     out_used_ += bytes.size();
     return true;
@@ -237,9 +286,14 @@ class PosixTextFile final : public TextFile {
     return true;
   }
 
+  bool Settle() override {
+    return Drain();
+  }
+
   bool Close() override {
     if (fd_ < 0) return error_.empty();
     bool ok = !writing_ || Flush();
+    StopWriter();
     if (!JoinPush()) ok = false;
     if (close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
@@ -351,17 +405,105 @@ class PosixTextFile final : public TextFile {
   }
 
   bool WriteAll(std::string_view bytes) {
+    const int errnum = WriteOut(bytes);
+    return errnum == 0 || Fail(errnum);
+  }
+
+  /// Hands the bytes to the system; 0, or the reason it failed. Either thread
+  /// may call it, never both at once.
+  int WriteOut(std::string_view bytes) {
     while (!bytes.empty()) {
       ssize_t n = write(fd_, bytes.data(), bytes.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        return Fail(errno);
+        return errno;
       }
       bytes.remove_prefix(static_cast<size_t>(n));
       handed_over_ += n;
     }
     PushInBackground();
+    return 0;
+  }
+
+  /// A full buffer of a regular file goes to a thread of its own to be
+  /// written while the run fills the other: writing it costs about as much
+  /// as producing it. One buffer at a time is written, so memory stays at
+  /// two buffers, and the calls on the file come in the order they would
+  /// from here. A failure is reported here at the next buffer full, or by
+  /// `Drain`; a pipe or device (whose writes may raise a signal) is written
+  /// here.
+  bool HandOver() {
+    if (out_used_ == 0) return true;
+    if (write_here_ || (!writer_.joinable() && !StartWriter())) return Flush();
+    std::unique_lock<std::mutex> lock(writer_mutex_);
+    writer_idle_.wait(lock, [this] { return pending_ == 0; });
+    if (const int errnum = std::exchange(writer_error_, 0); errnum != 0) {
+      out_used_ = 0;
+      return Fail(errnum);
+    }
+    std::swap(out_, spare_);
+    pending_ = std::exchange(out_used_, 0);
+    const bool asleep = writer_asleep_;
+    lock.unlock();
+    if (asleep) writer_busy_.notify_one();
     return true;
+  }
+
+  bool StartWriter() {
+    try {
+      spare_.Allocate(kBufferSize);
+      writer_ = StartQuietThread([this] { WriteHandedOver(); });
+      return true;
+    } catch (const std::exception&) {
+      write_here_ = true;  // no thread or memory to spare: written here
+      return false;
+    }
+  }
+
+  /// The writing thread: each buffer handed over, until the file is closed.
+  /// It looks for the next buffer now and then before it sleeps until woken:
+  /// the next one comes within a millisecond or so, and a wake-up at every
+  /// buffer would cost the run a system call each (and on a virtual machine
+  /// far more).
+  void WriteHandedOver() {
+    constexpr int kLooks = 20;
+    constexpr timespec kLookEvery{0, 50 * 1000};
+    for (;;) {
+      for (int i = 0; i < kLooks && pending_ == 0 && !stopping_; ++i)
+        nanosleep(&kLookEvery, nullptr);
+      std::unique_lock<std::mutex> lock(writer_mutex_);
+      writer_asleep_ = true;
+      writer_busy_.wait(lock, [this] { return pending_ != 0 || stopping_; });
+      writer_asleep_ = false;
+      const size_t bytes = pending_;
+      if (bytes == 0) return;
+      lock.unlock();
+      const int errnum = WriteOut(std::string_view(spare_.data(), bytes));
+      lock.lock();
+      writer_error_ = errnum;
+      pending_ = 0;
+      writer_idle_.notify_one();
+    }
+  }
+
+  /// Waits until the buffer handed over is written; false (with the
+  /// reason) when that failed.
+  bool Drain() {
+    if (!writer_.joinable()) return true;
+    std::unique_lock<std::mutex> lock(writer_mutex_);
+    writer_idle_.wait(lock, [this] { return pending_ == 0; });
+    const int errnum = std::exchange(writer_error_, 0);
+    return errnum == 0 || Fail(errnum);
+  }
+
+  void StopWriter() {
+    if (!writer_.joinable()) return;
+    {
+      const std::lock_guard<std::mutex> lock(writer_mutex_);
+      stopping_ = true;
+    }
+    writer_busy_.notify_one();
+    writer_.join();
   }
 
   /// A large file is pushed to the disk in the background while it is
@@ -370,15 +512,14 @@ class PosixTextFile final : public TextFile {
   /// push at a time; a push that fails makes the sync (or the close) fail.
   void PushInBackground() {
     if (!regular_ || pushing_ || handed_over_ - pushed_ < kPushBytes) return;
-    JoinPush();
+    if (push_.joinable()) push_.join();
+    // A push that failed is kept for the sync to report: a later one on the
+    // same file would not be told of it again.
+    if (push_error_ != 0) return;
     pushed_ = handed_over_;
     pushing_ = true;
     try {
-      push_ = std::thread([this] {
-        // Signals are for the thread that runs the program.
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      push_ = StartQuietThread([this] {
         if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) push_error_ = errno;
         pushing_ = false;
       });
@@ -396,9 +537,11 @@ class PosixTextFile final : public TextFile {
     return Fail(errnum);
   }
 
+  /// Hands everything written to the system: the buffer handed over first,
+  /// then what is left, from here. Nothing more is written after a failure.
   bool Flush() {
-    if (out_used_ == 0) return true;
-    bool ok = WriteAll(std::string_view(out_.data(), out_used_));
+    bool ok = Drain();
+    if (ok && out_used_ != 0) ok = WriteAll(std::string_view(out_.data(), out_used_));
     out_used_ = 0;
     return ok;
   }
@@ -406,9 +549,13 @@ class PosixTextFile final : public TextFile {
   int fd_;
   bool writing_;
   bool regular_;
+  /// Written from the caller's thread only: not a regular file, or no thread
+  /// to write it.
+  bool write_here_;
   static constexpr size_t kUnknown = static_cast<size_t>(-1);
 
   Bytes in_;
+  TextSearch search_;
   /// Where in the file the buffer's first byte is.
   std::int64_t buffer_start_ = 0;
   size_t begin_ = 0;
@@ -429,6 +576,19 @@ class PosixTextFile final : public TextFile {
   std::thread push_;
   std::atomic<bool> pushing_ = false;
   int push_error_ = 0;  ///< read only once the push is joined
+  /// The writing thread and what it shares with this one, changed under the
+  /// mutex: the bytes of `spare_` it is to write (0 once written), the reason
+  /// the last write failed, whether it sleeps until woken. While it writes,
+  /// it alone touches the push and the count of bytes handed over.
+  std::thread writer_;
+  std::mutex writer_mutex_;
+  std::condition_variable writer_busy_;
+  std::condition_variable writer_idle_;
+  Bytes spare_;
+  std::atomic<size_t> pending_ = 0;  ///< also looked at without the mutex
+  std::atomic<bool> stopping_ = false;
+  int writer_error_ = 0;
+  bool writer_asleep_ = false;
   std::string error_;
 };
 

@@ -12,6 +12,11 @@ void PassOutput::Emit(std::string_view line, bool rejected) {
   ctx_.files.WriteLine(kCompleteFile, line);
 }
 
+void PassOutput::Settle() {
+  ctx_.files.Settle(kWorkFile);
+  ctx_.files.Settle(kCompleteFile);
+}
+
 void PassOutput::AuthorFound(const std::string& author, const std::string& initials) {
   int colour = ctx_.colours.WindowColour;
   // Drawn afresh in the same place, it looks as one opened over the other.

@@ -24,6 +24,9 @@ class PassOutput final : public LineSink, public EngineEvents {
   void InitialsMissing() override;
   void RecipientFound(const std::string& name) override;
   void LineWritten() override;
+  /// Waits for the lines written in the background, so that a failure to
+  /// write them ends the pass here, before anything more is done.
+  void Settle();
 
   /// The window shown under the progress bar until the finish closes it: the
   /// answered message's author (one found again takes its place), or the

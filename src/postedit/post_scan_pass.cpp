@@ -94,8 +94,10 @@ RunEnd PostScanPass(RunContext& ctx, Window check) {
   engine.ExpectQuoteHeaders(templates.state.QuoteHeaderLines);
   templates.taker = &engine;
   ProcessAll(ctx, engine, kReplyFile, LineOrigin::kReply);
+  output.Settle();
   if (!ctx.files.failure()) AppendPostscript(ctx, engine, templates.state);
   if (!ctx.files.failure()) engine.Finish();
+  output.Settle();
   if (ctx.files.failure()) return UntrappedFailure(ctx);
   return FinishRun(ctx, engine, templates, output);
 }
