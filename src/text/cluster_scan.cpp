@@ -14,15 +14,22 @@ constexpr bool InWideByDefaultBlock(char32_t ch) {
          (ch >= 0x30000 && ch <= 0x3FFFD);
 }
 
-using Table = std::array<std::uint8_t, 0x10000>;
+using Table = std::array<std::uint8_t, 0x10000 + 0x1000>;
+
+std::uint8_t InfoOf(char32_t ch, const utf8proc_property_t* p) {
+  // An escaped byte (a surrogate) stands alone, so it ends any cluster too.
+  const bool escaped = ch >= 0xD800 && ch <= 0xDFFF;
+  const bool plain = BreaksPlainly(*p) && ch != '\r' && !escaped;
+  const bool ends = EndsPlainCluster(*p) || escaped;
+  return static_cast<std::uint8_t>((plain ? kPlain : 0) | (ends ? kEndsPlain : 0) | WidthOf(ch, p));
+}
 
 std::unique_ptr<Table> BuildQuickTable() {
   auto table = std::make_unique<Table>();
-  for (char32_t ch = 0; ch < 0x10000; ++ch) {
-    const utf8proc_property_t* p = utf8proc_get_property(static_cast<utf8proc_int32_t>(ch));
-    const bool plain = BreaksPlainly(*p) && ch != '\r' && !(ch >= 0xD800 && ch <= 0xDFFF);
-    (*table)[ch] = static_cast<std::uint8_t>((plain ? kPlain : 0) | WidthOf(ch, p));
-  }
+  for (char32_t ch = 0; ch < 0x10000; ++ch)
+    (*table)[ch] = InfoOf(ch, utf8proc_get_property(static_cast<utf8proc_int32_t>(ch)));
+  for (char32_t ch = kPictographs; ch < kPictographs + 0x1000; ++ch)
+    (*table)[0x10000 + (ch - kPictographs)] = InfoBeyondPlane(ch);
   return table;
 }
 
@@ -49,6 +56,10 @@ int WidthOf(char32_t ch, const utf8proc_property_t* p) {
       break;
   }
   return p->charwidth;
+}
+
+std::uint8_t InfoBeyondPlane(char32_t ch) {
+  return InfoOf(ch, utf8proc_get_property(static_cast<utf8proc_int32_t>(ch)));
 }
 
 const std::uint8_t* QuickTable() {

@@ -32,16 +32,45 @@ inline Decoded DecodeAt(std::string_view text, std::size_t pos) {
 int WidthOf(char32_t ch, const utf8proc_property_t* p);
 
 /// Whether no rule can join this character to a neighbour of the same kind:
-/// an ordinary character, or a control (which always breaks, but for CR LF).
+/// an ordinary character, a pictograph, or a control (which always breaks,
+/// but for CR LF).
 inline bool BreaksPlainly(const utf8proc_property_t& p) {
-  return p.boundclass == UTF8PROC_BOUNDCLASS_OTHER || p.boundclass == UTF8PROC_BOUNDCLASS_CONTROL;
+  return p.boundclass == UTF8PROC_BOUNDCLASS_OTHER || p.boundclass == UTF8PROC_BOUNDCLASS_CONTROL ||
+         p.boundclass == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC;
+}
+
+/// Whether a cluster always ends before this character when the one before
+/// it breaks plainly: only marks and joiners (and LF after CR) are taken
+/// into such a character's cluster. The kinds are listed, so that a kind a
+/// later library adds goes by the full rules.
+inline bool EndsPlainCluster(const utf8proc_property_t& p) {
+  switch (p.boundclass) {
+    case UTF8PROC_BOUNDCLASS_OTHER:
+    case UTF8PROC_BOUNDCLASS_CR:
+    case UTF8PROC_BOUNDCLASS_LF:
+    case UTF8PROC_BOUNDCLASS_CONTROL:
+    case UTF8PROC_BOUNDCLASS_L:
+    case UTF8PROC_BOUNDCLASS_V:
+    case UTF8PROC_BOUNDCLASS_T:
+    case UTF8PROC_BOUNDCLASS_LV:
+    case UTF8PROC_BOUNDCLASS_LVT:
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+    case UTF8PROC_BOUNDCLASS_PREPEND:
+    case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC:
+      return true;
+    default:
+      return false;
+  }
 }
 
 /// Whether a cluster ends between two neighbours; `state` carries what the
 /// rules remember within a cluster (emoji sequences, flags).
 inline bool Breaks(const Decoded& a, const Decoded& b, utf8proc_int32_t& state) {
   if (a.p == nullptr || b.p == nullptr) return true;  // an escaped byte stands alone
-  if (BreaksPlainly(*a.p) && BreaksPlainly(*b.p) && !(a.ch == '\r' && b.ch == '\n')) return true;
+  if (a.ch == '\r') return b.ch != '\n';
+  if (BreaksPlainly(*a.p) && EndsPlainCluster(*b.p)) return true;
+  // Before ASCII only a prepended character (and CR) holds on.
+  if (b.ch < 0x80 && a.p->boundclass != UTF8PROC_BOUNDCLASS_PREPEND) return true;
   return utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(a.ch),
                                           static_cast<utf8proc_int32_t>(b.ch), &state);
 }
@@ -85,10 +114,24 @@ class ClusterWalker {
 
 /// What each character of the Basic Multilingual Plane is, in one byte of a
 /// table built at the first call: whether it breaks plainly (but CR, which
-/// may take LF, and the surrogates, where escaped bytes lie) and its columns.
+/// may take LF, and the surrogates, where escaped bytes lie), whether it
+/// ends the cluster of a plain character before it, and its columns. The
+/// pictographs' block U+1F000 to U+1FFFF follows the plane in the table.
 const std::uint8_t* QuickTable();
 inline constexpr std::uint8_t kPlain = 0x04;
+inline constexpr std::uint8_t kEndsPlain = 0x08;
 inline constexpr std::uint8_t kWidthBits = 0x03;
+inline constexpr char32_t kPictographs = 0x1F000;
+
+/// The same for another character past the plane, from its properties.
+std::uint8_t InfoBeyondPlane(char32_t ch);
+
+/// `QuickTable`'s entry for any character.
+inline std::uint8_t QuickInfo(char32_t ch, const std::uint8_t* quick) {
+  if (ch < 0x10000) return quick[ch];
+  if (ch - kPictographs < 0x1000) return quick[0x10000 + (ch - kPictographs)];
+  return InfoBeyondPlane(ch);
+}
 
 /// One step of `ClusterStepper`: a cluster's end and, when it is a single
 /// plain character, that character and its columns.
@@ -100,8 +143,9 @@ struct ClusterStep {
 };
 
 /// Steps through a text cluster by cluster from the start of one: a plain
-/// character between plain ones (nearly every one of an alphabet or of the
-/// ideographs) by a table look-up, any other cluster under the full rules.
+/// character (nearly every one of an alphabet, of the ideographs or of the
+/// pictographs) that the next one does not join by a table look-up, any
+/// other cluster under the full rules.
 class ClusterStepper {
  public:
   ClusterStepper(std::string_view text, std::size_t start)
@@ -117,7 +161,7 @@ class ClusterStepper {
       if (end == text_.size()) return Single(end, c.ch, info);
       next_ = DecodeUtf8(text_, end);
       next_info_ = Info(next_.ch);
-      if ((next_info_ & kPlain) != 0) {
+      if ((next_info_ & kEndsPlain) != 0) {
         have_next_ = true;
         return Single(end, c.ch, info);
       }
@@ -128,7 +172,7 @@ class ClusterStepper {
   }
 
  private:
-  std::uint8_t Info(char32_t ch) const { return ch < 0x10000 ? quick_[ch] : 0; }
+  std::uint8_t Info(char32_t ch) const { return QuickInfo(ch, quick_); }
   ClusterStep Single(std::size_t end, char32_t ch, std::uint8_t info) {
     pos_ = end;
     return {end, true, ch, info & kWidthBits};

@@ -42,8 +42,8 @@ struct ClusterColumns {
 };
 
 /// What a character that begins a plain run is: its bytes, and its entry of
-/// the quick table (`kPlain` and its columns), or 0 for whatever needs the
-/// full rules (CR, a form longer than three bytes, broken bytes).
+/// the quick table (`kPlain`, `kEndsPlain` and its columns), or 0 for broken
+/// bytes, which go by the full rules.
 struct Quick {
   std::uint8_t info = 0;
   std::uint8_t length = 1;
@@ -56,22 +56,32 @@ inline Quick QuickAt(const unsigned char* p, std::size_t left, const std::uint8_
     if (left >= 2 && (p[1] & 0xC0) == 0x80) return {quick[(b0 & 0x1F) << 6 | (p[1] & 0x3F)], 2};
     return {};
   }
-  if (b0 >= 0xE0 && b0 < 0xF0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+  if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return {};
+  if (b0 >= 0xE0 && b0 < 0xF0) {
     const unsigned ch = (b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
     // An overlong form is broken bytes; the surrogates are not plain.
     if (ch >= 0x800) return {quick[ch], 3};
+    return {};
+  }
+  if (b0 >= 0xF0 && b0 < 0xF5 && left >= 4 && (p[3] & 0xC0) == 0x80) {
+    const char32_t ch =
+        (b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+    if (ch >= 0x10000 && ch <= 0x10FFFF) return {detail::QuickInfo(ch, quick), 4};
   }
   return {};
 }
 
 #if defined(__SSE2__)
-/// The set bits of a mask, without the library call the baseline target
-/// makes of a population count.
+/// The set bits of each byte, for counting a chunk's bits without the
+/// library call the baseline target makes of a population count.
+constexpr std::array<std::uint8_t, 256> kOnes = [] {
+  std::array<std::uint8_t, 256> ones{};
+  for (unsigned b = 1; b < 256; ++b) ones[b] = static_cast<std::uint8_t>(ones[b >> 1] + (b & 1));
+  return ones;
+}();
+/// The set bits of a 16-bit mask.
 inline unsigned Ones(std::uint32_t x) {
-  x = x - (x >> 1 & 0x55555555u);
-  x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-  return (x * 0x01010101u) >> 24;
+  return kOnes[x & 0xFF] + kOnes[x >> 8 & 0xFF];
 }
 
 inline __m128i Splat(int b) {
@@ -85,37 +95,51 @@ inline __m128i Between(__m128i v, int lo, int hi) {
   return _mm_and_si128(_mm_cmpgt_epi8(v, Splat(lo - 1)), _mm_cmplt_epi8(v, Splat(hi + 1)));
 }
 
-/// The plain characters at the start of 16 bytes, found all at once.
+/// The plain characters at the start of up to 16 bytes, found all at once;
+/// small enough to come back in registers.
 struct Chunk {
   /// Whole plain characters, each followed by a whole plain character in
   /// the chunk, and their columns.
-  unsigned bytes = 0;
-  unsigned width = 0;
-  /// Whether all 16 bytes are whole plain characters, and their columns:
-  /// they are clusters when the character after them is plain too.
-  bool whole = false;
-  unsigned whole_width = 0;
-  /// Whether all 16 bytes belong to plain characters, the last perhaps
+  std::uint8_t bytes = 0;
+  std::uint8_t width = 0;
+  /// All the whole plain characters at the start, and their columns: they
+  /// are clusters when the character after them ends a plain one's cluster.
+  std::uint8_t upto = 0;
+  std::uint8_t upto_width = 0;
+  /// Whether all the bytes belong to plain characters, the last perhaps
   /// going on after them.
   bool clean = false;
   /// The characters' starts, and those of the two-column ones.
-  std::uint32_t starts = 0;
-  std::uint32_t wide = 0;
+  std::uint16_t starts = 0;
+  std::uint16_t wide = 0;
 };
 
-/// Classifies 16 bytes from a character's start: ASCII but CR, and the
-/// ranges of lead bytes under which every character is plain with one
-/// column (most Latin, Greek, Cyrillic and Armenian letters: C2 to D5 but
-/// the combining marks' CC, CD and D2) or two (the CJK ideographs: E4 to
-/// E9). The few characters under those leads that are not plain (U+00A9,
-/// U+00AE and the hexagrams U+4DC0 to U+4DFF) are told by their second
-/// byte. `DisplayWidthTest` checks every character of the plane. Kept out
-/// of line: inlined, its vectors push the walk's own state out of registers.
-__attribute__((noinline)) Chunk PlainChunk(const unsigned char* p) {
+/// Classifies the bytes from a character's start to the end of 16 bytes at
+/// `p`, the first `skip` of which lie before it (so that the last bytes of
+/// a text are taken in one look too): ASCII but CR, and the ranges of lead
+/// bytes under which every character is plain with one column (most Latin,
+/// Greek, Cyrillic and Armenian letters: C2 to D5 but the combining marks'
+/// CC, CD and D2) or two (the CJK ideographs: E4 to E9). The characters
+/// under those leads that are one column narrower, the hexagrams U+4DC0 to
+/// U+4DFF, are told by their second byte.
+/// `DisplayWidthTest` checks every character of the plane. Kept out of
+/// line: inlined, its vectors push the walk's own state out of registers.
+__attribute__((noinline)) Chunk PlainChunk(const unsigned char* p, unsigned skip) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const std::uint32_t high = Mask(v);
-  const std::uint32_t cr = Mask(_mm_cmpeq_epi8(v, Splat('\r')));
-  if ((high | cr) == 0) return {15, 15, true, 16, true, 0xFFFF, 0};
+  const unsigned size = 16 - skip;
+  const std::uint32_t high = Mask(v) >> skip;
+  const std::uint32_t cr = Mask(_mm_cmpeq_epi8(v, Splat('\r'))) >> skip;
+  const std::uint32_t all = (1u << size) - 1;
+  if ((high | cr) == 0) {
+    const auto n = static_cast<std::uint8_t>(size);
+    return {static_cast<std::uint8_t>(n - 1),
+            static_cast<std::uint8_t>(n - 1),
+            n,
+            n,
+            true,
+            static_cast<std::uint16_t>(all),
+            0};
+  }
   // Bytes as signed: 0x80 to 0xBF are -128 to -65.
   const __m128i cont = _mm_cmplt_epi8(v, Splat(-64));
   const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, Splat(0xFE)), Splat(0xCC)),
@@ -123,43 +147,127 @@ __attribute__((noinline)) Chunk PlainChunk(const unsigned char* p) {
   const __m128i lead2 = _mm_andnot_si128(marks, Between(v, 0xC2 - 256, 0xD5 - 256));
   const __m128i lead3 = Between(v, 0xE4 - 256, 0xE9 - 256);
   const __m128i before = _mm_slli_si128(v, 1);
-  const __m128i odd = _mm_or_si128(
-      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xC2)),
-                    _mm_or_si128(_mm_cmpeq_epi8(v, Splat(0xA9)), _mm_cmpeq_epi8(v, Splat(0xAE)))),
-      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7))));
-  const std::uint32_t conts = Mask(cont), leads2 = Mask(lead2), leads3 = Mask(lead3);
-  const std::uint32_t ascii = ~(high | cr) & 0xFFFF;
+  const __m128i odd =
+      _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7)));
+  const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
+                      leads3 = Mask(lead3) >> skip;
+  const std::uint32_t ascii = ~(high | cr) & all;
   const std::uint32_t expected = (leads2 | leads3) << 1 | leads3 << 2;
   const std::uint32_t bad =
-      ((~(ascii | conts | leads2 | leads3) | (conts ^ expected)) & 0xFFFF) | Mask(odd);
+      ((~(ascii | conts | leads2 | leads3) | (conts ^ expected)) & all) | Mask(odd) >> skip;
   const std::uint32_t starts = ascii | leads2 | leads3;
   const auto columns = [&](unsigned end) {
     const std::uint32_t below = (1u << end) - 1;
-    return Ones(starts & below) + Ones(leads3 & below);
+    return static_cast<std::uint8_t>(Ones(starts & below) + Ones(leads3 & below));
   };
   // Up to the first byte that is not part of a plain character.
-  const auto stop = static_cast<unsigned>(__builtin_ctz(bad | 1u << 16));
+  const auto stop = static_cast<unsigned>(__builtin_ctz(bad | 1u << size));
   Chunk chunk;
-  chunk.clean = stop == 16;
-  chunk.starts = starts;
-  chunk.wide = leads3;
+  chunk.clean = stop == size;
+  chunk.starts = static_cast<std::uint16_t>(starts);
+  chunk.wide = static_cast<std::uint16_t>(leads3);
   const bool cut = (expected >> stop & 1) != 0;  // the last character goes on past `stop`
-  if (stop == 16 && !cut) {
-    chunk.whole = true;
-    chunk.whole_width = 16 - Ones(conts) + Ones(leads3);
+  if (stop == size && !cut) {
+    chunk.upto = static_cast<std::uint8_t>(size);
+    chunk.upto_width = static_cast<std::uint8_t>(size - Ones(conts) + Ones(leads3));
     // All but the last character, for when what follows is not plain.
     const auto last = static_cast<unsigned>(31 - __builtin_clz(starts));
-    chunk.bytes = last;
-    chunk.width = chunk.whole_width - 1 - (leads3 >> last & 1);
+    chunk.bytes = static_cast<std::uint8_t>(last);
+    chunk.width = static_cast<std::uint8_t>(chunk.upto_width - 1 - (leads3 >> last & 1));
     return chunk;
   }
   std::uint32_t verified = starts & ((1u << stop) - 1);
-  if (cut && verified != 0) verified &= ~(1u << (31 - __builtin_clz(verified)));
+  unsigned upto = stop;
+  if (cut && verified != 0) {
+    // The character that goes on past `stop` is looked at on its own.
+    upto = static_cast<unsigned>(31 - __builtin_clz(verified));
+    verified &= ~(1u << upto);
+  }
   if (verified != 0) {
-    chunk.bytes = static_cast<unsigned>(31 - __builtin_clz(verified));
-    chunk.width = columns(chunk.bytes);
+    const auto last = static_cast<unsigned>(31 - __builtin_clz(verified));
+    chunk.bytes = static_cast<std::uint8_t>(last);
+    chunk.width = columns(last);
+    chunk.upto = static_cast<std::uint8_t>(upto);
+    chunk.upto_width = columns(upto);
   }
   return chunk;
+}
+
+/// Where a run of whole blocks of plain characters ends.
+struct Blocks {
+  std::size_t end;    ///< the start of the blocks' last character, or the text's end
+  std::size_t width;  ///< the columns before it
+};
+
+/// Moves over 16 bytes at a time from a character's start while each block
+/// holds nothing but the plain characters `PlainChunk` knows and the plain
+/// ones past the plane (a character may go on into the next block) and its
+/// columns fit in `limit`; the last bytes of the text are the end of its
+/// last 16. A block's characters are checked by the next one, so only the
+/// last character taken is left open, unless the text ends with it. Costs a
+/// few vector operations a block, and a look at a character past the plane.
+inline Blocks CleanBlocks(const unsigned char* p, std::size_t i, std::size_t n, std::size_t limit,
+                          std::size_t width, const std::uint8_t* quick) {
+  Blocks blocks{i, width};
+  if (n < 16) return blocks;
+  std::uint32_t carry = 0;  // continuation bytes due at the next block's start
+  for (std::size_t b = i; b < n; b += 16) {
+    const bool end = b + 16 >= n;
+    const auto skip = static_cast<unsigned>(end ? b + 16 - n : 0);
+    const unsigned char* q = p + b - skip;
+    const std::uint32_t all = 0xFFFFu >> skip;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const std::uint32_t high = Mask(v) >> skip;
+    const std::uint32_t cr = Mask(_mm_cmpeq_epi8(v, Splat('\r'))) >> skip;
+    std::uint32_t starts = all, wide = 0, expected = 0;
+    if ((high | cr) != 0 || carry != 0) {
+      const __m128i cont = _mm_cmplt_epi8(v, Splat(-64));
+      const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, Splat(0xFE)), Splat(0xCC)),
+                                         _mm_cmpeq_epi8(v, Splat(0xD2)));
+      const __m128i lead2 = _mm_andnot_si128(marks, Between(v, 0xC2 - 256, 0xD5 - 256));
+      const __m128i lead3 = Between(v, 0xE4 - 256, 0xE9 - 256);
+      const __m128i lead4 = Between(v, 0xF0 - 256, 0xF4 - 256);
+      // The byte before each, also across the edge of the blocks.
+      const __m128i before =
+          q > p ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1)) : _mm_slli_si128(v, 1);
+      const __m128i odd =
+          _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xE4)), _mm_cmpeq_epi8(v, Splat(0xB7)));
+      const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
+                          leads3 = Mask(lead3) >> skip, leads4 = Mask(lead4) >> skip;
+      const std::uint32_t ascii = ~(high | cr) & all;
+      const std::uint32_t longer = leads3 | leads4;
+      expected = ((leads2 | longer) << 1 | longer << 2 | leads4 << 3) | carry;
+      const std::uint32_t bad =
+          ((~(ascii | conts | leads2 | longer) | (conts ^ expected)) & all) | Mask(odd) >> skip;
+      // At the text's end no character may go on.
+      if (bad != 0 || (end && (expected & ~all) != 0)) break;
+      starts = ascii | leads2 | longer;
+      wide = leads3;
+      // Characters past the plane (emoji, mostly) by the quick table: a
+      // plain one of one or two columns is taken like the others.
+      bool plain = true;
+      for (std::uint32_t left = leads4; left != 0 && plain; left &= left - 1) {
+        const std::size_t at = b + static_cast<unsigned>(__builtin_ctz(left));
+        const char32_t ch = at + 4 <= n ? (p[at] & 0x07u) << 18 | (p[at + 1] & 0x3Fu) << 12 |
+                                              (p[at + 2] & 0x3Fu) << 6 | (p[at + 3] & 0x3Fu)
+                                        : 0;
+        const std::uint8_t info =
+            ch >= 0x10000 && ch <= 0x10FFFF ? detail::QuickInfo(ch, quick) : 0;
+        const int columns = info & detail::kWidthBits;
+        plain = (info & detail::kPlain) != 0 && columns != 0;
+        if (columns == 2) wide |= left & -left;
+      }
+      if (!plain) break;
+    }
+    const std::size_t columns = Ones(starts) + Ones(wide);
+    if (width + columns > limit) break;
+    if (end) return {n, width + columns};
+    const auto last = static_cast<unsigned>(31 - __builtin_clz(starts));
+    blocks = {b + last, width + columns - 1 - (wide >> last & 1)};
+    width += columns;
+    carry = expected >> 16;
+  }
+  return blocks;
 }
 #endif
 
@@ -170,40 +278,62 @@ struct Run {
 };
 
 /// Moves from a cluster's start over clusters that are each one plain
-/// character followed by another (or by the end), adding their columns to
-/// `width` while it stays within `limit`. Between two plain characters a
-/// cluster always ends, so each costs a table look-up; runs of ASCII other
-/// than CR go eight bytes at a time. It stops at the first character the
-/// full rules must look at.
-Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width) {
+/// character that the next one does not join (or the last), adding their
+/// columns to `width` while it stays within `limit`. Such a cluster costs a
+/// table look-up of the next character; whole blocks and chunks of 16 bytes
+/// go at once, runs of ASCII other than CR eight bytes at a time. It stops
+/// at the first character the full rules must look at.
+Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_t& width,
+             const std::uint8_t* quick) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  const std::uint8_t* quick = detail::QuickTable();
   if (i >= n) return {i};
   Quick cur = QuickAt(p + i, n - i, quick);
 #if defined(__SSE2__)
-  std::size_t retry = i;  // where to try 16 bytes at once again
+  std::size_t retry = i;         // where to try 16 bytes at once again
+  std::size_t retry_blocks = i;  // and whole blocks
 #endif
   while ((cur.info & detail::kPlain) != 0) {
 #if defined(__SSE2__)
-    if (i >= retry && i + 16 <= n) {
-      const Chunk chunk = PlainChunk(p + i);
+    if (i >= retry_blocks && width + 16 <= limit) {
+      const Blocks blocks = CleanBlocks(p, i, n, limit, width, quick);
+      // Not again before the block that stopped them.
+      retry_blocks = blocks.end + 16;
+      if (blocks.end != i) {
+        i = blocks.end;
+        width = blocks.width;
+        if (i == n) return {i};
+        cur = QuickAt(p + i, n - i, quick);
+        continue;
+      }
+    }
+    // Within a few columns of the limit a character or two is taken on its own.
+    if (i >= retry && n >= 16 && width + 4 <= limit) {
+      // The last bytes of a text are looked at as the end of its last 16.
+      const Chunk chunk = i + 16 <= n ? PlainChunk(p + i, 0)
+                                      : PlainChunk(p + n - 16, static_cast<unsigned>(i + 16 - n));
       std::size_t bytes = chunk.bytes, w = chunk.width;
+      // The character after the chunk's plain ones, when it decides their last.
+      const std::size_t at = i + chunk.upto;
       Quick after{};
-      if (chunk.whole) {
-        if (i + 16 < n) after = QuickAt(p + i + 16, n - i - 16, quick);
-        if (i + 16 == n || (after.info & detail::kPlain) != 0) {
-          bytes = 16;
-          w = chunk.whole_width;
+      if (chunk.upto != 0) {
+        if (at < n) after = QuickAt(p + at, n - at, quick);
+        if (at == n || (after.info & detail::kEndsPlain) != 0) {
+          bytes = chunk.upto;
+          w = chunk.upto_width;
         }
       }
-      // Past what is not plain, the next 16 bytes go one character at a time.
-      if (bytes == 0 || !chunk.clean) retry = i + 16;
+      // Chunks are tried again past what is not plain, or after 16 bytes
+      // when that begins the chunk (emoji after emoji).
+      if (bytes == 0)
+        retry = i + 16;
+      else if (!chunk.clean)
+        retry = at + 1;
       if (bytes != 0 && width + w <= limit) {
         width += w;
         i += bytes;
         if (i == n) return {i};
-        cur = bytes == 16 ? after : QuickAt(p + i, n - i, quick);
+        cur = i == at ? after : QuickAt(p + i, n - i, quick);
         continue;
       }
       retry = i + 16;
@@ -211,8 +341,8 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       std::size_t used = 0;
       unsigned end = 0;
       for (std::uint32_t left = chunk.starts & ((1u << bytes) - 1); left != 0;) {
-        const auto at = static_cast<unsigned>(__builtin_ctz(left));
-        const std::size_t columns = 1 + (chunk.wide >> at & 1);
+        const auto start = static_cast<unsigned>(__builtin_ctz(left));
+        const std::size_t columns = 1 + (chunk.wide >> start & 1);
         if (width + used + columns > limit) break;
         used += columns;
         left &= left - 1;
@@ -221,7 +351,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       if (end != 0) {
         width += used;
         i += end;
-        cur = end == 16 ? after : QuickAt(p + i, n - i, quick);
+        cur = i == at ? after : QuickAt(p + i, n - i, quick);
         continue;
       }
     }
@@ -243,7 +373,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
     Quick next{};
     if (end < n) {
       next = QuickAt(p + end, n - end, quick);
-      if ((next.info & detail::kPlain) == 0) return {i};
+      if ((next.info & detail::kEndsPlain) == 0) return {i};
     }
     const int w = cur.info & detail::kWidthBits;
     if (width + static_cast<std::size_t>(w) > limit) return {i, true};
@@ -260,8 +390,9 @@ template <std::size_t N>
 std::array<Fit, N> Measure(std::string_view text, const std::array<std::size_t, N>& limits) {
   std::array<Fit, N> fits{};
   std::size_t i = 0, width = 0, k = 0;
+  const std::uint8_t* quick = detail::QuickTable();
   while (k < N) {
-    const Run run = PlainRun(text, i, limits[k], width);
+    const Run run = PlainRun(text, i, limits[k], width, quick);
     i = run.end;
     if (run.full) {
       fits[k++] = {i, width};

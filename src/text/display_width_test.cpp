@@ -71,6 +71,16 @@ TEST(DisplayWidthTest, ClustersAndTheirColumns) {
        "b",
        {"a", "\xC2\xAD", "b"},
        3},
+      {"skin tone on a letter",
+       "a\xF0\x9F\x8F\xBD"
+       "b",
+       {"a\xF0\x9F\x8F\xBD", "b"},
+       3},
+      {"emoji between letters",
+       "a\xF0\x9F\x8E\x89"
+       "b",
+       {"a", "\xF0\x9F\x8E\x89", "b"},
+       4},
       {"controls", "\x01\t\x7F", {"\x01", "\t", "\x7F"}, 3},
       {"CR LF", "a\r\nb", {"a", "\r\n", "b"}, 3},
       {"escaped bytes", "a\xE9\xCC\x88", {"a", "\xE9", "\xCC\x88"}, 2},
@@ -193,6 +203,15 @@ TEST(DisplayWidthTest, FitsAcrossChunksOfSixteenBytes) {
       {"an ideograph cut at byte 16", a15 + "\xE4\xB8" + a15, 32},
       {"a stray continuation byte", yo8.substr(1) + a15 + a15, 38},
       {"Greek, Cyrillic and Armenian", "\xCE\xB1\xCF\x89\xD0\x96\xD3\x98\xD5\xA1" + yo8 + a15, 28},
+      // The same where one block of 16 bytes follows another.
+      {"a hexagram across bytes 31 to 33", a15 + a15 + "p\xE4\xB7\x80" + yo8, 40},
+      {"a copyright sign across bytes 31 and 32", a15 + a15 + "p\xC2\xA9" + yo8, 40},
+      {"a copyright sign as a picture", a15 + a15 + "\xC2\xA9\xEF\xB8\x8F" + yo8, 40},
+      {"a mark right after 32 bytes", yo8 + yo8 + "\xCC\x81" + a15, 31},
+      {"a letter cut at byte 31", a15 + "p" + a15 + "\xC3" + a15, 47},
+      {"an ideograph across bytes 31 to 33", a15 + a15 + "p\xE4\xB8\xAD" + a15, 48},
+      {"an emoji in the third block", a15 + a15 + "pq\xF0\x9F\x8E\x89" + a15 + a15, 64},
+      {"a skin tone in the third block", a15 + a15 + "pq\xF0\x9F\x8F\xBD" + a15 + a15, 63},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,9 +219,12 @@ TEST(DisplayWidthTest, FitsAcrossChunksOfSixteenBytes) {
     for (std::size_t columns = 0; columns <= c.width + 1; ++columns)
       EXPECT_EQ(FitColumns(c.text, columns), GreedyFit(c.text, columns)) << columns;
   }
-  // Every character of the plane, at each place in a chunk, before and after letters.
-  for (char32_t ch = 0; ch < 0x10000; ++ch) {
-    std::string text = std::string("bcdefghijklmnopq").substr(0, ch % 17);
+  // Every character of the plane, and of the planes of pictographs and
+  // tags, at each place in the first and second chunk, after and before
+  // letters.
+  const std::string letters = "bcdefghijklmnopq" + a15 + "rs";
+  for (char32_t ch = 0; ch < 0xE1000; ch = ch == 0x1FFFF ? 0xE0000 : ch + 1) {
+    std::string text = letters.substr(0, ch % (letters.size() + 1));
     AppendUtf8(text, ch);
     text += yo8;
     EXPECT_EQ(TextWidth(text), GreedyFit(text, std::string_view::npos).width)

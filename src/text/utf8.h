@@ -30,12 +30,22 @@ Utf8Char DecodeUtf8Slowly(std::string_view text, std::size_t pos);
 
 /// The character that begins at `pos` (which must lie inside the text).
 inline Utf8Char DecodeUtf8(std::string_view text, std::size_t pos) {
-  // ASCII and the two-byte forms (Latin, Greek, Cyrillic) without a call.
-  const auto b0 = static_cast<unsigned char>(text[pos]);
+  // Well-formed characters without a call; the rest is escaped bytes.
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  const unsigned b0 = at(0);
   if (b0 < 0x80) return {b0, 1};
-  if (b0 >= 0xC2 && b0 < 0xE0 && pos + 1 < text.size()) {
-    const auto b1 = static_cast<unsigned char>(text[pos + 1]);
-    if ((b1 & 0xC0) == 0x80) return {static_cast<char32_t>((b0 & 0x1F) << 6 | (b1 & 0x3F)), 2};
+  const std::size_t left = text.size() - pos;
+  if (b0 >= 0xC2 && b0 < 0xE0 && left >= 2 && (at(1) & 0xC0) == 0x80)
+    return {static_cast<char32_t>((b0 & 0x1F) << 6 | (at(1) & 0x3F)), 2};
+  if (b0 >= 0xE0 && b0 < 0xF0 && left >= 3 && (at(1) & 0xC0) == 0x80 && (at(2) & 0xC0) == 0x80) {
+    const char32_t ch = (b0 & 0x0F) << 12 | (at(1) & 0x3F) << 6 | (at(2) & 0x3F);
+    // Not an overlong form, nor a surrogate.
+    if (ch >= 0x800 && (ch < 0xD800 || ch > 0xDFFF)) return {ch, 3};
+  } else if (b0 >= 0xF0 && b0 < 0xF5 && left >= 4 && (at(1) & 0xC0) == 0x80 &&
+             (at(2) & 0xC0) == 0x80 && (at(3) & 0xC0) == 0x80) {
+    const char32_t ch =
+        (b0 & 0x07) << 18 | (at(1) & 0x3F) << 12 | (at(2) & 0x3F) << 6 | (at(3) & 0x3F);
+    if (ch >= 0x10000 && ch <= 0x10FFFF) return {ch, 4};
   }
   return DecodeUtf8Slowly(text, pos);
 }
