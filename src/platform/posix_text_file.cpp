@@ -126,8 +126,8 @@ class PosixTextFile final : public TextFile {
   bool ReadLine(std::string& line) override {
     // The usual line ends in the buffer with a byte after its end, which
     // tells a CR LF from a lone CR: it is taken here, in a call that needs
-    // few registers. Anything else (a file being written among it) goes the
-    // long way.
+    // few registers. Anything else goes the long way, and so does every call
+    // on a file being written, whose read buffer stays empty.
     const size_t stop = NextLineEnd();
     if (stop + 1 >= end_) return ReadLineAcross(line);
     line.clear();
