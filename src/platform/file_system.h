@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +34,17 @@ class TextFile {
     return false;
   }
   virtual bool WriteLine(std::string_view line) = 0;
+  /// `WriteLine`, with no call while the file's buffer has room for the line
+  /// and its ending: every output line of a run comes this way.
+  bool PutLine(std::string_view line) {
+    const size_t n = line.size();
+    if (n + 2 > static_cast<size_t>(put_end_ - put_)) return WriteLine(line);
+    if (n != 0) std::memcpy(put_, line.data(), n);
+    put_[n] = '\r';
+    put_[n + 1] = '\n';
+    put_ += n + 2;
+    return true;
+  }
   /// Writes raw bytes (no line ending added).
   virtual bool Write(std::string_view bytes) = 0;
   /// True at the end of the file; also after a failure to read, which
@@ -58,6 +71,13 @@ class TextFile {
   virtual bool Close() = 0;
   /// The reason of the last failure, as the system words it.
   virtual const std::string& Error() const = 0;
+
+ protected:
+  /// The room in the file's buffer that `PutLine` fills: the next byte and
+  /// the end. A file without such a buffer leaves both null, so that every
+  /// line goes to `WriteLine`.
+  char* put_ = nullptr;
+  char* put_end_ = nullptr;
 };
 
 /// What a directory entry is, for the attribute emulation and the help viewer.

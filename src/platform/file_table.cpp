@@ -61,40 +61,21 @@ int FileTable::LowestFree() const {
   return n;
 }
 
-const FileTable::Entry* FileTable::Find(int number) const {
-  if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
-  const Entry& entry = files_[number];
-  return entry.file ? &entry : nullptr;
-}
-
-TextFile* FileTable::Get(int number) {
-  const Entry* entry = Find(number);
-  return entry ? entry->file.get() : nullptr;
-}
-
-bool FileTable::ReadLine(int number, std::string& line) {
-  TextFile* f = Get(number);
-  if (!f) {
+bool FileTable::ReadFailed(int number, const TextFile* f, std::string& line) {
+  if (!f)
     line.clear();
-    return false;
-  }
-  if (f->ReadLine(line)) return true;
-  if (!f->Error().empty()) Fail(NameOf(number), f->Error());
+  else if (!f->Error().empty())
+    Fail(NameOf(number), f->Error());
   return false;
 }
 
 bool FileTable::SkipPastLine(int number, std::string_view text) {
+  ++read_moves_;
   TextFile* f = Get(number);
   if (!f) return false;
   if (f->SkipPastLine(text)) return true;
   if (!f->Error().empty()) Fail(NameOf(number), f->Error());
   return false;
-}
-
-void FileTable::WriteLine(int number, std::string_view line) {
-  TextFile* f = Get(number);
-  if (f && f->WriteLine(line)) return;
-  WriteFailed(number, f);
 }
 
 void FileTable::WriteFailed(int number, const TextFile* f) {
@@ -105,6 +86,7 @@ void FileTable::WriteFailed(int number, const TextFile* f) {
 }
 
 bool FileTable::AtEnd(int number) {
+  ++read_moves_;
   TextFile* f = Get(number);
   if (!f) return true;
   // A failure to read is no end of the text: it must not pass for one.
@@ -118,17 +100,14 @@ std::int64_t FileTable::Length(int number) {
   return f ? f->Length() : 0;
 }
 
-std::int64_t FileTable::Position(int number) {
-  TextFile* f = Get(number);
-  return f ? f->Position() : 0;
-}
-
 void FileTable::Rewind(int number) {
+  ++read_moves_;
   TextFile* f = Get(number);
   if (f && !f->Rewind()) Fail(NameOf(number), f->Error());
 }
 
 void FileTable::Seek(int number, std::int64_t position) {
+  ++read_moves_;
   TextFile* f = Get(number);
   if (f && !f->Seek(position)) Fail(NameOf(number), f->Error());
 }
@@ -155,6 +134,7 @@ void FileTable::Settle(int number) {
 }
 
 void FileTable::Close(int number) {
+  ++read_moves_;
   if (!Find(number)) return;
   Entry& entry = files_[number];
   if (!entry.file->Close()) Fail(entry.name, entry.file->Error());

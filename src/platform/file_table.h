@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,17 +46,29 @@ class FileTable {
   bool IsStaged(int number) const;
 
   /// Reads a line; false at end of file (or when the file is not open).
-  bool ReadLine(int number, std::string& line);
+  bool ReadLine(int number, std::string& line) {
+    ++read_moves_;
+    TextFile* f = Get(number);
+    return (f && f->ReadLine(line)) || ReadFailed(number, f, line);
+  }
   /// Reads on past the next line that is `text` (`TextFile::SkipPastLine`);
   /// false when there is none (or the file is not open).
   bool SkipPastLine(int number, std::string_view text);
-  /// Writes a line with CR LF; a failure is remembered.
-  void WriteLine(int number, std::string_view line);
+  /// Writes a line with CR LF; a failure is remembered. Here in the header
+  /// because the run writes every output line twice through it.
+  void WriteLine(int number, std::string_view line) {
+    TextFile* f = Get(number);
+    if (!f || !f->PutLine(line)) WriteFailed(number, f);
+  }
   /// True at the end of the file or when it is not open; a failure to read
   /// is remembered.
   bool AtEnd(int number);
   std::int64_t Length(int number);
-  std::int64_t Position(int number);
+  /// Here in the header because the progress bar asks after most lines.
+  std::int64_t Position(int number) {
+    TextFile* f = Get(number);
+    return f ? f->Position() : 0;
+  }
   void Rewind(int number);
   void Seek(int number, std::int64_t position);
   /// Syncs a written file to disk; false (and remembered) on failure.
@@ -68,6 +81,12 @@ class FileTable {
   void Settle(int number);
   void Close(int number);
   void CloseAll();
+
+  /// Changes whenever a read position may have moved: a line read or
+  /// skipped, a seek or rewind, an end test, a file opened or closed. What
+  /// follows only from where the reading stands need not be asked again
+  /// while it stays the same.
+  std::uint64_t read_moves() const { return read_moves_; }
 
   /// The name a number was opened with, or empty.
   std::string NameOf(int number) const;
@@ -86,13 +105,23 @@ class FileTable {
   /// Out of line, so that the path of every line written saves no registers
   /// for the message of a failure.
   [[gnu::cold, gnu::noinline]] void WriteFailed(int number, const TextFile* f);
-  const Entry* Find(int number) const;
-  TextFile* Get(int number);
+  /// The end of a file read, or why there is no line: false.
+  bool ReadFailed(int number, const TextFile* f, std::string& line);
+  const Entry* Find(int number) const {
+    if (number < 0 || static_cast<size_t>(number) >= files_.size()) return nullptr;
+    const Entry& entry = files_[number];
+    return entry.file ? &entry : nullptr;
+  }
+  TextFile* Get(int number) {
+    const Entry* entry = Find(number);
+    return entry ? entry->file.get() : nullptr;
+  }
 
   FileSystem& fs_;
   /// Indexed by number: the numbers are small and every line looks one up.
   std::vector<Entry> files_;
   std::optional<FileFailure> failure_;
+  std::uint64_t read_moves_ = 0;
 };
 
 }  // namespace velnor::platform

@@ -411,6 +411,46 @@ TEST(PosixFileSystem, WritesMadeInTheBackgroundKeepTheirOrder) {
   EXPECT_EQ(ScratchDir::Get("out"), again + expected.substr(again.size()));
 }
 
+// Lines put straight into the buffer come out as lines written by call, in
+// order with them and with raw bytes, at every place a buffer can end; once
+// the file is closed, or when it is read, a line put is refused.
+TEST(PosixFileSystem, LinesPutIntoTheBufferAreLinesWritten) {
+  ScratchDir dir;
+  PosixFileSystem fs;
+  std::string err;
+  auto f = fs.OpenWrite("out", &err);
+  ASSERT_TRUE(f) << err;
+  std::string expected;
+  for (int i = 0; i < 9000; ++i) {
+    const std::string text(static_cast<size_t>(i % 211), static_cast<char>('a' + i % 26));
+    bool ok = false;
+    if (i % 7 == 3) {
+      ok = f->WriteLine(text);
+      expected += text + "\r\n";
+    } else if (i % 7 == 5) {
+      ok = f->Write(text);
+      expected += text;
+    } else {
+      ok = f->PutLine(text);
+      expected += text + "\r\n";
+    }
+    ASSERT_TRUE(ok) << i;
+    ASSERT_EQ(f->Position(), static_cast<std::int64_t>(expected.size())) << i;
+  }
+  ASSERT_TRUE(f->PutLine(std::string(300 * 1024, 'z')));  // more than a buffer
+  expected += std::string(300 * 1024, 'z') + "\r\n";
+  EXPECT_TRUE(f->Close());
+  EXPECT_EQ(ScratchDir::Get("out"), expected);
+  EXPECT_FALSE(f->PutLine("late"));
+  EXPECT_EQ(f->Error(), "Bad file descriptor");
+  EXPECT_EQ(ScratchDir::Get("out"), expected);
+
+  auto in = fs.OpenRead("out", &err);
+  ASSERT_TRUE(in) << err;
+  EXPECT_FALSE(in->PutLine("x"));
+  EXPECT_EQ(in->Error(), "Bad file descriptor");
+}
+
 /// Limits the size of the files this process writes, for a write failure on
 /// a regular file; the size past which a write fails is "File too large".
 class FileSizeLimit {

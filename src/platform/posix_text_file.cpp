@@ -49,6 +49,7 @@ class Bytes {
     size_ = size;
   }
   char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
   size_t size() const { return size_; }
   char& operator[](size_t i) { return data_[i]; }
 
@@ -107,19 +108,38 @@ class PosixTextFile final : public TextFile {
         written_(mode == OpenMode::kAppend ? length_ : 0),
         handed_over_(written_),
         pushed_(written_) {
-    if (writing_)
+    if (writing_) {
       out_.Allocate(kBufferSize);
-    else
+      put_ = out_.data();
+      put_end_ = put_ + kBufferSize;
+    } else {
       // A small file needs no large buffer to clear and fault in.
       in_.Allocate(regular_ && static_cast<size_t>(length_) < kKeepBytes
                        ? std::max<size_t>(static_cast<size_t>(length_) + 1, 4096)
                        : kReadSize);
+    }
   }
   ~PosixTextFile() override { Close(); }
   PosixTextFile(const PosixTextFile&) = delete;
   PosixTextFile& operator=(const PosixTextFile&) = delete;
 
   bool ReadLine(std::string& line) override {
+    // The usual line ends in the buffer with a byte after its end, which
+    // tells a CR LF from a lone CR: it is taken here, in a call that needs
+    // few registers. Anything else goes the long way, and so does every call
+    // on a file being written, whose read buffer stays empty.
+    const size_t stop = NextLineEnd();
+    if (stop + 1 >= end_) return ReadLineAcross(line);
+    line.clear();
+    line.append(in_.data() + begin_, stop - begin_);
+    const size_t next = stop + 1 + (in_[stop] == '\r' && in_[stop + 1] == '\n');
+    Consume(next - begin_);
+    error_.clear();
+    return true;
+  }
+
+  /// `ReadLine` where the line may run on into the next read, or none is left.
+  [[gnu::noinline]] bool ReadLineAcross(std::string& line) {
     line.clear();
     error_.clear();
     if (writing_) return Fail(EBADF);
@@ -188,19 +208,9 @@ class PosixTextFile final : public TextFile {
     }
   }
 
-  bool WriteLine(std::string_view line) override {
-    // The usual short line and its ending go into the buffer in one step.
-    if (writing_ && fd_ >= 0 && out_used_ + line.size() + 2 <= kBufferSize) {
-      char* at = out_.data() + out_used_;
-      if (!line.empty()) std::memcpy(at, line.data(), line.size());
-      at[line.size()] = '\r';
-      at[line.size() + 1] = '\n';
-      out_used_ += line.size() + 2;
-      written_ += static_cast<std::int64_t>(line.size() + 2);
-      return true;
-    }
-    return Write(line) && Write("\r\n");
-  }
+  /// The usual line goes into the buffer by `PutLine`; this takes the one
+  /// the buffer has no room for.
+  bool WriteLine(std::string_view line) override { return Write(line) && Write("\r\n"); }
 
   bool Write(std::string_view bytes) override {
     if (!writing_ || fd_ < 0) return Fail(EBADF);
@@ -209,10 +219,9 @@ class PosixTextFile final : public TextFile {
       written_ += static_cast<std::int64_t>(bytes.size());
       return WriteAll(bytes);
     }
-    if (out_used_ + bytes.size() > kBufferSize && !HandOver()) return false;
-    written_ += static_cast<std::int64_t>(bytes.size());
-    if (!bytes.empty()) std::memcpy(out_.data() + out_used_, bytes.data(), bytes.size());
-    out_used_ += bytes.size();
+    if (OutUsed() + bytes.size() > kBufferSize && !HandOver()) return false;
+    if (!bytes.empty()) std::memcpy(put_, bytes.data(), bytes.size());
+    put_ += bytes.size();
     return true;
   }
 
@@ -237,7 +246,9 @@ class PosixTextFile final : public TextFile {
     return static_cast<std::int64_t>(st.st_size);
   }
 
-  std::int64_t Position() override { return writing_ ? written_ : consumed_; }
+  std::int64_t Position() override {
+    return writing_ ? written_ + static_cast<std::int64_t>(OutUsed()) : consumed_;
+  }
 
   bool Rewind() override {
     if (!writing_) return Seek(0);
@@ -297,6 +308,7 @@ class PosixTextFile final : public TextFile {
     if (!JoinPush()) ok = false;
     if (close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
+    put_end_ = put_;  // every later line goes to `Write`, which refuses it
     return ok;
   }
 
@@ -344,6 +356,18 @@ class PosixTextFile final : public TextFile {
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
     size_t i = begin_;
+    // Thirty-two bytes a step, which takes the usual line in two.
+    for (; i + 32 <= end_; i += 32) {
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+      const unsigned hits =
+          static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, cr), _mm_cmpeq_epi8(low, lf)))) |
+          static_cast<unsigned>(
+              _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, cr), _mm_cmpeq_epi8(high, lf))))
+              << 16;
+      if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(hits));
+    }
     for (; i + 16 <= end_; i += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       const int hits =
@@ -433,16 +457,20 @@ class PosixTextFile final : public TextFile {
   /// `Drain`; a pipe or device (whose writes may raise a signal) is written
   /// here.
   bool HandOver() {
-    if (out_used_ == 0) return true;
+    const size_t used = OutUsed();
+    if (used == 0) return true;
     if (write_here_ || (!writer_.joinable() && !StartWriter())) return Flush();
     std::unique_lock<std::mutex> lock(writer_mutex_);
     writer_idle_.wait(lock, [this] { return pending_ == 0; });
     if (const int errnum = std::exchange(writer_error_, 0); errnum != 0) {
-      out_used_ = 0;
+      EmptyBuffer();
       return Fail(errnum);
     }
+    written_ += static_cast<std::int64_t>(used);
     std::swap(out_, spare_);
-    pending_ = std::exchange(out_used_, 0);
+    put_ = out_.data();
+    put_end_ = put_ + kBufferSize;
+    pending_ = used;
     const bool asleep = writer_asleep_;
     lock.unlock();
     if (asleep) writer_busy_.notify_one();
@@ -541,9 +569,20 @@ class PosixTextFile final : public TextFile {
   /// then what is left, from here. Nothing more is written after a failure.
   bool Flush() {
     bool ok = Drain();
-    if (ok && out_used_ != 0) ok = WriteAll(std::string_view(out_.data(), out_used_));
-    out_used_ = 0;
+    if (ok && OutUsed() != 0) ok = WriteAll(std::string_view(out_.data(), OutUsed()));
+    EmptyBuffer();
     return ok;
+  }
+
+  /// The bytes in the buffer, not yet handed over.
+  size_t OutUsed() const {
+    return static_cast<size_t>(put_ - out_.data());
+  }
+
+  /// Drops what the buffer holds, written or not: it counts as written.
+  void EmptyBuffer() {
+    written_ += static_cast<std::int64_t>(OutUsed());
+    put_ = out_.data();
   }
 
   int fd_;
@@ -567,8 +606,9 @@ class PosixTextFile final : public TextFile {
   /// The size at the open, for a file being read.
   std::int64_t length_;
   std::int64_t consumed_ = 0;
+  /// The bytes of the buffer filled so far end at `put_`.
   Bytes out_;
-  size_t out_used_ = 0;
+  /// The bytes written before those the buffer holds.
   std::int64_t written_;
   /// The bytes the system has, and how many of them a push has taken.
   std::int64_t handed_over_;

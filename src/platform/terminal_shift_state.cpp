@@ -194,6 +194,23 @@ struct TerminalShiftState::Sources {
     return bits;
   }
 
+  /// The answer of the source, chosen at the first query.
+  [[gnu::noinline]] int Ask() {
+    if (kind == Kind::kUnprobed) Choose();
+    switch (kind) {
+      case Kind::kConsole: {
+        int bits = AskConsole();
+        return bits < 0 ? 0 : bits;
+      }
+      case Kind::kInput:
+        return AskKeyboards();
+      case Kind::kX11:
+        return x11.Query();
+      default:
+        return 0;
+    }
+  }
+
   void Choose() {
     kind = Kind::kNone;
     // Headless runs (no terminal on either side) take every default.
@@ -220,20 +237,10 @@ TerminalShiftState::TerminalShiftState(int tty) : sources_(std::make_unique<Sour
 TerminalShiftState::~TerminalShiftState() = default;
 
 int TerminalShiftState::Query() {
-  Sources& s = *sources_;
-  if (s.kind == Sources::Kind::kUnprobed) s.Choose();
-  switch (s.kind) {
-    case Sources::Kind::kConsole: {
-      int bits = s.AskConsole();
-      return bits < 0 ? 0 : bits;
-    }
-    case Sources::Kind::kInput:
-      return s.AskKeyboards();
-    case Sources::Kind::kX11:
-      return s.x11.Query();
-    default:
-      return 0;
-  }
+  // The run asks after every line it reads: with no source (headless, as a
+  // rule) the answer is given before any of the work of asking one.
+  if (sources_->kind == Sources::Kind::kNone) return 0;
+  return sources_->Ask();
 }
 
 }  // namespace velnor::platform

@@ -43,8 +43,11 @@ void PassOutput::RecipientFound(const std::string& name) {
 /// The bar follows the read position of the reply, and asking the reply's
 /// length costs a system call, so it is set again only once the reading has
 /// moved on by a thousandth of the reply (every new position of a reply under
-/// 1000 bytes) or gone back.
+/// 1000 bytes) or gone back. Most lines are written with nothing read since
+/// the one before, which leaves all of that as it was.
 void PassOutput::LineWritten() {
+  if (ctx_.files.read_moves() == read_moves_seen_) return;
+  read_moves_seen_ = ctx_.files.read_moves();
   std::int64_t position = ctx_.files.Position(kReplyFile);
   if (position >= progress_position_ && position < next_progress_at_) return;
   ShowProgress(ctx_);

@@ -48,6 +48,8 @@ class PassOutput final : public LineSink, public EngineEvents {
   /// the position from which it is set again.
   std::int64_t progress_position_ = -1;
   std::int64_t next_progress_at_ = 0;
+  /// The file table's read moves at the last look at the position.
+  std::uint64_t read_moves_seen_ = static_cast<std::uint64_t>(-1);
 };
 
 }  // namespace velnor

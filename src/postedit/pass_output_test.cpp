@@ -101,5 +101,25 @@ TEST_F(PassOutputTest, TheBarFollowsTheReadingOfALargeReply) {
   EXPECT_GE(bar.back(), 99);
 }
 
+// The bar is set again when the reading goes back, though no line was read
+// since the last one written.
+TEST_F(PassOutputTest, TheBarGoesBackWithTheReading) {
+  std::string reply;
+  for (int i = 0; i < 100; ++i) reply += "line " + std::to_string(i) + "\r\n";
+  run.fp.fs.Put("TM.MSG", reply);  // 890 bytes
+  ASSERT_TRUE(run.ctx.files.OpenRead(1, "TM.MSG"));
+  std::string line;
+  for (int i = 0; i < 50; ++i) run.ctx.files.ReadLine(1, line);
+  Flush("x", 72);
+  run.ctx.files.Seek(1, 0);
+  Flush("x", 72);
+  while (run.ctx.files.ReadLine(1, line)) {
+  }
+  Flush("x", 72);
+  run.ctx.files.Rewind(1);
+  Flush("x", 72);
+  EXPECT_EQ(run.fp.kit.progress, (std::vector<int>{43, 0, 86, 0}));
+}
+
 }  // namespace
 }  // namespace velnor
