@@ -26,6 +26,18 @@ end_sessions() {
     echo "--- pane:" >&2
     pane 2>/dev/null >&2 || true
   fi
-  for ((n = 1; n <= sessions; n++)); do tmux -L "velnor-$$-$n" kill-server 2>/dev/null || true; done
+  local n pid panes=()
+  for ((n = 1; n <= sessions; n++)); do
+    panes+=($(tmux -L "velnor-$$-$n" list-panes -a -F '#{pane_pid}' 2>/dev/null || true))
+    tmux -L "velnor-$$-$n" kill-server 2>/dev/null || true
+  done
+  # A program may outlive its hang-up (slrn spins once its terminal is
+  # gone): what is left of a pane's process group a moment later goes too.
+  for pid in "${panes[@]}"; do
+    if kill -0 -- "-$pid" 2>/dev/null; then
+      sleep 0.3
+      kill -KILL -- "-$pid" 2>/dev/null || true
+    fi
+  done
   rm -rf "$work"
 }
