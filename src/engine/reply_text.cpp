@@ -75,8 +75,8 @@ std::array<std::size_t, 4> ReplyText::FitUpTo(std::string_view s, std::size_t co
                                                      : Fit(s, also);
     return {fits[0], fits[1], fits[2], fourth};
   }
-  const std::size_t least = std::min(also, columns < 2 ? 0 : columns - 2);
-  if (BoundWithin(s, least)) return {s.size(), s.size(), s.size(), s.size()};
+  if (BoundWithin(s, columns < 2 ? 0 : columns - 2))
+    return {s.size(), s.size(), s.size(), s.size()};
   const std::array<text::Fit, 4> fits = text::FitColumnsUpTo(s, columns, also);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes, fits[3].bytes};
 }
