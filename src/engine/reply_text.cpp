@@ -23,6 +23,15 @@ unsigned char ByteOf(char32_t ch, text::Charset set, unsigned char fallback) {
                                                      : fallback;
 }
 
+/// Whether a UTF-8 text surely fits in `columns` without a walk over its
+/// clusters: a character takes no more columns than it has bytes, nor more
+/// than its bound from the bytes. That bound is at least half the bytes, so
+/// a text of more than twice the bytes is not read for it: the rest of a
+/// huge line is measured only as far as a line goes.
+bool BoundWithin(std::string_view s, std::size_t columns) {
+  return s.size() <= columns || (s.size() / 2 <= columns && text::WidthBound(s) <= columns);
+}
+
 }  // namespace
 
 ReplyText::ReplyText(text::Charset set) : set_(set), utf8_(set == text::Charset::kUtf8) {
@@ -44,9 +53,7 @@ std::size_t ReplyText::Utf8Width(std::string_view s) const {
   return text::IsAscii(s) ? s.size() : text::TextWidth(s);
 }
 
-// A character takes no more columns than it has bytes, so a text of no more
-// bytes than the columns fits without a look at it.
-
+// A character takes no more columns than it has bytes.
 std::size_t ReplyText::Fit(std::string_view s, std::size_t columns) const {
   if (!utf8_ || s.size() <= columns) return std::min(s.size(), columns);
   return text::FitColumns(s, columns).bytes;
@@ -54,9 +61,7 @@ std::size_t ReplyText::Fit(std::string_view s, std::size_t columns) const {
 
 std::array<std::size_t, 3> ReplyText::Utf8FitUpTo(std::string_view s, std::size_t columns) const {
   auto below = [columns](std::size_t n) { return columns < n ? 0 : columns - n; };
-  if (s.size() <= below(2))
-    return {std::min(s.size(), below(2)), std::min(s.size(), below(1)),
-            std::min(s.size(), columns)};
+  if (BoundWithin(s, below(2))) return {s.size(), s.size(), s.size()};
   const std::array<text::Fit, 3> fits = text::FitColumnsUpTo(s, columns);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes};
 }
@@ -70,7 +75,7 @@ std::array<std::size_t, 4> ReplyText::FitUpTo(std::string_view s, std::size_t co
                                                      : Fit(s, also);
     return {fits[0], fits[1], fits[2], fourth};
   }
-  if (s.size() <= also && s.size() <= (columns < 2 ? 0 : columns - 2))
+  if (BoundWithin(s, columns < 2 ? 0 : columns - 2))
     return {s.size(), s.size(), s.size(), s.size()};
   const std::array<text::Fit, 4> fits = text::FitColumnsUpTo(s, columns, also);
   return {fits[0].bytes, fits[1].bytes, fits[2].bytes, fits[3].bytes};

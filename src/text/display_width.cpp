@@ -433,6 +433,64 @@ std::size_t TextWidth(std::string_view text) {
   return Measure<1>(text, {std::numeric_limits<std::size_t>::max()})[0].width;
 }
 
+std::size_t WidthBound(std::string_view text) {
+  const std::size_t n = text.size();
+#if defined(__SSE2__)
+  if (n < 16) return n;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // Each byte's columns summed in a vector: one for a byte that starts a
+  // character, one more for a lead of three or four bytes.
+  __m128i sums = _mm_setzero_si128();
+  std::size_t columns = 0;
+  std::uint32_t carry = 0;  // continuation bytes due at the next block's start
+  for (std::size_t b = 0; b < n; b += 16) {
+    // The last bytes are the end of the last 16, those before them skipped.
+    const bool end = b + 16 >= n;
+    const auto skip = static_cast<unsigned>(end ? b + 16 - n : 0);
+    const unsigned char* q = p + b - skip;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const std::uint32_t high = Mask(v) >> skip;
+    if (high == 0 && carry == 0) {
+      columns += 16 - skip;
+      continue;
+    }
+    // Bytes as signed: 0x80 to 0xBF are -128 to -65. The leads E0, ED and
+    // F4, whose second byte the decoder may refuse, count as broken bytes.
+    const __m128i cont = _mm_cmplt_epi8(v, Splat(-64));
+    const __m128i lead2 = Between(v, 0xC2 - 256, 0xDF - 256);
+    const __m128i longer = _mm_or_si128(
+        _mm_or_si128(Between(v, 0xE1 - 256, 0xEC - 256), Between(v, 0xEE - 256, 0xEF - 256)),
+        Between(v, 0xF0 - 256, 0xF3 - 256));
+    const __m128i before =
+        q > p ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1)) : _mm_slli_si128(v, 1);
+    // After F0 a second byte below 0x90 is an overlong form.
+    const __m128i odd =
+        _mm_and_si128(_mm_cmpeq_epi8(before, Splat(0xF0)), _mm_cmplt_epi8(v, Splat(0x90 - 256)));
+    const std::uint32_t conts = Mask(cont) >> skip, leads2 = Mask(lead2) >> skip,
+                        longers = Mask(longer) >> skip;
+    const std::uint32_t leads4 = Mask(Between(v, 0xF0 - 256, 0xF3 - 256)) >> skip;
+    const std::uint32_t all = 0xFFFFu >> skip;
+    const std::uint32_t expected = ((leads2 | longers) << 1 | longers << 2 | leads4 << 3) | carry;
+    const std::uint32_t bad =
+        (((high & ~(conts | leads2 | longers)) | (conts ^ expected)) & all) | Mask(odd) >> skip;
+    // Past well-formed characters the bytes themselves are the bound; so
+    // they are where the text's end cuts a character off.
+    if (bad != 0 || (end && (expected & ~all) != 0)) return n;
+    carry = expected >> 16;
+    if (end) {
+      columns += Ones(~conts & all) + Ones(longers);
+    } else {
+      const __m128i each = _mm_sub_epi8(_mm_add_epi8(Splat(1), cont), longer);
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(each, _mm_setzero_si128()));
+    }
+  }
+  return columns + static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
+  return n;
+#endif
+}
+
 Fit FitColumns(std::string_view text, std::size_t columns) {
   return Measure<1>(text, {columns})[0];
 }

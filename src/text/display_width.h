@@ -31,6 +31,14 @@ int ClusterWidth(std::string_view cluster);
 /// The columns of a text: the sum of its clusters'.
 std::size_t TextWidth(std::string_view text);
 
+/// No fewer columns than `TextWidth(text)`, read from the bytes alone: a
+/// character below U+0800 takes at most one column, any other at most two;
+/// a text of fewer than 16 bytes, or with bytes that are not plainly a
+/// well-formed character, is given its bytes. Costs far less than the
+/// measure, so that a line plainly narrower than its margin is never walked
+/// cluster by cluster.
+std::size_t WidthBound(std::string_view text);
+
 /// The longest start of a text, in whole grapheme clusters, that fits in
 /// `columns`, and its width.
 struct Fit {

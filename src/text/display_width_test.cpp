@@ -172,6 +172,75 @@ TEST(DisplayWidthTest, ThreeFitsInOneWalkAreTheSingleFits) {
   }
 }
 
+// The bound from the bytes is never below the width, broken and cut-off
+// characters included, and is the width itself for letters and ideographs,
+// so that lines of them skip the measure.
+TEST(DisplayWidthTest, BoundFromTheBytesIsNeverBelowTheWidth) {
+  for (char32_t ch = 0; ch <= 0x10FFFF; ++ch) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) continue;
+    ASSERT_LE(CharWidth(ch), ch < 0x800 ? 1 : 2) << std::hex << static_cast<std::uint32_t>(ch);
+  }
+  const std::string pieces[] = {"a",
+                                "\xC3\xBC",
+                                "\xD0\xB6",
+                                "\xE4\xB8\xAD",
+                                "\xF0\x9F\x98\x80",
+                                "\xF0\x9F\x8F\xBD",
+                                "\xCC\x81",
+                                "\xEF\xB8\x8F",
+                                "\xF0\x9F\x87\xA9",
+                                "\x80",
+                                "\xB8",
+                                "\xE4",
+                                "\xF0\x9F",
+                                "\xC0\x80",
+                                "\xC1\xBF",
+                                "\xFF",
+                                "\xE0\x80\x80",
+                                "\xE0\xA4\x95",
+                                "\xED\xA0\x80",
+                                "\xED\x9F\xBF",
+                                "\xF0\x80\x80\x80",
+                                "\xF4\x90\x80\x80",
+                                "\xF4\x8F\xBF\xBF",
+                                "\r\n",
+                                " "};
+  std::uint32_t state = 11;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const int count = 1 + static_cast<int>(round % 40);
+    for (int i = 0; i < count; ++i) {
+      state = state * 1664525u + 1013904223u;
+      text += pieces[(state >> 8) % std::size(pieces)];
+    }
+    EXPECT_LE(TextWidth(text), WidthBound(text)) << text;
+    EXPECT_LE(WidthBound(text), text.size()) << text;
+    EXPECT_GE(2 * WidthBound(text), text.size()) << text;
+  }
+  struct Case {
+    std::string text;
+    std::size_t bound;
+  };
+  const std::string cyrillic = "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ";
+  const std::string chinese = "\xE5\x8C\x97\xE4\xBA\xAC ";
+  const Case cases[] = {
+      {cyrillic + cyrillic + cyrillic, 21},
+      {chinese +
+           "Gr\xC3\xBC\xC3\x9F"
+           "e " +
+           chinese + chinese,
+       21},
+      {"sixteen ASCII by" + cyrillic + "\xF0\x9F\x8E\x89", 25},
+      // A character cut off at the end, or an overlong one, is its bytes.
+      {cyrillic + cyrillic + "\xE4\xB8", 28},
+      {cyrillic + "\xF0\x80\x80\x80" + cyrillic, 30},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WidthBound(c.text), c.bound) << c.text;
+    EXPECT_LE(TextWidth(c.text), c.bound) << c.text;
+  }
+}
+
 // Long runs of letters are measured sixteen bytes at a time; where a
 // character, a cluster or CR LF lies across the edge of such a chunk, or
 // something that is not plain lies in it, the fits stay those found cluster
