@@ -49,26 +49,10 @@ struct Quick {
   std::uint8_t length = 1;
 };
 
-inline Quick QuickAt(const unsigned char* p, std::size_t left, const std::uint8_t* quick) {
-  const unsigned b0 = p[0];
-  if (b0 < 0x80) return {quick[b0], 1};
-  if (b0 >= 0xC2 && b0 < 0xE0) {
-    if (left >= 2 && (p[1] & 0xC0) == 0x80) return {quick[(b0 & 0x1F) << 6 | (p[1] & 0x3F)], 2};
-    return {};
-  }
-  if (left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return {};
-  if (b0 >= 0xE0 && b0 < 0xF0) {
-    const unsigned ch = (b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-    // An overlong form is broken bytes; the surrogates are not plain.
-    if (ch >= 0x800) return {quick[ch], 3};
-    return {};
-  }
-  if (b0 >= 0xF0 && b0 < 0xF5 && left >= 4 && (p[3] & 0xC0) == 0x80) {
-    const char32_t ch =
-        (b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-    if (ch >= 0x10000 && ch <= 0x10FFFF) return {detail::QuickInfo(ch, quick), 4};
-  }
-  return {};
+inline Quick QuickAt(std::string_view text, std::size_t pos, const std::uint8_t* quick) {
+  const Utf8Char c = DecodeUtf8(text, pos);
+  if (IsEscapedByte(c.ch)) return {};
+  return {detail::QuickInfo(c.ch, quick), static_cast<std::uint8_t>(c.length)};
 }
 
 #if defined(__SSE2__)
@@ -288,7 +272,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (i >= n) return {i};
-  Quick cur = QuickAt(p + i, n - i, quick);
+  Quick cur = QuickAt(text, i, quick);
 #if defined(__SSE2__)
   std::size_t retry = i;         // where to try 16 bytes at once again
   std::size_t retry_blocks = i;  // and whole blocks
@@ -303,7 +287,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
         i = blocks.end;
         width = blocks.width;
         if (i == n) return {i};
-        cur = QuickAt(p + i, n - i, quick);
+        cur = QuickAt(text, i, quick);
         continue;
       }
     }
@@ -317,7 +301,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       const std::size_t at = i + chunk.upto;
       Quick after{};
       if (chunk.upto != 0) {
-        if (at < n) after = QuickAt(p + at, n - at, quick);
+        if (at < n) after = QuickAt(text, at, quick);
         if (at == n || (after.info & detail::kEndsPlain) != 0) {
           bytes = chunk.upto;
           w = chunk.upto_width;
@@ -333,7 +317,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
         width += w;
         i += bytes;
         if (i == n) return {i};
-        cur = i == at ? after : QuickAt(p + i, n - i, quick);
+        cur = i == at ? after : QuickAt(text, i, quick);
         continue;
       }
       retry = i + 16;
@@ -351,7 +335,7 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       if (end != 0) {
         width += used;
         i += end;
-        cur = i == at ? after : QuickAt(p + i, n - i, quick);
+        cur = i == at ? after : QuickAt(text, i, quick);
         continue;
       }
     }
@@ -365,14 +349,14 @@ Run PlainRun(std::string_view text, std::size_t i, std::size_t limit, std::size_
       if ((word & 0x8080808080808080ULL) == 0 && !has_cr && p[i + 8] < 0x80) {
         width += 8;
         i += 8;
-        cur = QuickAt(p + i, n - i, quick);
+        cur = QuickAt(text, i, quick);
         continue;
       }
     }
     const std::size_t end = i + cur.length;
     Quick next{};
     if (end < n) {
-      next = QuickAt(p + end, n - end, quick);
+      next = QuickAt(text, end, quick);
       if ((next.info & detail::kEndsPlain) == 0) return {i};
     }
     const int w = cur.info & detail::kWidthBits;
